@@ -1,0 +1,74 @@
+#include "analysis/qvfunctioncyclestrig.h"
+
+#include <algorithm>
+
+#include "analysis/qvcalcs.h"
+
+namespace qv {
+
+namespace {
+
+// out[k] (+)= a*cos(k*2*pi/period) + b*sin(k*2*pi/period) for every k of out.
+template <bool Accumulate>
+void CycleCurve(int period, double a, double b, std::span<double> out) {
+    const PeriodTable table = MakePeriodTable(period);
+    int m = 0;
+    for (double& value : out) {
+        const double term = a * table.cos[m] + b * table.sin[m];
+        value = Accumulate ? value + term : term;
+        if (++m == period) {
+            m = 0;
+        }
+    }
+}
+
+}  // namespace
+
+void TQVFunctionCyclesTrig::Recompute(const SourceValues& source) {
+    TQVFunctionCycles::Recompute(source);
+    const int n = static_cast<int>(source.size());
+    if (trigBusy_ || n < MinCyclePoints()) {
+        return;
+    }
+    {
+        BusyMark mark(trigBusy_);
+        ScoreTrigFits(static_cast<int>(DetrendedValues().size()));
+        selected_ = SelectCycles(CycleAmps(), fits_);
+
+        const int total = n + ProjectionBars;
+        std::vector<double> y(total, 0.0);
+        for (int c : selected_) {
+            // Phase 0 is the first source point, as in the scan.
+            CycleCurve<true>(CyclePeriods()[c], CycleCos()[c], CycleSin()[c], y);
+        }
+        if (*std::max_element(y.begin(), y.end()) == 0) {
+            Host().SetAxisRange(-1, 1);
+            Host().Beep();
+        } else {
+            for (int i = 0; i < n; ++i) {
+                Host().AppendPoint(source.x[i], y[i]);
+            }
+            const double last = source.x[n - 1];
+            for (int k = n; k < total; ++k) {
+                Host().AppendPoint(last + (k - n + 1), y[k]);
+            }
+        }
+    }
+    Host().Repaint();
+}
+
+void TQVFunctionCyclesTrig::ScoreTrigFits(int n) {
+    const int count = CycleCount();
+    fits_.assign(count, 0.0);
+    if (n < ScanMinPoints) {
+        return;
+    }
+    std::vector<double> curve(n);
+    for (int k = 0; k < count; ++k) {
+        CycleCurve<false>(CyclePeriods()[k], CycleCos()[k], CycleSin()[k], curve);
+        fits_[k] = FitStats(DetrendedValues(), curve, n).fit;
+    }
+    SetFitRange(fits_);
+}
+
+}  // namespace qv
