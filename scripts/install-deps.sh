@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libqcustomplot-dev libgtest-dev \
-libbenchmark-dev python3 xvfb xauth tzdata fonts-dejavu-core"
+libbenchmark-dev python3 xvfb xauth tzdata fonts-dejavu-core clang-format"
 
 missing=""
 for pkg in $PACKAGES; do

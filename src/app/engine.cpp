@@ -1,0 +1,215 @@
+#include "app/engine.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+#include "app/platform/platform.h"
+#include "app/setupwizard.h"
+#include "app/splashpanel.h"
+#include "app/supportlogwindow.h"
+#include "app/version.h"
+#include "data/interfacedata.h"
+
+namespace {
+
+TQVEngine* g_engine = nullptr;
+
+QString LogTime() {
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(now.time(), QLocale::LongFormat);
+}
+
+QString SerialText(quint32 serial) {
+    return QStringLiteral("%1-%2")
+        .arg(serial >> 16, 4, 16, QLatin1Char('0'))
+        .arg(serial & 0xFFFF, 4, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+}  // namespace
+
+TQVEngine* QVEngine() {
+    return g_engine;
+}
+
+void QVLog(const QString& title, const QString& description, int level) {
+    if (g_engine) {
+        g_engine->Log(title, description, level);
+    }
+}
+
+TQVEngine::TQVEngine() : QWidget(nullptr, Qt::FramelessWindowHint) {
+    g_engine = this;
+    setWindowTitle(QStringLiteral("Quovale"));
+    BuildWindow();
+
+    startupDone_ = false;
+    settingsLoaded_ = false;
+    SetTitle(Version::EditionSuffix());
+    pnlSplash_->lblMode()->SetAppearingText(Version::EditionSuffix());
+    pnlSplash_->lblMode()->setVisible(!Version::EditionSuffix().isEmpty());
+
+    MakeDataFolders();
+    programDrive_ = QStorageInfo(QCoreApplication::applicationDirPath()).rootPath();
+    logLevel_ = 1;
+    logFile_.Open(dataPath_ + QStringLiteral("/qv.log"));
+    vendor_ = TQVVendorConfig::Load(
+        TQVVendorConfig::InstalledPath(),
+        dataPath_ + QLatin1Char('/') + QLatin1String(TQVVendorConfig::kFileName));
+
+    LogStartupFacts();
+    LogTemplateFolder();
+    LogMachineFacts();
+}
+
+TQVEngine::~TQVEngine() {
+    if (!settings_.IsEmpty()) {
+        QString error;
+        if (!settings_.Save(SettingsFileName(), &error)) {
+            Log(QStringLiteral("User Settings File"), QStringLiteral("NOT Saved: ") + error);
+        }
+        settings_.Clear();
+    }
+    FreeSharenet();
+    FreeESignal();
+    if (g_engine == this) {
+        g_engine = nullptr;
+    }
+}
+
+void TQVEngine::BuildWindow() {
+    pnlSplash_ = new TQVSplashPanel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pnlSplash_);
+    setFixedSize(layout->sizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+
+    wizard_ = new TQVSetupWizard(*this, pnlSplash_);
+    wizard_->setGeometry(pnlSplash_->WizardArea());
+    wizard_->setEnabled(false);
+    wizard_->hide();
+    connect(wizard_, &TQVSetupWizard::Finished, this, &TQVEngine::LoadUserSettings);
+}
+
+void TQVEngine::SetTitle(const QString& suffix) {
+    title_ = QLatin1String(Version::kProductName) + suffix;
+    QGuiApplication::setApplicationDisplayName(title_);
+}
+
+void TQVEngine::MakeDataFolders() {
+    // A folder that cannot be made is not reported here: the writes into it fail on their own.
+    QDir home(Platform::Folder().UserDataHome());
+    home.mkpath(QStringLiteral("."));
+    dataPath_ = home.filePath(QStringLiteral("Quovale Software"));
+    QDir().mkpath(dataPath_);
+    dataPath_ += QLatin1Char('/') + title_;
+    QDir().mkpath(dataPath_);
+}
+
+void TQVEngine::LogStartupFacts() {
+    Log(QString(), QString());
+    Log(QStringLiteral("Action"), QStringLiteral("App Startup"));
+    Log(QStringLiteral("App Name"), title_);
+    Log(QStringLiteral("App Version"), Version::FileVersion());
+    Log(QStringLiteral("App Drive"), programDrive_);
+    Log(QStringLiteral("Data Path"), dataPath_);
+}
+
+void TQVEngine::LogTemplateFolder() {
+    templatePath_ = dataPath_ + QStringLiteral("/Templates");
+    Log(QStringLiteral("Template Path"), templatePath_);
+    if (!QDir(templatePath_).exists()) {
+        Log(QStringLiteral("Template Path Exists"), QStringLiteral("No"));
+        const bool made = QDir().mkpath(templatePath_);
+        Log(QStringLiteral("Template Path Created"),
+            made ? QStringLiteral("Yes") : QStringLiteral("No"));
+    }
+}
+
+void TQVEngine::LogMachineFacts() {
+    SystemInfo& info = Platform::Info();
+    Log(QStringLiteral("Local Computer Name"), info.ComputerName());
+    Log(QStringLiteral("Local User Name"), info.UserName());
+    Log(QStringLiteral("Registered Company"), info.RegisteredOrganization());
+    Log(QStringLiteral("Registered Owner"), info.RegisteredOwner());
+    const std::optional<VolumeInfo> volume = info.Volume(programDrive_);
+    Log(QStringLiteral("Volume Name"), volume ? volume->name : QString());
+    Log(QStringLiteral("Volume Serial Number"), volume ? SerialText(volume->serial) : QString());
+    Log(QStringLiteral("Volume File System"), volume ? volume->fileSystem : QString());
+    Log(QStringLiteral("Online Status"),
+        info.IsOnline() ? QStringLiteral("Online") : QStringLiteral("Offline"));
+}
+
+void TQVEngine::Log(const QString& title, const QString& description, int level) {
+    if (level != logLevel_) {
+        return;
+    }
+    try {
+        logFile_.Add({LogTime(), QLatin1Char(' ') + title + QLatin1Char(' '),
+                      QLatin1Char(' ') + description});
+    } catch (...) {
+        // Logging never disturbs its caller; the entry is lost.
+    }
+}
+
+void TQVEngine::ShowSupportLog(QWidget* parent) {
+    TfrmLog window(logFile_.Entries(), parent);
+    window.exec();
+}
+
+void TQVEngine::ContactSupport() {
+    const QString& address = vendor_.SupportAddress;
+    if (!address.isEmpty() && address.contains(QLatin1Char('@'))) {
+        Platform::ShellOpen().Open(QStringLiteral("mailto:") + address);
+    }
+}
+
+void TQVEngine::Pause(quint32 ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+void TQVEngine::SetInformText(const QString& text) {
+    pnlSplash_->lblInform()->setText(text);
+    pnlSplash_->lblInform()->repaint();
+}
+
+QString TQVEngine::InformText() const {
+    return pnlSplash_->lblInform()->text();
+}
+
+void TQVEngine::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    pnlSplash_->show();
+}
+
+void TQVEngine::closeEvent(QCloseEvent* event) {
+    // Closing the start-up window abandons start-up; the main window then closes itself.
+    startupDone_ = true;
+    event->accept();
+}
+
+void TQVEngine::ShowWizard() {
+    wizard_->setEnabled(true);
+    wizard_->setCurrentWidget(wizard_->pgDataFeed());
+    wizard_->show();
+}
+
+void TQVEngine::FreeSharenet() {
+    delete snInterface_.data();
+}
+
+void TQVEngine::FreeESignal() {
+    delete esInterface_.data();
+}

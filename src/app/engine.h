@@ -1,0 +1,173 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "app/logfile.h"
+#include "app/mainframe.h"
+#include "app/proxysettings.h"
+#include "app/usersettings.h"
+#include "app/vendorconfig.h"
+#include "data/barmodel.h"
+#include "data/interfacedata.h"
+
+class QLabel;
+class TQVSplashPanel;
+class TQVSetupWizard;
+
+// The program's engine: the start-up window (splash and setup wizard) and, behind it, the
+// per-user folders, the settings document, the log, the user's defaults and the two data
+// interfaces. It is created before the main window and destroyed after it.
+class TQVEngine : public QWidget {
+    Q_OBJECT
+  public:
+    TQVEngine();
+    ~TQVEngine() override;
+
+    // Identity and folders.
+    const QString& Title() const { return title_; }
+    void SetTitle(const QString& suffix);
+    const QString& ProgramDrive() const { return programDrive_; }
+    const QString& DataPath() const { return dataPath_; }
+    const QString& TemplatePath() const { return templatePath_; }
+    const TQVVendorConfig& Vendor() const { return vendor_; }
+
+    // Log and support.
+    int LogLevel() const { return logLevel_; }
+    void Log(const QString& title, const QString& description, int level = 1);
+    const TQVLogFile& LogFile() const { return logFile_; }
+    void ShowSupportLog(QWidget* parent);
+    void ContactSupport();
+
+    // Waits ms milliseconds while processing window messages.
+    void Pause(quint32 ms);
+    // The splash's status line.
+    void SetInformText(const QString& text);
+    QString InformText() const;
+
+    // The settings document and its accessors.
+    TQVUserSettings& Settings() { return settings_; }
+    QString SettingsFileName() const;
+    int ReadInt(const QString& section, const QString& name, int fallback) const;
+    void WriteInt(const QString& section, const QString& name, int value);
+    QString ReadStr(const QString& section, const QString& name, const QString& fallback,
+                    bool decipher) const;
+    void WriteStr(const QString& section, const QString& name, const QString& text, bool encipher);
+    int ReadSourceInt(TQVDataSource source, const QString& name, int fallback) const;
+    void WriteSourceInt(TQVDataSource source, const QString& name, int value);
+    QString ReadSourceStr(TQVDataSource source, const QString& name, const QString& fallback,
+                          bool decipher) const;
+    void WriteSourceStr(TQVDataSource source, const QString& name, const QString& text,
+                        bool encipher);
+
+    void InitUserSettings();
+    void LoadUserSettings();
+
+    // User defaults. Each setter stores a changed value and writes it into the document.
+    int Top() const { return top_; }
+    int Left() const { return left_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    LayoutMode DefLayout() const { return defLayout_; }
+    void SetDefLayout(LayoutMode value);
+    TQVInterval DefInterval() const { return defInterval_; }
+    void SetDefInterval(TQVInterval value);
+    TQVDataSource DefDataSource() const { return defDataSource_; }
+    void SetDefDataSource(TQVDataSource value);
+    bool AutoZoom() const { return autoZoom_; }
+    void SetAutoZoom(bool value);
+    int DataDisplay() const { return dataDisplay_; }
+    void SetDataDisplay(int value);
+    int DataLoad() const { return dataLoad_; }
+    void SetDataLoad(int value);
+    const QString& DefTemplate() const { return defTemplate_; }
+    void SetDefTemplate(const QString& value);
+    const QString& SNUsername() const { return snUsername_; }
+    void SetSNUsername(const QString& value);
+    const QString& SNPassword() const { return snPassword_; }
+    // "****" (what the password boxes show) is ignored.
+    void SetSNPassword(const QString& value);
+    int RTSSValue() const { return rtssValue_; }
+    int RTDValue() const { return rtdValue_; }
+    const TQVProxySettings& ProxySettings() const { return proxySettings_; }
+
+    // Data feeds.
+    TQVInterfaceData* SNInterface() const { return snInterface_; }
+    TQVInterfaceData* ESInterface() const { return esInterface_; }
+    bool SNActive() const { return snActive_; }
+    bool ESActive() const { return esActive_; }
+    QWidget* ESWindow() const { return esWindow_; }
+    void SetSNActive(bool on);
+    void SetESActive(bool on);
+    void ReconnectSharenet();
+    QString LookupFeedAddress();
+
+    bool StartupDone() const { return startupDone_; }
+    bool SettingsLoaded() const { return settingsLoaded_; }
+    TQVSetupWizard* Wizard() const { return wizard_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void BuildWindow();
+    void MakeDataFolders();
+    void LogStartupFacts();
+    void LogTemplateFolder();
+    void LogMachineFacts();
+    void ReadProxySettings();
+    void ReadDefaults();
+    void ShowWizard();
+    void FinishWizard();
+    void StartSharenet();
+    void StartESignal();
+    bool WaitForEntitlement(const QPointer<TQVInterfaceData>& feed);
+    void FreeSharenet();
+    void FreeESignal();
+
+    QString title_;
+    QString programDrive_;
+    QString dataPath_;
+    QString templatePath_;
+    int logLevel_ = 1;
+    TQVLogFile logFile_;
+    TQVVendorConfig vendor_;
+    TQVUserSettings settings_;
+    TQVProxySettings proxySettings_;
+
+    int top_ = 25;
+    int left_ = 25;
+    int width_ = 0;
+    int height_ = 0;
+    LayoutMode defLayout_ = LayoutMode::AutoTile;
+    TQVInterval defInterval_ = qviMin60;
+    TQVDataSource defDataSource_ = qvdsSNFeed;
+    bool autoZoom_ = true;
+    int dataDisplay_ = 900;
+    int dataLoad_ = 900;
+    QString defTemplate_;
+    QString snUsername_;
+    QString snPassword_;
+    int rtssValue_ = 1;
+    int rtdValue_ = 0;
+
+    QPointer<TQVInterfaceData> snInterface_;
+    QPointer<TQVInterfaceData> esInterface_;
+    bool snActive_ = false;
+    bool esActive_ = false;
+    QWidget* esWindow_ = nullptr;
+
+    bool startupDone_ = false;
+    bool settingsLoaded_ = false;
+
+    TQVSplashPanel* pnlSplash_ = nullptr;
+    TQVSetupWizard* wizard_ = nullptr;
+};
+
+// The one engine of the program; nullptr before it is created and after it is destroyed.
+TQVEngine* QVEngine();
+
+// Logs through the engine when there is one.
+void QVLog(const QString& title, const QString& description, int level = 1);

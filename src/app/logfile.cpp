@@ -1,0 +1,70 @@
+#include "app/logfile.h"
+
+#include "app/atomicfile.h"
+
+#include <QFile>
+
+void TQVLogFile::Open(const QString& fileName) {
+    fileName_ = fileName;
+    entries_.clear();
+    lineLengths_.clear();
+    totalLength_ = 0;
+    fileInSync_ = false;
+}
+
+QString TQVLogFile::FileLine(const TQVLogEntry& entry) {
+    QString title = entry.title;
+    title.replace(QLatin1String(">"), QLatin1String(">>"));
+    return QLatin1Char('[') + entry.time + QLatin1Char(']') + title + QLatin1Char('>') +
+           entry.description + QLatin1String("\r\n");
+}
+
+bool TQVLogFile::Add(const TQVLogEntry& entry) {
+    const QString line = FileLine(entry);
+    entries_.push_back(entry);
+    lineLengths_.push_back(line.size());
+    totalLength_ += line.size();
+    const bool trimmed = Trim();
+    if (fileInSync_ && !trimmed) {
+        return Append(line);
+    }
+    return Rewrite();
+}
+
+bool TQVLogFile::Trim() {
+    // Keep the newest entries whose lines reach the limit together: drop the oldest entry
+    // as long as the lines of the entries after it still reach it.
+    bool trimmed = false;
+    while (entries_.size() > 1 && totalLength_ - lineLengths_.front() >= kSizeLimit) {
+        totalLength_ -= lineLengths_.front();
+        entries_.pop_front();
+        lineLengths_.pop_front();
+        trimmed = true;
+    }
+    return trimmed;
+}
+
+bool TQVLogFile::Rewrite() {
+    fileInSync_ = false;
+    if (fileName_.isEmpty()) {
+        return false;
+    }
+    QByteArray bytes;
+    for (const TQVLogEntry& entry : entries_) {
+        bytes += FileLine(entry).toLocal8Bit();
+    }
+    fileInSync_ = WriteFileAtomically(fileName_, bytes);
+    return fileInSync_;
+}
+
+bool TQVLogFile::Append(const QString& line) {
+    // Appending one line gives the same bytes as rewriting the whole store.
+    QFile file(fileName_);
+    const QByteArray bytes = line.toLocal8Bit();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
+        !file.flush()) {
+        fileInSync_ = false;
+        return false;
+    }
+    return true;
+}

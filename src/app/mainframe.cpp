@@ -1,0 +1,31 @@
+#include "app/mainframe.h"
+
+namespace {
+TQVMainFrame* g_mainFrame = nullptr;
+}
+
+TQVMainFrame* QVMainFrame() {
+    return g_mainFrame;
+}
+
+void SetQVMainFrame(TQVMainFrame* frame) {
+    g_mainFrame = frame;
+}
+
+void MainFrame::SetSNState(FeedState state) {
+    if (g_mainFrame) {
+        g_mainFrame->SetSNState(state);
+    }
+}
+
+void MainFrame::SetESState(FeedState state) {
+    if (g_mainFrame) {
+        g_mainFrame->SetESState(state);
+    }
+}
+
+void MainFrame::SetStatusText(const QString& text) {
+    if (g_mainFrame) {
+        g_mainFrame->SetStatusText(text);
+    }
+}

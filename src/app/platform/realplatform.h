@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/platform/platform.h"
+
+// The implementations the program uses outside tests.
+
+class RealTickClock : public TickClock {
+  public:
+    quint32 Ticks() override;
+    void ProcessEvents(int maxWaitMs) override;
+};
+
+class RealMessageBoxes : public MessageBoxes {
+  public:
+    MessageAnswer Show(MessageKind kind, const QString& text, MessageButtons buttons) override;
+};
+
+class RealShell : public Shell {
+  public:
+    bool Open(const QString& target) override;
+};
+
+class RealSystemInfo : public SystemInfo {
+  public:
+    QString ComputerName() override;
+    QString UserName() override;
+    QString RegisteredOwner() override;
+    QString RegisteredOrganization() override;
+    std::optional<VolumeInfo> Volume(const QString& path) override;
+    bool IsOnline() override;
+};
+
+class RealBeeper : public Beeper {
+  public:
+    void Beep() override;
+};
+
+class RealDataFolder : public DataFolder {
+  public:
+    QString UserDataHome() override;
+};

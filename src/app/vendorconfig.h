@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Facts that belong to the vendors rather than to the user: help and support addresses, the
+// latest release, the market-data services' hosts and the data application's identifier.
+// They come from "vendor.ini", installed next to the program; a file of the same name in the
+// user's data folder overrides any of its values. Both are INI files:
+//
+//   [Support]   HelpLink, SupportAddress
+//   [Release]   LatestVersion, NoticeLine, Website
+//   [Sharenet]  FeedHost1, FeedHost2, FeedPort (default 8085), WebServer (host or host:port),
+//               Website
+//   [eSignal]   ApplicationId, DataApplication ("present", the default, or "absent"), Website
+//
+// Values holding a comma must be written in double quotes. A missing value is empty, which
+// switches the commands that need it off.
+struct TQVVendorConfig {
+    QString HelpLink;
+    QString SupportAddress;
+    QString LatestVersion;
+    QString NoticeLine;
+    QString Website;
+    QString FeedHost1;
+    QString FeedHost2;
+    int FeedPort = 8085;
+    QString WebServer;
+    QString SharenetWebsite;
+    QString ESignalAppId;
+    QString ESignalWebsite;
+    bool DataApplicationPresent = true;
+
+    static constexpr const char* kFileName = "vendor.ini";
+
+    // Reads the installed file, then lets the override file replace the values it names.
+    // Either path may name a missing file.
+    static TQVVendorConfig Load(const QString& installedPath, const QString& overridePath);
+    // The installed file: next to the executable.
+    static QString InstalledPath();
+};

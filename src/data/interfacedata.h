@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+#include "data/barmodel.h"
+
+// One entry of a service's symbol index.
+struct TQVSymbolEntry {
+    QString Folder;  // group in the symbol grid; the market code passed as Source
+    QString Symbol;
+    QString Name;
+};
+
+// The receiver of a history's notifications: the series data source a handle is bound to.
+class TQVBarListener {
+  public:
+    virtual ~TQVBarListener() = default;
+    // A history has arrived or bars were added.
+    virtual void BarsReceived(int handle) = 0;
+    // The newest bar was updated or a new bar was appended.
+    virtual void BarsChanged(int handle) = 0;
+    virtual QString Symbol() const = 0;
+};
+
+// A market-data service as the charts see it. A feed handle (a positive integer, 0 meaning
+// none) names one history request. GetBar index 0 is the newest bar, negative indices go back
+// in time. Every operation traps its own failures, logs them and returns a neutral value.
+class TQVInterfaceData : public QObject {
+    Q_OBJECT
+  public:
+    TQVInterfaceData(TQVDataSource kind, QObject* owner);
+    ~TQVInterfaceData() override;
+
+    virtual int RequestHistory(const QString& source, const QString& symbol, TQVInterval interval,
+                               int bars);
+    virtual void ReleaseFeed(int handle);
+    virtual bool IsHistoryReady(int handle);
+    virtual int GetNumBars(int handle);
+    virtual void GetBar(int handle, int index, PriceBar& bar);
+    // Clears the index and marks it loading; subclasses then read their own file.
+    virtual void LoadIndex();
+
+    // Binds the series data source that receives the handle's notifications.
+    virtual void AttachDataSource(int handle, TQVBarListener* source) = 0;
+    // The copy of the entitlement the engine polls while it waits for the service.
+    virtual bool IsEntitled() const = 0;
+
+    TQVDataSource DataSourceKind() const { return kind_; }
+    bool Entitled() const { return entitled_; }
+    bool IndexLoading() const { return indexLoading_; }
+    const std::vector<TQVSymbolEntry>& IndexEntries() const { return indexEntries_; }
+
+  protected:
+    // Reads a symbol index file into the index and clears IndexLoading. A missing file, or
+    // one without a Securities element, gives an empty index. A file that cannot be parsed
+    // throws std::runtime_error naming the file and the place of the fault.
+    void LoadIndexFile(const QString& path);
+
+    bool entitled_ = false;
+
+  private:
+    TQVDataSource kind_;
+    bool indexLoading_ = false;
+    std::vector<TQVSymbolEntry> indexEntries_;
+};

@@ -1,0 +1,66 @@
+#include "fakes.h"
+
+#include <QCoreApplication>
+
+void FakeClock::ProcessEvents(int maxWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Advance(static_cast<quint32>(qBound(1, maxWaitMs, static_cast<int>(step_))));
+}
+
+void FakeClock::Advance(quint32 ms) {
+    now_ += ms;
+    RunDueActions();
+}
+
+void FakeClock::At(quint32 tick, std::function<void()> action) {
+    actions_.emplace(tick, std::move(action));
+    RunDueActions();
+}
+
+void FakeClock::RunDueActions() {
+    while (!actions_.empty() && actions_.begin()->first <= now_) {
+        auto action = std::move(actions_.begin()->second);
+        actions_.erase(actions_.begin());
+        action();
+    }
+}
+
+MessageAnswer RecordingMessageBoxes::Show(MessageKind kind, const QString& text,
+                                          MessageButtons buttons) {
+    shown_.push_back({kind, text, buttons});
+    if (onShow) {
+        onShow(shown_.back());
+    }
+    if (!answers_.empty()) {
+        const MessageAnswer answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel
+               ? MessageAnswer::Yes
+               : MessageAnswer::Ok;
+}
+
+QStringList RecordingMessageBoxes::Texts() const {
+    QStringList texts;
+    for (const Shown& box : shown_) {
+        texts.append(box.text);
+    }
+    return texts;
+}
+
+ScopedFakePlatform::ScopedFakePlatform() {
+    Platform::Install(&clock);
+    Platform::Install(&boxes);
+    Platform::Install(&shell);
+    Platform::Install(&info);
+    Platform::Install(&beeper);
+}
+
+ScopedFakePlatform::~ScopedFakePlatform() {
+    Platform::Install(static_cast<TickClock*>(nullptr));
+    Platform::Install(static_cast<MessageBoxes*>(nullptr));
+    Platform::Install(static_cast<Shell*>(nullptr));
+    Platform::Install(static_cast<SystemInfo*>(nullptr));
+    Platform::Install(static_cast<Beeper*>(nullptr));
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/mainframe.h"
+#include "app/platform/platform.h"
+
+// A tick clock that tests move by hand. Every pass of a message-processing wait handles the
+// pending events without blocking and then moves the clock on by one step, so a 30-second
+// wait finishes at once. Actions can be scheduled at a tick.
+class FakeClock : public TickClock {
+  public:
+    explicit FakeClock(quint32 start = 1000000, quint32 step = 100) : now_(start), step_(step) {}
+
+    quint32 Ticks() override { return now_; }
+    void ProcessEvents(int maxWaitMs) override;
+
+    void Advance(quint32 ms);
+    // Runs action once the clock reaches tick (relative to now when relative is true).
+    void At(quint32 tick, std::function<void()> action);
+    void After(quint32 ms, std::function<void()> action) { At(now_ + ms, std::move(action)); }
+    quint32 Now() const { return now_; }
+
+  private:
+    void RunDueActions();
+
+    quint32 now_;
+    quint32 step_;
+    std::multimap<quint32, std::function<void()>> actions_;
+};
+
+// Records every box and answers from a queue (Yes for questions, OK otherwise, when empty).
+class RecordingMessageBoxes : public MessageBoxes {
+  public:
+    struct Shown {
+        MessageKind kind;
+        QString text;
+        MessageButtons buttons;
+    };
+
+    MessageAnswer Show(MessageKind kind, const QString& text, MessageButtons buttons) override;
+
+    void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
+    const std::vector<Shown>& Boxes() const { return shown_; }
+    QStringList Texts() const;
+    void Clear() { shown_.clear(); }
+    // Runs while a box is "open", as if the user were looking at it.
+    std::function<void(const Shown&)> onShow;
+
+  private:
+    std::vector<Shown> shown_;
+    std::deque<MessageAnswer> answers_;
+};
+
+class RecordingShell : public Shell {
+  public:
+    bool Open(const QString& target) override {
+        opened.append(target);
+        return true;
+    }
+    QStringList opened;
+};
+
+class FixedSystemInfo : public SystemInfo {
+  public:
+    QString ComputerName() override { return QStringLiteral("TESTHOST"); }
+    QString UserName() override { return QStringLiteral("trader"); }
+    QString RegisteredOwner() override { return QStringLiteral("A Trader"); }
+    QString RegisteredOrganization() override { return QStringLiteral("Trading Desk"); }
+    std::optional<VolumeInfo> Volume(const QString&) override { return volume; }
+    bool IsOnline() override { return online; }
+
+    std::optional<VolumeInfo> volume =
+        VolumeInfo{QStringLiteral("DATA"), 0x0A1BC2D3u, QStringLiteral("ext4")};
+    bool online = true;
+};
+
+class CountingBeeper : public Beeper {
+  public:
+    void Beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+// Records the feed indicators and status texts the engine and interfaces set.
+class RecordingMainFrame : public TQVMainFrame {
+  public:
+    RecordingMainFrame() { SetQVMainFrame(this); }
+    ~RecordingMainFrame() override {
+        if (QVMainFrame() == this) {
+            SetQVMainFrame(nullptr);
+        }
+    }
+    void SetSNState(FeedState state) override { snStates.push_back(state); }
+    void SetESState(FeedState state) override { esStates.push_back(state); }
+    void SetStatusText(const QString& text) override { statusTexts.append(text); }
+    void SetSharenetSettingsVisible(bool visible) override { sharenetSettingsVisible = visible; }
+    void ReloadSharenetCharts() override { ++reloads; }
+
+    std::vector<FeedState> snStates;
+    std::vector<FeedState> esStates;
+    QStringList statusTexts;
+    bool sharenetSettingsVisible = false;
+    int reloads = 0;
+};
+
+// Installs the fake services for the lifetime of the object (the real data folder stays: it
+// follows XDG_DATA_HOME, see TempDataHome).
+class ScopedFakePlatform {
+  public:
+    ScopedFakePlatform();
+    ~ScopedFakePlatform();
+    ScopedFakePlatform(const ScopedFakePlatform&) = delete;
+    ScopedFakePlatform& operator=(const ScopedFakePlatform&) = delete;
+
+    FakeClock clock;
+    RecordingMessageBoxes boxes;
+    RecordingShell shell;
+    FixedSystemInfo info;
+    CountingBeeper beeper;
+};
