@@ -134,6 +134,12 @@ void TQVFunctionTOBOS::BeforeDraw(LineCanvas& canvas) {
     const double minimum = canvas.AxisMinimum();
     const double maximum = canvas.AxisMaximum();
     for (const Band& band : bands) {
+        // With a band level of 0 the bands coincide with the zero line and are left out, so the
+        // zero line stays visible.
+        const bool isBand = &band != &bands[0];
+        if (isBand && band.value == 0) {
+            continue;
+        }
         if (band.value > minimum && band.value < maximum) {
             canvas.DrawHorizontalLine(band.value, band.color, band.width);
         }
