@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""Runs qvanalyze on a generated 2000-bar CSV and on bad input.
+
+The results are checked against independent calculations written here from the textbook
+definitions: the Fourier smoothing (with a recursive FFT), TrueOBOS, Trendic, the least-squares
+cycle fit and Bartels score of detected cycles, the Cycles-Trig composite and a moving average.
+
+Usage: qvanalyze_test.py PATH_TO_QVANALYZE
+"""
+import cmath
+import json
+import math
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import unittest
+
+QVANALYZE = None
+N = 2000
+
+
+def fft(values):
+    n = len(values)
+    if n == 1:
+        return list(values)
+    even, odd = fft(values[0::2]), fft(values[1::2])
+    out = [0j] * n
+    for k in range(n // 2):
+        t = cmath.exp(-2j * math.pi * k / n) * odd[k]
+        out[k], out[k + n // 2] = even[k] + t, even[k] - t
+    return out
+
+
+def fourier_smooth(y, keep):
+    """Ramp removed, padded to the next power of two above n, harmonics below keep kept
+    (harmonic keep halved from both ends), ramp added back."""
+    n = len(y)
+    size = 2
+    while size <= n:
+        size *= 2
+    slope = (y[-1] - y[0]) / size
+    ramp_free = [((y[i] if i < n else y[-1]) - slope * i) / size for i in range(size)]
+    spectrum = fft(ramp_free)
+    factor = [1.0] * size
+    for i in range(keep):
+        for b in (i, size - i):
+            if 0 <= b < size:
+                factor[b] = 0.0
+    for b in (keep, size - keep):
+        if 0 <= b < size:
+            factor[b] *= 0.5
+    masked = [s * f for s, f in zip(spectrum, factor)]
+    # inverse without normalisation: conj(fft(conj(X)))
+    high = [v.conjugate() for v in fft([m.conjugate() for m in masked])]
+    return [y[i] - high[i].real for i in range(n)]
+
+
+def least_squares(values, angles):
+    scc = sum(math.cos(a) ** 2 for a in angles)
+    sss = sum(math.sin(a) ** 2 for a in angles)
+    ssc = sum(math.sin(a) * math.cos(a) for a in angles)
+    syc = sum(v * math.cos(a) for v, a in zip(values, angles))
+    sys_ = sum(v * math.sin(a) for v, a in zip(values, angles))
+    det = scc * sss - ssc * ssc
+    return (syc * sss - sys_ * ssc) / det, (sys_ * scc - syc * ssc) / det
+
+
+def bartels(d, period):
+    n = len(d)
+    segments = math.ceil((n - 1) / period)
+    a_sum = b_sum = squares = 0.0
+    angles = [2 * math.pi * m / period for m in range(1, period + 1)]
+    for i in range(1, segments):
+        a, b = least_squares(d[n - i * period:n - i * period + period], angles)
+        a_sum, b_sum, squares = a_sum + a, b_sum + b, squares + a * a + b * b
+    return (1 - math.exp(-(a_sum ** 2 + b_sum ** 2) / squares)) * 100
+
+
+def close_enough(a, b, tolerance=1e-9, scale=1.0):
+    return abs(a - b) <= tolerance * max(abs(a), abs(b), scale)
+
+
+def run(*arguments):
+    return subprocess.run([QVANALYZE, *arguments], capture_output=True, text=True)
+
+
+class Analyse2000Bars(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        rng = random.Random(2024)
+        cls.directory = tempfile.TemporaryDirectory()
+        cls.path = os.path.join(cls.directory.name, "bars.csv")
+        price, rows = 150.0, []
+        for i in range(N):
+            open_ = price
+            price += rng.uniform(-1, 1) + 0.6 * math.sin(2 * math.pi * i / 31)
+            high, low = max(open_, price) + rng.uniform(0, 0.5), min(open_, price) - rng.uniform(0, 0.5)
+            rows.append(f"2020-01-01,{open_!r},{high!r},{low!r},{price!r},{rng.randint(1, 9999)}")
+        with open(cls.path, "w") as f:
+            f.write("Date,OPEN,High,Low,Close,Volume\n" + "\n".join(rows) + "\n")
+        cls.close = [float(r.split(",")[4]) for r in rows]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.directory.cleanup()
+
+    def analyse(self, *arguments):
+        result = run(*arguments, self.path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        report = json.loads(result.stdout)
+        self.assertEqual(report["n"], N)
+        return report
+
+    def test_fourier_matches_an_independent_smoothing(self):
+        report = self.analyse("fourier")
+        expected = fourier_smooth(self.close, 4)
+        self.assertEqual([p[0] for p in report["points"]], list(range(N)))
+        for (_, y), e in zip(report["points"], expected):
+            self.assertTrue(close_enough(y, e), (y, e))
+
+    def test_tobos_percentages_band_level_and_labels(self):
+        report = self.analyse("tobos")
+        smooth = fourier_smooth(self.close, 4)
+        pct = [(c / f - 1) * 100 for c, f in zip(self.close, smooth)]
+        band = sum(abs(p) for p in pct) / N
+        self.assertTrue(close_enough(report["band_level"], band))
+        self.assertEqual(report["labels"], [-2 * report["band_level"], -report["band_level"], 0,
+                                            report["band_level"], 2 * report["band_level"]])
+        clip = 3.5 * band
+        for (_, y), p in zip(report["points"], pct):
+            self.assertTrue(close_enough(y, max(-clip, min(clip, p)), 1e-8), (y, p))
+
+    def test_trendic_angles(self):
+        report = self.analyse("--period", "36", "trendic")
+        smooth = fourier_smooth(self.close, 36)
+        top, bottom = max(max(smooth), -32000), min(min(smooth), 32000)
+        scale = N / (top - bottom)
+        angles = [math.degrees(math.atan((smooth[i] - smooth[i - 1]) * scale)) for i in range(1, N)]
+        ys = [p[1] for p in report["points"]]
+        self.assertEqual(ys[0], ys[1])
+        for y, e in zip(ys[1:], angles):
+            self.assertTrue(close_enough(y, e, 1e-8), (y, e))
+
+    def test_cycles_trig_cycles_composite_and_projection(self):
+        report = self.analyse("cycles-trig")
+        cycles = report["cycles"]
+        self.assertGreater(len(cycles), 3)
+        self.assertLessEqual(len(cycles), 70)
+        periods = [c["period"] for c in cycles]
+        self.assertEqual(periods, sorted(periods, reverse=True))
+        self.assertEqual(report["selected"], list(range(len(cycles))))
+        self.assertEqual([p[0] for p in report["points"]], list(range(N + 80)))
+        # The scan and the Bartels score of a few cycles, evaluated literally.
+        smooth = fourier_smooth(self.close, 4)
+        d = [c - s for c, s in zip(self.close, smooth)]
+        for cycle in cycles[:3] + cycles[-2:]:
+            w = 2 * math.pi / cycle["period"]
+            a, b = least_squares(d, [j * w for j in range(N)])
+            amp = math.hypot(a, b)
+            self.assertTrue(close_enough(cycle["cos"], a, 1e-7, amp), (cycle, a))
+            self.assertTrue(close_enough(cycle["sin"], b, 1e-7, amp), (cycle, b))
+            self.assertTrue(close_enough(cycle["amplitude"], amp, 1e-7), (cycle, amp))
+            self.assertTrue(close_enough(cycle["bartels"], bartels(d, cycle["period"]), 1e-7))
+        for k in (0, 1234, N - 1, N, N + 79):
+            expected = sum(c["cos"] * math.cos(2 * math.pi * k / c["period"]) +
+                           c["sin"] * math.sin(2 * math.pi * k / c["period"]) for c in cycles)
+            self.assertTrue(close_enough(report["points"][k][1], expected, 1e-9, 1.0))
+        ranges = report["ranges"]
+        self.assertEqual(ranges["min_period"], min(periods))
+        self.assertEqual(ranges["max_period"], max(periods))
+        self.assertEqual(ranges["max_bartels"], math.ceil(max(c["bartels"] for c in cycles)))
+
+    def test_cycles_array_with_its_smoothing_line(self):
+        report = self.analyse("--mode", "bartels-trade", "cycles-array")
+        self.assertEqual(len(report["points"]), N + 80)
+        self.assertEqual(len(report["smooth"]), N + 80)
+        self.assertTrue(all("amp_pct" in c for c in report["cycles"]))
+        for index in report["selected"]:
+            cycle = report["cycles"][index]
+            self.assertLessEqual(cycle["period"], 100)
+        # The cycle planted at 31 bars is found and passes the Bartels filter.
+        self.assertIn(31, [report["cycles"][i]["period"] for i in report["selected"]])
+
+    def test_standard_indicators(self):
+        report = self.analyse("--period", "10", "ma")
+        self.assertEqual(len(report["points"]), N - 9)
+        for x, y in report["points"][::97]:
+            self.assertTrue(close_enough(y, sum(self.close[x - 9:x + 1]) / 10))
+        cases = [
+            (("bollinger",), ["points", "lower"], N - 19),
+            (("--exponential", "--deviation", "2.5", "bollinger"), ["points", "lower"], N - 19),
+            (("macd",), ["points", "signal", "histogram"], N - 25),
+            (("rsi",), ["points"], N - 21),
+            (("--style", "close", "rsi"), ["points"], N - 22),
+            (("stochastic",), ["points"], N - 10),
+            (("--constant", "0.02", "cci"), ["points"], N - 19),
+            (("ema",), ["points"], N - 17),
+        ]
+        for arguments, keys, first_count in cases:
+            with self.subTest(arguments=arguments):
+                report = self.analyse(*arguments)
+                for key in keys:
+                    self.assertIn(key, report)
+                self.assertEqual(len(report["points"]), first_count)
+
+
+class BadInput(unittest.TestCase):
+    def setUp(self):
+        self.directory = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.directory.cleanup()
+
+    def write(self, text):
+        path = os.path.join(self.directory.name, "input.csv")
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    def test_bad_files_name_the_line_and_column(self):
+        cases = [
+            ("no close column", "date,open\n2020-01-01,5\n", ["line 1", "no close column"]),
+            ("empty file", "", ["line 1"]),
+            ("not a number", "date,open,close\n1,2,3\n1,2,3\n1,2,abc\n",
+             ["line 4", "column 3", "close", "abc"]),
+            ("empty value", "close,volume\n1,2\n,3\n", ["line 3", "column 1"]),
+            ("not finite", "close\n1\nnan\n", ["line 3", "column 1"]),
+            ("field count", "date,close\n1,2\n1,2,3\n", ["line 3", "expected 2 fields"]),
+            ("duplicate column", "close,Close\n1,2\n", ["line 1", "column 2", "duplicate"]),
+        ]
+        for what, text, fragments in cases:
+            with self.subTest(what):
+                result = run("fourier", self.write(text))
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stdout, "")
+                for fragment in fragments:
+                    self.assertIn(fragment, result.stderr)
+
+    def test_missing_file(self):
+        missing = os.path.join(self.directory.name, "missing.csv")
+        result = run("tobos", missing)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("missing.csv", result.stderr)
+
+    def test_missing_column_for_the_function(self):
+        path = self.write("close\n1\n2\n3\n")
+        for function, column in (("stochastic", "high"), ("cci", "high"), ("rsi", "open")):
+            with self.subTest(function):
+                result = run(function, path)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(column, result.stderr)
+
+    def test_wrong_command_lines(self):
+        path = self.write("close\n1\n")
+        cases = [("unknown", path), ("--mode", "sideways", "cycles-trig", path),
+                 ("--period", "x", "ma", path), ("--period", "-3", "trendic", path),
+                 ("--period", "2.5", "ma", path), ("--bogus", "fourier", path), ("fourier",)]
+        for arguments in cases:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("--help", result.stderr)
+
+    def test_help_and_a_short_file(self):
+        result = run("--help")
+        self.assertEqual(result.returncode, 0)
+        self.assertIn("Usage: qvanalyze", result.stdout)
+        report = json.loads(run("cycles-array", self.write("close\n1\n2\n")).stdout)
+        self.assertEqual(report["points"], [])
+        self.assertEqual(report["axis"], [-1, 1])
+
+
+if __name__ == "__main__":
+    QVANALYZE = sys.argv.pop(1)
+    unittest.main(verbosity=2)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qv::tools {
+
+// A wrong command line: printed with a pointer to --help, exit code 2.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    bool help = false;
+    std::string function;
+    std::string file;
+    std::optional<double> period;
+    std::string mode = "all";
+    double deviation = 2;
+    double constant = 0.015;
+    std::string average = "simple";
+    bool exponential = false;
+    std::string style = "open-close";
+    int shortPeriod = 12;
+    int signalPeriod = 9;
+};
+
+Options ParseCommandLine(const std::vector<std::string>& arguments);
+
+extern const char* const HelpText;
+
+}  // namespace qv::tools
