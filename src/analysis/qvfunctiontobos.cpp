@@ -33,21 +33,30 @@ std::string FloatText(double value) {
     while (digits.size() > 1 && digits.back() == '0') {
         digits.pop_back();
     }
-    std::string result = negative ? "-" : "";
+    std::string result;
+    if (negative) {
+        result.push_back('-');
+    }
     if (exponent < -4 || exponent >= 15) {
-        result += digits.substr(0, 1);
+        result.append(digits, 0, 1);
         if (digits.size() > 1) {
-            result += "." + digits.substr(1);
+            result.push_back('.');
+            result.append(digits, 1);
         }
-        result += "E" + std::to_string(exponent);
+        result.push_back('E');
+        result.append(std::to_string(exponent));
     } else if (exponent < 0) {
-        result += "0." + std::string(-exponent - 1, '0') + digits;
+        result.append("0.");
+        result.append(static_cast<std::size_t>(-exponent - 1), '0');
+        result.append(digits);
     } else {
         const auto whole = static_cast<std::size_t>(exponent) + 1;
+        result.append(digits, 0, whole);
         if (digits.size() <= whole) {
-            result += digits + std::string(whole - digits.size(), '0');
+            result.append(whole - digits.size(), '0');
         } else {
-            result += digits.substr(0, whole) + "." + digits.substr(whole);
+            result.push_back('.');
+            result.append(digits, whole);
         }
     }
     return result;
