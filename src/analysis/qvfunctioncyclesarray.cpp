@@ -57,9 +57,13 @@ void TQVFunctionCyclesArray::Recompute(const SourceValues& source) {
         Host().SetAxisRange(-1, 1);
         return;
     }
+    // Without an analysis of this very source (its smoothing failed) there is nothing to draw.
+    if (DetrendedValues().size() != static_cast<std::size_t>(n)) {
+        return;
+    }
     BusyMark mark(arrayBusy_);
     try {
-        BuildCycleCurves(static_cast<int>(DetrendedValues().size()));
+        BuildCycleCurves(n);
         selected_ = SelectCycles(ampPct_, fits_);
 
         const int total = n + ProjectionBars;

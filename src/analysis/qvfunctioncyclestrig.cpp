@@ -32,29 +32,37 @@ void TQVFunctionCyclesTrig::Recompute(const SourceValues& source) {
     }
     {
         BusyMark mark(trigBusy_);
-        ScoreTrigFits(static_cast<int>(DetrendedValues().size()));
-        selected_ = SelectCycles(CycleAmps(), fits_);
-
-        const int total = n + ProjectionBars;
-        std::vector<double> y(total, 0.0);
-        for (int c : selected_) {
-            // Phase 0 is the first source point, as in the scan.
-            CycleCurve<true>(CyclePeriods()[c], CycleCos()[c], CycleSin()[c], y);
-        }
-        if (*std::max_element(y.begin(), y.end()) == 0) {
-            Host().SetAxisRange(-1, 1);
-            Host().Beep();
-        } else {
-            for (int i = 0; i < n; ++i) {
-                Host().AppendPoint(source.x[i], y[i]);
-            }
-            const double last = source.x[n - 1];
-            for (int k = n; k < total; ++k) {
-                Host().AppendPoint(last + (k - n + 1), y[k]);
-            }
+        // Without an analysis of this very source (its smoothing failed) there is nothing to draw.
+        if (DetrendedValues().size() == static_cast<std::size_t>(n)) {
+            DrawSelectedCycles(source);
         }
     }
     Host().Repaint();
+}
+
+void TQVFunctionCyclesTrig::DrawSelectedCycles(const SourceValues& source) {
+    const int n = static_cast<int>(source.size());
+    ScoreTrigFits(n);
+    selected_ = SelectCycles(CycleAmps(), fits_);
+
+    const int total = n + ProjectionBars;
+    std::vector<double> y(total, 0.0);
+    for (int c : selected_) {
+        // Phase 0 is the first source point, as in the scan.
+        CycleCurve<true>(CyclePeriods()[c], CycleCos()[c], CycleSin()[c], y);
+    }
+    if (*std::max_element(y.begin(), y.end()) == 0) {
+        Host().SetAxisRange(-1, 1);
+        Host().Beep();
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        Host().AppendPoint(source.x[i], y[i]);
+    }
+    const double last = source.x[n - 1];
+    for (int k = n; k < total; ++k) {
+        Host().AppendPoint(last + (k - n + 1), y[k]);
+    }
 }
 
 void TQVFunctionCyclesTrig::ScoreTrigFits(int n) {

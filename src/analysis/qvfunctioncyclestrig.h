@@ -19,6 +19,7 @@ class TQVFunctionCyclesTrig : public TQVFunctionCycles {
     std::span<const int> SelectedCycles() const { return selected_; }
 
   private:
+    void DrawSelectedCycles(const SourceValues& source);
     void ScoreTrigFits(int n);
 
     bool trigBusy_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "analysis/qvcalcs.h"
 #include "analysis/qvfunctioncyclesarray.h"
@@ -147,6 +149,28 @@ TEST_F(CyclesArray, ClearingTheFunctionClearsTheSmoothingLine) {
     ASSERT_FALSE(host.smoothY.empty());
     array.Clear();
     EXPECT_TRUE(host.smoothY.empty());
+}
+
+TEST_F(CyclesArray, ASourceArrivingWhileTheBaseIsBusyIsNotDrawnFromTheOldAnalysis) {
+    // The host delivers a longer source while the base part is clearing the output: the base is
+    // busy and ignores it, and the model must not draw 480 bars from the analysis of 300.
+    class ReenteringHost : public test::RecordingHost {
+      public:
+        std::function<void()> onClear;
+        void ClearOutput() override {
+            RecordingHost::ClearOutput();
+            if (auto call = std::exchange(onClear, nullptr)) {
+                call();
+            }
+        }
+    } reentering;
+    TQVFunctionCyclesArray function(reentering, reentering);
+    function.Recompute(source.View());
+    test::Source longer(test::RandomWalk(400, 32));
+    reentering.onClear = [&] { function.Recompute(longer.View()); };
+    function.Recompute(source.View());
+    EXPECT_EQ(reentering.y.size(), 380u);
+    EXPECT_FALSE(function.Busy());
 }
 
 TEST_F(CyclesArray, APureSineComesBackAsItsOwnShape) {
