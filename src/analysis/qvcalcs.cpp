@@ -99,7 +99,12 @@ std::vector<double> FourierSmooth(int n, int keep, std::span<const double> value
     if (values.size() < static_cast<std::size_t>(n)) {
         throw std::invalid_argument("FourierSmooth: fewer values than n");
     }
+    if (n > (1 << 28)) {
+        throw std::length_error("FourierSmooth: too many values");
+    }
     const int N = PaddedLength(n);
+    // Harmonics outside -1 .. N + 1 select no further bin.
+    keep = std::clamp(keep, -1, N + 1);
     const std::size_t size = static_cast<std::size_t>(N) + 10;
     std::vector<double> re(size, 0.0), im(size, 0.0), sinTable(size, 0.0), cosTable(size, 0.0);
     BuildTrigTables(N, sinTable, cosTable);

@@ -96,9 +96,10 @@ TEST(FourierSmooth, MatchesDirectTransformOfThePaddedSeries) {
     struct Case {
         int n, keep;
     };
-    // keep 16 with n 20 is keep = N/2 (the halved harmonic is halved from both ends).
-    const Case cases[] = {{4, 1},   {5, 2},   {20, 15}, {20, 16}, {57, 3},
-                          {100, 4}, {130, 9}, {225, 4}, {300, 40}};
+    // keep 16 with n 20 is keep = N/2 (the halved harmonic is halved from both ends); keep 0
+    // halves the mean, keeps beyond the padded length remove everything.
+    const Case cases[] = {{4, 1},     {5, 2},  {20, 15}, {20, 16}, {20, 0},  {20, -5},
+                          {20, 1000}, {57, 3}, {100, 4}, {130, 9}, {225, 4}, {300, 40}};
     for (const Case& c : cases) {
         const std::vector<double> y = test::RandomWalk(c.n, 7 + c.n);
         const std::vector<double> out = FourierSmooth(c.n, c.keep, y);
