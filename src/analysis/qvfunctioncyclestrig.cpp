@@ -43,13 +43,18 @@ void TQVFunctionCyclesTrig::Recompute(const SourceValues& source) {
 void TQVFunctionCyclesTrig::DrawSelectedCycles(const SourceValues& source) {
     const int n = static_cast<int>(source.size());
     ScoreTrigFits(n);
+    // A direction fix asks for recalculation; a host that recalculates at once replaces the base
+    // lists, so the cycles drawn here are the ones selected from.
+    const std::vector<int> periods(CyclePeriods().begin(), CyclePeriods().end());
+    const std::vector<double> cosines(CycleCos().begin(), CycleCos().end());
+    const std::vector<double> sines(CycleSin().begin(), CycleSin().end());
     selected_ = SelectCycles(CycleAmps(), fits_);
 
     const int total = n + ProjectionBars;
     std::vector<double> y(total, 0.0);
     for (int c : selected_) {
         // Phase 0 is the first source point, as in the scan.
-        CycleCurve<true>(CyclePeriods()[c], CycleCos()[c], CycleSin()[c], y);
+        CycleCurve<true>(periods[c], cosines[c], sines[c], y);
     }
     if (*std::max_element(y.begin(), y.end()) == 0) {
         Host().SetAxisRange(-1, 1);

@@ -131,6 +131,20 @@ TEST_F(CyclesTrig, ARecalculationDuringARunIsHeldOffAndTheRunCompletes) {
     EXPECT_EQ(host.updateDepth, 0);
 }
 
+TEST_F(CyclesTrig, ARecalculationWithAnotherSourceDuringTheRunDoesNotUpsetIt) {
+    trig.SetCycles(qvcCustom);
+    trig.SetPeriodDir(qvcdBelow);
+    trig.SetPeriod(5);  // below every period: the run flips the direction and asks again
+    test::Source shorter(test::RandomWalk(100, 40));
+    host.onRecalculate = [&] {
+        host.onRecalculate = nullptr;
+        trig.Recompute(shorter.View());  // the base analyses the 100 bars, the model is busy
+    };
+    trig.Recompute(source.View());
+    EXPECT_EQ(host.y.size(), 380u);
+    EXPECT_LT(trig.CycleCount(), static_cast<int>(trig.SelectedCycles().size()));
+}
+
 TEST_F(CyclesTrig, TooFewPointsLeaveTheAxisAlone) {
     test::Source small(test::RandomWalk(55, 1));
     trig.Recompute(small.View());
