@@ -7,47 +7,41 @@
 #include <vector>
 
 #include "data/barmodel.h"
-#include "data/esignal/simmarket.h"
+#include "marketmodel.h"
 
 // A bar interval as the stand-in data application takes it: "D", "W", "M" or a number of
 // minutes.
 struct TQVSimInterval {
-    enum Kind { Minutes, Daily, Weekly, Monthly };
-    Kind kind;
-    int minutes;  // for Minutes
+    market::BarKind kind;
+    int minutes;  // for BarKind::Minutes
 };
 
 // The interval of an interval string; nothing for one the application does not serve.
 std::optional<TQVSimInterval> ParseSimInterval(const QString& text);
 
-// One history the stand-in serves: the newest bars of a symbol at an interval up to a moment,
-// oldest first, with the newest bar holding the trading up to that moment. The market trades
-// around the clock on weekdays; intraday bars start at multiples of the interval after
-// midnight, weekly bars on Mondays, monthly bars on the first.
+// One history the stand-in serves: the newest bars of an instrument of the synthetic market at
+// an interval, oldest first, up to a moment. The newest bar holds the trading up to that
+// moment, its close the price of that very second. Bar date-times are local time; daily,
+// weekly and monthly bars carry their date at midnight.
 class TQVSimHistory {
   public:
-    TQVSimHistory(const QString& symbol, TQVSimInterval interval, int bars, const QDateTime& now);
+    // The model and instrument must outlive the history.
+    TQVSimHistory(const market::MarketModel& model, const market::Instrument& instrument,
+                  TQVSimInterval interval, int bars, const QDateTime& now);
 
     const std::vector<PriceBar>& Bars() const { return bars_; }
-    // Brings the history up to now: completes the newest bar and opens new ones at interval
-    // boundaries. Returns whether any bar changed.
+    // Brings the history up to now: updates the newest bar and appends the bars that began
+    // since. Returns whether any bar changed.
     bool Update(const QDateTime& now);
 
   private:
-    struct Span {
-        qint64 start;  // wall-clock seconds, see TQVSimMarket
-        qint64 end;
-    };
+    PriceBar ToPriceBar(const market::Bar& bar) const;
+    // Moves the newest bar's close to the price of the second now, when the market trades.
+    void FollowSecond(PriceBar& bar, qint64 unixSeconds) const;
 
-    Span SpanStarting(qint64 start) const;
-    // The newest trading span that has started by second.
-    Span SpanAtOrBefore(qint64 second) const;
-    Span Previous(const Span& span) const;
-    Span Next(const Span& span) const;
-    PriceBar Bar(const Span& span, qint64 upTo) const;
-
-    TQVSimMarket market_;
+    const market::MarketModel& model_;
+    const market::Instrument& instrument_;
     TQVSimInterval interval_;
     std::vector<PriceBar> bars_;
-    Span newest_{};
+    int64_t newestStart_ = 0;  // minutes since 1970 in the market's time
 };

@@ -10,8 +10,19 @@
 
 namespace {
 
-// Histories longer than this are cut to their newest bars.
-constexpr int kMostBars = 50000;
+// The most bars of one history, by kind: fifty years of weeks and months.
+int MostBars(market::BarKind kind) {
+    switch (kind) {
+        case market::BarKind::Weekly:
+            return 2600;
+        case market::BarKind::Monthly:
+            return 600;
+        case market::BarKind::Minutes:
+        case market::BarKind::Daily:
+            break;
+    }
+    return 20000;
+}
 
 const char* CallName(THooksCall call) {
     switch (call) {
@@ -64,7 +75,7 @@ THooks* CreateHooks(QObject* owner) {
 }
 
 TQVSimHooks::TQVSimHooks(TQVSimHooksOptions options, QObject* owner)
-    : THooks(owner), options_(std::move(options)) {
+    : THooks(owner), options_(std::move(options)), model_(options_.marketSeed) {
     pacer_.setInterval(0);
     connect(&pacer_, &QTimer::timeout, this, &TQVSimHooks::ServePending);
     connect(&live_, &QTimer::timeout, this, &TQVSimHooks::StreamNow);
@@ -129,13 +140,15 @@ int TQVSimHooks::RequestHistory(const QString& symbol, const QString& interval, 
     if (kind != 1 || start != -1 || end != -1) {
         throw THooksError("Unsupported history request");
     }
+    // Unknown symbols and intervals have no history.
     const std::optional<TQVSimInterval> parsed = ParseSimInterval(interval);
-    if (!options_.entitled || !parsed || symbol.trimmed().isEmpty() || bars <= 0) {
+    const market::Instrument* instrument = model_.FindSymbol(symbol.toStdString());
+    if (!options_.entitled || !parsed || !instrument || bars <= 0) {
         return 0;
     }
     const int handle = nextHandle_++;
-    histories_[handle].history =
-        std::make_unique<TQVSimHistory>(symbol, *parsed, std::min(bars, kMostBars), MarketTime());
+    histories_[handle].history = std::make_unique<TQVSimHistory>(
+        model_, *instrument, *parsed, std::min(bars, MostBars(parsed->kind)), MarketTime());
     Schedule(options_.historyDelayMs, handle);
     return handle;
 }

@@ -50,6 +50,9 @@ struct TQVSimHooksOptions {
     std::set<THooksCall> failingCalls;
     // The market's clock; the local time now when empty.
     std::function<QDateTime()> marketTime;
+    // The seed of the synthetic market (the line-feed simulator's market with the same seed
+    // moves the same way).
+    uint64_t marketSeed = 1;
 };
 
 // The options the next stand-ins are created with.
@@ -68,10 +71,11 @@ class TQVScopedSimHooksOptions {
 };
 
 // The in-process stand-in of the desktop data application behind its automation object. It
-// serves synthetic histories for the daily, weekly, monthly and twelve minute intervals,
-// completes each request after a short delay, keeps the complete histories live, and confirms
-// the entitlement after a short delay. Delays run on the platform tick clock, so a test's fake
-// clock drives them; while one is pending the stand-in polls on every pass of the event loop.
+// serves histories of the synthetic market's instruments (by symbol) for the daily, weekly,
+// monthly and twelve minute intervals, completes each request after a short delay, keeps the
+// complete histories live, and confirms the entitlement after a short delay. Delays run on the
+// platform tick clock, so a test's fake clock drives them; while one is pending the stand-in polls
+// on every pass of the event loop.
 class TQVSimHooks : public THooks {
     Q_OBJECT
   public:
@@ -120,6 +124,7 @@ class TQVSimHooks : public THooks {
     const Held* Ready(int handle) const;
 
     TQVSimHooksOptions options_;
+    market::MarketModel model_;
     bool registered_ = false;
     int nextHandle_ = 1;
     std::map<int, Held> histories_;
