@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -111,15 +112,21 @@ PriceBar TQVSimHistory::ToPriceBar(const market::Bar& bar) const {
 }
 
 void TQVSimHistory::FollowSecond(PriceBar& bar, qint64 unixSeconds) const {
-    if (!model_.IsTrading(instrument_, MarketMinute(unixSeconds))) {
+    const int64_t minute = MarketMinute(unixSeconds);
+    if (!model_.IsTrading(instrument_, minute)) {
         return;
     }
-    // The record is packed: its fields are read and written by value.
-    const double close =
-        model_.PriceAtSecond(instrument_, market::SastSecondFromUnixSeconds(unixSeconds));
+    // The model's bar holds the whole of the current minute; the live bar holds the part of
+    // its volume traded so far and the price of this second. The record is packed: its fields
+    // are read and written by value.
+    const int64_t second = market::SastSecondFromUnixSeconds(unixSeconds);
+    const double close = model_.PriceAtSecond(instrument_, second);
+    const double unfinished = static_cast<double>((minute + 1) * 60 - second - 1) / 60;
+    const double volume = bar.Volume;
     const double high = bar.High;
     const double low = bar.Low;
     bar.Close = close;
     bar.High = std::max(high, close);
     bar.Low = std::min(low, close);
+    bar.Volume = std::round(volume - model_.VolumeAt(instrument_, minute) * unfinished);
 }

@@ -21,7 +21,7 @@ std::optional<TQVSimInterval> ParseSimInterval(const QString& text);
 
 // One history the stand-in serves: the newest bars of an instrument of the synthetic market at
 // an interval, oldest first, up to a moment. The newest bar holds the trading up to that
-// moment, its close the price of that very second. Bar date-times are local time; daily,
+// second: its close is the price of that second and its volume grows through the minute. Bar date-times are local time; daily,
 // weekly and monthly bars carry their date at midnight.
 class TQVSimHistory {
   public:
@@ -36,7 +36,7 @@ class TQVSimHistory {
 
   private:
     PriceBar ToPriceBar(const market::Bar& bar) const;
-    // Moves the newest bar's close to the price of the second now, when the market trades.
+    // Brings the newest bar to the second now, when the market trades.
     void FollowSecond(PriceBar& bar, qint64 unixSeconds) const;
 
     const market::MarketModel& model_;

@@ -322,6 +322,22 @@ TEST_F(ESignalTest, ADataSourceMayReleaseItsHandleWhileItIsNotified) {
     EXPECT_FALSE(eSignal.IsHistoryReady(handle));
 }
 
+TEST_F(ESignalTest, TheFeedMayBeSwitchedOffWhileADataSourceIsNotified) {
+    TQVInterfaceESignal& eSignal = CreateEntitled();
+    RecordingListener first;
+    RecordingListener second;
+    first.onReceived = [this](int) { delete interface_.data(); };
+    eSignal.AttachDataSource(eSignal.RequestHistory({}, QStringLiteral("EURUSD"), qviMin1, 20),
+                             &first);
+    eSignal.AttachDataSource(eSignal.RequestHistory({}, QStringLiteral("GBPUSD"), qviMin1, 20),
+                             &second);
+    EXPECT_TRUE(Pump([this] { return interface_.isNull(); }));
+    Pump([] { return false; });
+    EXPECT_EQ(first.received.size(), 1u);
+    EXPECT_TRUE(second.received.empty());
+    EXPECT_EQ(Logged().last(), QStringLiteral("ESData|Disconnected from eSignal"));
+}
+
 // Failures of the application's calls.
 
 TEST_F(ESignalTest, FailingCallsGiveNeutralResults) {

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -239,4 +240,28 @@ TEST_F(SimHooksTest, CallsCanBeMadeToFail) {
     EXPECT_EQ(BarValues(bar).close, 7);
     EXPECT_EQ(hooks_->GetBarCount(handle), 5);
     EXPECT_EQ(hooks_->Calls().last(), QStringLiteral("GetBarCount(%1)").arg(handle));
+}
+
+TEST(SimHooksRealClock, DeliversAndStreamsOnRealTime) {
+    // The real tick clock and timers, with a market clock that runs from a Wednesday noon.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    TQVSimHooksOptions options;
+    options.entitlementDelayMs = 20;
+    options.historyDelayMs = 20;
+    options.liveIntervalMs = 100;
+    options.marketTime = [&elapsed] {
+        return QDateTime(QDate(2024, 3, 13), QTime(12, 0, 58)).addMSecs(elapsed.elapsed());
+    };
+    TQVSimHooks hooks(options, nullptr);
+    QSignalSpy entitled(&hooks, &THooks::OnEntitledValid);
+    QSignalSpy received(&hooks, &THooks::OnBarsReceived);
+    QSignalSpy changed(&hooks, &THooks::OnBarsChanged);
+    hooks.RegisterApplication(kAppId);
+    const int handle =
+        hooks.RequestHistory(QStringLiteral("EURUSD"), QStringLiteral("1"), 1, 30, -1, -1);
+    EXPECT_TRUE(PumpUntil([&] { return !changed.isEmpty(); }, 10000));
+    EXPECT_EQ(entitled.size(), 1);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(changed[0][1].toInt(), handle);
 }
