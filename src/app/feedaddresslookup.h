@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "app/proxysettings.h"
+#include "app/synchttpclient.h"
+
+// Asks the line-feed service's web server which host to connect the feed to: an HTTP POST of
+// the user's log-in to "/qs/ip.php", answered with the host on the first line. The lookup never
+// fails towards its caller: a failed, refused, empty or timed-out answer leaves the fallback
+// host, and the "SNIP" log entries tell which case occurred.
+class TQVFeedAddressLookup : public QObject {
+    Q_OBJECT
+  public:
+    explicit TQVFeedAddressLookup(const TQVProxySettings& proxy, QObject* parent = nullptr);
+
+    // webServer is "host" or "host:port". Returns the host to connect to.
+    QString Lookup(const QString& webServer, const QString& user, const QString& password,
+                   const QString& fallback);
+
+    // How long a lookup may take before it is aborted (30 000 ms unless changed, for tests).
+    static void SetTimeoutMs(int ms);
+    static int TimeoutMs();
+
+    // The form body: every value URL-encoded, so that "&", "=", "+" or spaces in a user name
+    // or password cannot break or add fields.
+    static QByteArray FormBody(const QString& user, const QString& password);
+
+  private:
+    TQVSyncHttpClient lhttp;
+    QTimer tmrTimeout;
+};

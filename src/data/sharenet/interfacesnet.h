@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "data/interfacedata.h"
+
+class TQVSNetFeed;
+
+// The data interface of the line-feed service. It owns one feed, answers the six operations
+// from the feed's handle records, turns the feed's log-in into the entitlement and passes bar
+// notifications on to the series data sources. Reconnect replaces the feed by a new one, whose
+// handles start again at 1.
+class TQVInterfaceSNet : public TQVInterfaceData {
+    Q_OBJECT
+  public:
+    // Loads "SNIndex.xml", copies the user name and password from the engine and creates the
+    // feed, which connects and logs in. An index file that cannot be parsed throws
+    // std::runtime_error (after a log entry): the interface is then not created.
+    explicit TQVInterfaceSNet(QObject* owner);
+    ~TQVInterfaceSNet() override;
+
+    int RequestHistory(const QString& source, const QString& symbol, TQVInterval interval,
+                       int bars) override;
+    void ReleaseFeed(int handle) override;
+    bool IsHistoryReady(int handle) override;
+    int GetNumBars(int handle) override;
+    void GetBar(int handle, int index, PriceBar& bar) override;
+    void LoadIndex() override;
+    void AttachDataSource(int handle, TQVBarListener* source) override;
+    bool IsEntitled() const override { return entitledCopy_; }
+
+    void Reconnect();
+
+    // The current feed; nullptr when it could not be created.
+    TQVSNetFeed* Feed() const { return feed_; }
+
+  private:
+    // Creates a feed and installs the handlers; false when this interface was freed while the
+    // feed connected.
+    bool CreateFeed();
+    void Entitlement();
+    void FeedBarsReceived(TQVSNetFeed* sender, int handle);
+    void FeedBarsChanged(TQVSNetFeed* sender, int handle);
+
+    QPointer<TQVSNetFeed> feed_;
+    QString user_;
+    QString password_;
+    bool entitledCopy_ = false;
+};

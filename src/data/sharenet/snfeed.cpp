@@ -1,0 +1,281 @@
+// The line feed's connection and wire protocol.
+
+#include "data/sharenet/snfeed.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include "app/engine.h"
+#include "app/mainframe.h"
+#include "app/networkproxy.h"
+#include "app/platform/platform.h"
+#include "data/sharenet/snfeedtime.h"
+
+namespace {
+
+int g_keepAliveMs = 60000;
+
+void LogFeed(const QString& title, const QString& text, int level = 1) {
+    QVLog(title, text, level);
+}
+
+QString ErrCode(const QString& event, int code) {
+    return QStringLiteral("%1 (ErrCode=%2)").arg(event).arg(code);
+}
+
+}  // namespace
+
+void TQVSNetFeed::SetKeepAliveInterval(int ms) {
+    g_keepAliveMs = ms;
+}
+
+TQVSNetFeed::TQVSNetFeed(QObject* owner, const QString& password, const QString& user)
+    : QObject(owner),
+      throttle_(QVEngine() ? static_cast<quint32>(qMax(0, QVEngine()->RTDValue())) : 0),
+      user_(user),
+      password_(password) {
+    KeepAliveTimer.setInterval(g_keepAliveMs);
+    connect(&KeepAliveTimer, &QTimer::timeout, this, &TQVSNetFeed::KeepAliveTimeout);
+    // The socket is not a child of the feed: a feed freed while one of the socket's own
+    // signals is being delivered hands it to deleteLater instead (see the destructor).
+    socket_ = new QTcpSocket();
+    if (QVEngine()) {
+        socket_->setProxy(FeedSocketProxy(QVEngine()->ProxySettings()));
+    }
+    connect(socket_, &QTcpSocket::connected, this, [this] {
+        SetConnected(true);
+        LogFeed(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("SessionConnected"), 0));
+        if (Send(QStringLiteral("@!>"))) {
+            Send(QStringLiteral("LOU,%1,%2,5.00").arg(user_, password_));
+            LogFeed(QStringLiteral("SNFeed Message Sent"),
+                    QStringLiteral("LOU,%1,%2,5.00")
+                        .arg(user_, QString(password_.size(), QLatin1Char('*'))));
+        }
+    });
+    connect(socket_, &QTcpSocket::disconnected, this, [this] {
+        connected_ = false;
+        LogFeed(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("SessionClosed"), 0));
+    });
+    connect(socket_, &QTcpSocket::readyRead, this, &TQVSNetFeed::ReadLines);
+    connect(socket_, &QTcpSocket::stateChanged, this,
+            [this](QAbstractSocket::SocketState state) { SocketStateChanged(state); });
+    connect(socket_, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError error) { SocketError(error); });
+    try {
+        ConnectFeed();
+    } catch (...) {
+        LogFeed(QStringLiteral("SNFeed"), QStringLiteral("Socket Exception"));
+    }
+}
+
+TQVSNetFeed::~TQVSNetFeed() {
+    KeepAliveTimer.stop();
+    subscriptions_.clear();  // each one unsubscribes while the socket is still open
+    handles_.clear();
+    CloseFeed();
+    socket_->disconnect(this);
+    socket_->deleteLater();
+}
+
+void TQVSNetFeed::ConnectFeed() {
+    try {
+        const QPointer<TQVSNetFeed> alive(this);
+        // The lookup processes events while it waits for the web server.
+        const QString address = QVEngine() ? QVEngine()->LookupFeedAddress() : QString();
+        if (!alive) {
+            return;
+        }
+        const quint16 port =
+            QVEngine() ? static_cast<quint16>(QVEngine()->Vendor().FeedPort) : quint16{8085};
+        LogFeed(QStringLiteral("SNFeed"),
+                QStringLiteral("Connecting Socket (") + address + QLatin1Char(')'));
+        socket_->connectToHost(address, port);
+    } catch (...) {
+        LogFeed(QStringLiteral("SNFeed"), QStringLiteral("Connect Exception"));
+        throw;
+    }
+}
+
+void TQVSNetFeed::CloseFeed() {
+    if (connected_) {
+        if (!sessionID_.isEmpty()) {
+            const QString logOff = QStringLiteral("LOF,") + sessionID_;
+            Send(logOff);
+            LogFeed(QStringLiteral("SNFeed Message Sent"), logOff);
+        }
+        connected_ = false;
+    }
+    // Unread input would make the close a reset that can take the last lines sent with it.
+    socket_->readAll();
+    socket_->flush();
+    socket_->disconnectFromHost();
+    LogFeed(QStringLiteral("SNFeed"), QStringLiteral("Closing Socket"));
+}
+
+void TQVSNetFeed::SetConnected(bool value) {
+    if (value == connected_) {
+        return;
+    }
+    connected_ = value;
+    MainFrame::SetSNState(value ? FeedState::Ready : FeedState::Failed);
+}
+
+bool TQVSNetFeed::Send(const QString& text) {
+    lastSent_ = text;
+    if (socket_->state() != QAbstractSocket::ConnectedState) {
+        return false;
+    }
+    return socket_->write(text.toUtf8() + '\n') > 0;
+}
+
+void TQVSNetFeed::SocketStateChanged(int state) {
+    if (previousSocketState_ == QAbstractSocket::HostLookupState &&
+        state == QAbstractSocket::ConnectingState) {
+        LogFeed(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("DNSLookup"), 0));
+        MainFrame::SetSNState(FeedState::Activity);
+    }
+    previousSocketState_ = state;
+}
+
+void TQVSNetFeed::SocketError(int error) {
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        return;  // reported as the session's end
+    }
+    if (error == QAbstractSocket::HostNotFoundError) {
+        LogFeed(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("DNSLookup"), error));
+    }
+    LogFeed(QStringLiteral("SNFeed Event"), QStringLiteral("SocketError"));
+    MainFrame::SetSNState(FeedState::Failed);
+}
+
+void TQVSNetFeed::ReadLines() {
+    MainFrame::SetSNState(FeedState::Activity);
+    const QPointer<TQVSNetFeed> alive(this);
+    while (alive && socket_->canReadLine()) {
+        QByteArray line = socket_->readLine();
+        if (discardingLine_ || line.size() > kLongestLine + 1) {
+            if (!discardingLine_) {
+                LogFeed(QStringLiteral("SNFeed"),
+                        QStringLiteral("Line of %1 bytes discarded").arg(line.size()));
+            }
+            discardingLine_ = false;
+            continue;
+        }
+        line.chop(1);  // the "\n"; a "\r" before it stays
+        HandleMessage(QString::fromUtf8(line));
+    }
+    if (alive && !socket_->canReadLine() && socket_->bytesAvailable() > kLongestLine) {
+        // A line without end in sight: drop what has come so far and the rest up to its end.
+        LogFeed(QStringLiteral("SNFeed"),
+                QStringLiteral("Line of more than %1 bytes discarded").arg(kLongestLine));
+        socket_->readAll();
+        discardingLine_ = true;
+    }
+}
+
+void TQVSNetFeed::HandleMessage(const QString& line) {
+    LogFeed(QStringLiteral("SNFeed Message Received"), line, 4);
+    const QString code = FieldOf(line, 1);
+    if (code == QLatin1String("RGP")) {
+        HandlePrice(line);
+    } else if (code == QLatin1String("PIN")) {
+        KeepAliveTimer.stop();
+        Send(QStringLiteral("POK,") + sessionID_);
+        KeepAliveTimer.start();
+        DistributeRecord({}, {}, HeartbeatRecord(QDateTime::currentDateTime()));
+    } else if (code == QLatin1String("LOA")) {
+        loggedIn_ = true;
+        LogFeed(QStringLiteral("SNFeed Message"), QStringLiteral("LOA"));
+        sessionID_ = FieldOf(line, 2);
+        KeepAliveTimer.start();
+        emit OnEntitledValid();
+    } else if (code == QLatin1String("LOD")) {
+        LogFeed(QStringLiteral("SNFeed Message"), QStringLiteral("LOD"));
+        loggedIn_ = false;
+        // The password is masked: the box may be seen by others, or in a screenshot.
+        Platform::Boxes().Show(MessageKind::Information,
+                               QStringLiteral("Sharenet Data Feed Login Denied! [%1:%2]")
+                                   .arg(user_, QString(password_.size(), QLatin1Char('*'))));
+    } else if (code == QLatin1String("MSG")) {
+        // The text is the rest of the line, commas included.
+        const qsizetype comma = line.indexOf(QLatin1Char(','));
+        const QString text =
+            QStringLiteral("Sharenet Message: ") + (comma < 0 ? QString() : line.mid(comma + 1));
+        LogFeed(QStringLiteral("SNFeed Message"), QStringLiteral("MSG=") + text);
+        Platform::Boxes().Show(MessageKind::Information, text);
+    }
+}
+
+void TQVSNetFeed::HandlePrice(const QString& line) {
+    if (!throttle_.Pass(Platform::Clock().Ticks())) {
+        return;
+    }
+    const std::optional<TQVPriceMessage> message = PriceMessageFromLine(line, SouthAfricanToday());
+    if (message) {
+        DistributeRecord(message->market, message->symbol, message->record);
+    }
+}
+
+void TQVSNetFeed::DistributeRecord(const QString& market, const QString& symbol,
+                                   const TQVUpdateRecord& record) {
+    // A copy: a notified data source may request or release handles meanwhile.
+    std::vector<std::shared_ptr<TQVSecuritySNet>> targets;
+    if (!market.isEmpty() && !symbol.isEmpty()) {
+        TQVSNetRTFeed* subscription = FindSubscription(market.toUpper(), symbol.toUpper());
+        if (!subscription) {
+            return;
+        }
+        targets = subscription->Securities();
+    } else {
+        for (const auto& subscription : subscriptions_) {
+            targets.insert(targets.end(), subscription->Securities().begin(),
+                           subscription->Securities().end());
+        }
+    }
+    const QPointer<TQVSNetFeed> alive(this);
+    for (const auto& security : targets) {
+        if (security->HistoryOK() && security->ApplyUpdate(record)) {
+            emit OnBarsChanged(this, security->Handle());
+            if (!alive) {
+                return;
+            }
+        }
+    }
+}
+
+bool TQVSNetFeed::SendSubscribe(const QString& market, const QString& symbol) {
+    if (!connected_) {
+        return false;
+    }
+    const QString text =
+        QStringLiteral("SGP,%1,JSE,%2").arg(sessionID_, FeedSymbol(market, symbol.toUpper()));
+    LogFeed(QStringLiteral("SNFeed Message Sent"), text, 4);
+    return Send(text);
+}
+
+bool TQVSNetFeed::SendUnsubscribe(const QString& market, const QString& symbol) {
+    if (!connected_) {
+        return false;
+    }
+    const QString text =
+        QStringLiteral("UGP,%1,JSE,%2").arg(sessionID_, FeedSymbol(market, symbol.toUpper()));
+    LogFeed(QStringLiteral("SNFeed Message Sent"), text, 1);
+    return Send(text);
+}
+
+void TQVSNetFeed::KeepAliveTimeout() {
+    KeepAliveTimer.stop();
+    LogFeed(QStringLiteral("SNFeed Event"), QStringLiteral("Connection Timeout"));
+    const bool wasConnected = connected_;
+    SetConnected(false);
+    if (wasConnected && QVEngine()) {
+        // The reconnect replaces this feed: it runs from the event loop, not from inside this
+        // feed's own timer event.
+        QTimer::singleShot(0, QVEngine(), [] {
+            if (QVEngine()) {
+                QVEngine()->ReconnectSharenet();
+            }
+        });
+    }
+}

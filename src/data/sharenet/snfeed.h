@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "data/barmodel.h"
+#include "data/notifythrottle.h"
+#include "data/sharenet/snprotocol.h"
+#include "data/sharenet/snsubscription.h"
+
+class QTcpSocket;
+class TQVBarListener;
+
+// The client of the line-feed service: one TCP connection carrying comma-separated text lines.
+// It looks up the feed host, connects, greets and logs in, answers the server's pings, keeps
+// the subscriptions, turns price messages into update records for the security records, and
+// raises OnBarsChanged for every handle whose bars changed. When no ping arrives for the
+// keep-alive interval while connected, it marks the feed failed and asks the engine to
+// reconnect, which replaces this feed by a new one. A feed is never reconnected itself.
+class TQVSNetFeed : public QObject {
+    Q_OBJECT
+  public:
+    TQVSNetFeed(QObject* owner, const QString& password, const QString& user);
+    ~TQVSNetFeed() override;
+
+    void ConnectFeed();
+    void CloseFeed();
+    void HandleMessage(const QString& line);
+    void DistributeRecord(const QString& market, const QString& symbol,
+                          const TQVUpdateRecord& record);
+    bool SendSubscribe(const QString& market, const QString& symbol);
+    bool SendUnsubscribe(const QString& market, const QString& symbol);
+
+    bool IsLoggedIn() const { return loggedIn_; }
+    bool IsConnected() const { return connected_; }
+    const QString& SessionID() const { return sessionID_; }
+    const QString& LastSent() const { return lastSent_; }
+    int HandleCounter() const { return handleCounter_; }
+    int SubscriptionCount() const { return static_cast<int>(subscriptions_.size()); }
+    int HandleCount() const { return static_cast<int>(handles_.size()); }
+
+    // The bookkeeping of history requests: handles, subscriptions and security records.
+    int RequestFeed(const QString& market, const QString& symbol, TQVInterval interval, int bars);
+    void ReleaseHandle(int handle);
+    void AttachDataSource(int handle, TQVBarListener* dataSource);
+    TQVBarListener* DataSourceOf(int handle) const;
+    bool HistoryReady(int handle) const;
+    int NumBars(int handle) const;
+    PriceBar Bar(int handle, int index) const;
+
+    // The keep-alive interval of feeds created from now on (60 000 ms unless changed, for tests).
+    static void SetKeepAliveInterval(int ms);
+
+    // Received lines longer than this are discarded whole.
+    static constexpr qsizetype kLongestLine = 64 * 1024;
+
+  signals:
+    void OnEntitledValid();
+    void OnBarsReceived(TQVSNetFeed* sender, int handle);
+    void OnBarsChanged(TQVSNetFeed* sender, int handle);
+
+  private:
+    void SetConnected(bool value);
+    bool Send(const QString& text);
+    void ReadLines();
+    void KeepAliveTimeout();
+    void HandlePrice(const QString& line);
+    void SocketStateChanged(int state);
+    void SocketError(int error);
+
+    TQVHandleSNet* FindHandle(int handle) const;
+    TQVSNetRTFeed* FindSubscription(const QString& market, const QString& symbol) const;
+    void DeleteSubscription(TQVSNetRTFeed* subscription);
+    void DeleteHandle(int handle);
+
+    QTcpSocket* socket_ = nullptr;
+    QTimer KeepAliveTimer;
+    TQVNotifyThrottle throttle_;
+    bool connected_ = false;
+    bool loggedIn_ = false;
+    bool discardingLine_ = false;
+    QString sessionID_;
+    QString user_;
+    QString password_;
+    QString lastSent_;
+    int handleCounter_ = 0;
+    int previousSocketState_ = 0;
+    std::vector<std::unique_ptr<TQVSNetRTFeed>> subscriptions_;
+    std::vector<std::unique_ptr<TQVHandleSNet>> handles_;
+};

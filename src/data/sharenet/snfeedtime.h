@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+#include <QTimeZone>
+#include <QtGlobal>
+
+#include <optional>
+
+// Date-times of the line feed and the history download. Bar date-times are day counts since
+// 30 December 1899 (see barmodel.h); the helpers here compare them in whole milliseconds so
+// that a price at exactly a bar boundary is never lost to rounding.
+
+// Kind of bar interval of a history: 'D' daily, 'W' weekly, 'M' monthly, 'I' intraday.
+inline constexpr QChar kIntervalDaily = u'D';
+inline constexpr QChar kIntervalWeekly = u'W';
+inline constexpr QChar kIntervalMonthly = u'M';
+inline constexpr QChar kIntervalIntraday = u'I';
+
+qint64 BarMilliseconds(double barDateTime);
+double BarDateTimeFromMilliseconds(qint64 milliseconds);
+QDate BarDate(double barDateTime);
+
+// Composes a date "ddmmyyyy" and a time "hhnnss" (both all digits) into a bar date-time.
+// Nothing when either does not convert or names no real date or time. With convert, the value
+// is taken as South African time (UTC+2) and turned into local time, using the local rules in
+// force at that moment, so a history that crosses a daylight-saving change keeps its hours.
+// zone replaces the machine's local time zone (for tests).
+std::optional<double> ParseFeedDateTime(const QString& date, const QString& time, bool convert,
+                                        const QTimeZone* zone = nullptr);
+
+// The start of the bar that follows a bar starting at start: start plus the minutes for 'I';
+// 00:00 of the next day, of seven days later, or of the same day of the next month for 'D',
+// 'W' and 'M'. A day of the month that the next month lacks becomes its last day.
+double NextBarStart(double start, QChar kind, int minutes);
+
+// Today's date in South Africa.
+QDate SouthAfricanToday();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "data/barmodel.h"
+#include "data/sharenet/snprotocol.h"
+
+// Reads a history file: its first line names the columns, every further non-blank line is one
+// record. Values are separated by commas and may be enclosed in double quotes; a space ends an
+// unquoted value. A record returns its values as NAME=value lines in column order, so that it
+// reads like the feed's update records; a column a record lacks reads as an empty value.
+class TQVHistoryCsv {
+  public:
+    bool Open(const QString& fileName);
+    void OpenText(const QByteArray& text);
+    void Close();
+
+    // Moves to the first or the next record; false when there is none.
+    bool First();
+    bool Next();
+    TQVUpdateRecord Record() const;
+    QString Value(QLatin1String name) const;
+    // Number of records in the file.
+    qsizetype RecordCount() const { return static_cast<qsizetype>(records_.size()); }
+
+  private:
+    static QStringList SplitValues(QByteArrayView line);
+
+    QStringList columns_;
+    std::vector<QByteArrayView> records_;
+    QByteArray text_;
+    qsizetype current_ = -1;
+};
+
+// Converts the current record of a history file into a bar: the date-time from H3:DATE and
+// TIME (South African time, turned into local time when convert is set), prices and volume
+// read with "." as the decimal point. On failure, error says why; numberError is set when a
+// number did not convert, with the text the log shows after "StrToFloat Convert Error - ".
+bool HistoryRecordToBar(const TQVHistoryCsv& reader, bool convert, PriceBar& bar, QString& error,
+                        bool& numberError);
+
+// Joins consecutive bars of the same calendar week (from Monday) or month into one bar that
+// starts on the Monday or the first of the month. Bars that already are weeks or months stay.
+void JoinCalendarBars(std::vector<PriceBar>& bars, QChar kind);
