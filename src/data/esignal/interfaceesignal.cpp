@@ -167,8 +167,10 @@ void TQVInterfaceESignal::GetBar(int handle, int index, PriceBar& bar) {
 
 void TQVInterfaceESignal::LoadIndex() {
     TQVInterfaceData::LoadIndex();
-    const QString folder = QVEngine() ? QVEngine()->DataPath() : QString();
-    LoadIndexFile(folder + QLatin1Char('/') + QLatin1String(kIndexFileName));
+    // Without an engine there is no data folder, and so no index.
+    LoadIndexFile(QVEngine()
+                      ? QVEngine()->DataPath() + QLatin1Char('/') + QLatin1String(kIndexFileName)
+                      : QString());
 }
 
 void TQVInterfaceESignal::AttachDataSource(int handle, TQVBarListener* source) {
