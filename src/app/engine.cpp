@@ -50,6 +50,7 @@ void QVLog(const QString& title, const QString& description, int level) {
 TQVEngine::TQVEngine() : QWidget(nullptr, Qt::FramelessWindowHint) {
     g_engine = this;
     setWindowTitle(QStringLiteral("Quovale"));
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { quitting_ = true; });
     BuildWindow();
 
     startupDone_ = false;

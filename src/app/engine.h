@@ -120,10 +120,13 @@ class TQVEngine : public QWidget {
     void ReadProxySettings();
     void ReadDefaults();
     void ShowWizard();
-    void FinishWizard();
     void StartSharenet();
     void StartESignal();
+    template <typename Interface>
+    QPointer<TQVInterfaceData> CreateInterface(TQVDataSource source);
     bool WaitForEntitlement(const QPointer<TQVInterfaceData>& feed);
+    QWidget* FindESignalWindow() const;
+    void RunSharenetReconnect();
     void FreeSharenet();
     void FreeESignal();
 
@@ -161,6 +164,9 @@ class TQVEngine : public QWidget {
 
     bool startupDone_ = false;
     bool settingsLoaded_ = false;
+    bool reconnecting_ = false;
+    // The last window has closed: waits end at once so that the program can stop.
+    bool quitting_ = false;
 
     TQVSplashPanel* pnlSplash_ = nullptr;
     TQVSetupWizard* wizard_ = nullptr;
