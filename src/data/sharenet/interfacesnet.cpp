@@ -116,8 +116,9 @@ void TQVInterfaceSNet::GetBar(int handle, int index, PriceBar& bar) {
 
 void TQVInterfaceSNet::LoadIndex() {
     TQVInterfaceData::LoadIndex();
+    // Without an engine there is no data folder, and so no index.
     const QString path =
-        (QVEngine() ? QVEngine()->DataPath() : QString()) + QStringLiteral("/SNIndex.xml");
+        QVEngine() ? QVEngine()->DataPath() + QStringLiteral("/SNIndex.xml") : QString();
     try {
         LoadIndexFile(path);
     } catch (const std::exception& failure) {

@@ -4,8 +4,7 @@
 #include <QString>
 
 #include "data/interfacedata.h"
-
-class TQVSNetFeed;
+#include "data/sharenet/snfeed.h"
 
 // The data interface of the line-feed service. It owns one feed, answers the six operations
 // from the feed's handle records, turns the feed's log-in into the entitlement and passes bar

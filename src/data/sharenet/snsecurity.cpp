@@ -109,7 +109,7 @@ void TQVSecuritySNet::DeleteFile(const QString& fileName, const QString& deleted
 }
 
 TQVSecuritySNet::GetResult TQVSecuritySNet::Download(const QString& downloadFile) {
-    QUrl url(QStringLiteral("http://") + (QVEngine() ? QVEngine()->Vendor().WebServer : QString()) +
+    QUrl url(QStringLiteral("http://") + QVEngine()->Vendor().WebServer +
              QStringLiteral("/qs/intra_v2.php"));
     url.setQuery(HistoryQuery(), QUrl::StrictMode);
     LogHistory(QStringLiteral("HTTP Request=") + url.toString(QUrl::FullyEncoded), 3);
@@ -236,7 +236,10 @@ void TQVSecuritySNet::DownloadHistory() {
     historyOK_ = false;
     priceRec_.clear();
     LogHistory(QStringLiteral("PriceRec Emptied"), 3);
-    cacheFolder_ = (QVEngine() ? QVEngine()->DataPath() : QString()) + QStringLiteral("/SNCache");
+    if (!QVEngine()) {
+        throw TQVHistoryDownloadError("no data folder and no web server without the engine");
+    }
+    cacheFolder_ = QVEngine()->DataPath() + QStringLiteral("/SNCache");
     // The cache folder is made on first use; a folder that cannot be made fails the download.
     QDir().mkpath(cacheFolder_);
     historyFile_ = cacheFolder_ + QStringLiteral("/%1.csv").arg(handle_);

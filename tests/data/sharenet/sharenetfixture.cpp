@@ -1,0 +1,94 @@
+#include "sharenetfixture.h"
+
+#include <QDateTime>
+
+#include "app/platform/platform.h"
+
+SharenetTest::SharenetTest() {
+    Platform::Install(&boxes_);
+    Platform::Install(&info_);
+}
+
+SharenetTest::~SharenetTest() {
+    QElapsedTimer t;
+    t.start();
+    delete interface_;
+    fprintf(stderr, "iface %lld\n", t.elapsed());
+    engine_.reset();
+    fprintf(stderr, "engine %lld\n", t.elapsed());
+    sim_.reset();
+    fprintf(stderr, "sim %lld\n", t.elapsed());
+    Platform::Install(static_cast<MessageBoxes*>(nullptr));
+    Platform::Install(static_cast<SystemInfo*>(nullptr));
+}
+
+qvsim::SimOptions SharenetTest::Options() {
+    qvsim::SimOptions options;
+    options.feedPort = 0;
+    options.httpPort = 0;
+    options.pingMs = 600000;
+    options.rate = 0;
+    options.historyEndMinute = market::SastMinuteFromCivil(2012, 1, 23, 10, 30);
+    return options;
+}
+
+void SharenetTest::Start(const qvsim::SimOptions& options, const QString& fallbackHost) {
+    sim_ = std::make_unique<qvsim::MarketSimulator>(options);
+    QString error;
+    ASSERT_TRUE(sim_->Start(error)) << error.toStdString();
+    WriteFileBytes(home_.DataPath() + QStringLiteral("/vendor.ini"),
+                   QStringLiteral("[Sharenet]\nFeedHost1=%1\nFeedPort=%2\nWebServer=127.0.0.1:%3\n")
+                       .arg(fallbackHost)
+                       .arg(sim_->FeedPort())
+                       .arg(sim_->HttpPort())
+                       .toUtf8());
+    engine_ = std::make_unique<TQVEngine>();
+    engine_->SetSNUsername(QStringLiteral("trader"));
+    engine_->SetSNPassword(QStringLiteral("s3cret"));
+}
+
+TQVInterfaceSNet& SharenetTest::Connect() {
+    interface_ = new TQVInterfaceSNet(engine_.get());
+    WaitFor([this] { return interface_->IsEntitled(); });
+    return *interface_;
+}
+
+bool SharenetTest::WaitFor(const std::function<bool()>& done, int ms) {
+    return PumpUntil(done, static_cast<quint32>(ms));
+}
+
+void SharenetTest::Wait(int ms) {
+    PumpUntil([] { return false; }, static_cast<quint32>(ms));
+}
+
+QStringList SharenetTest::Logged(const QString& title) const {
+    QStringList descriptions;
+    for (const TQVLogEntry& entry : engine_->LogFile().Entries()) {
+        if (entry.title.trimmed() == title) {
+            descriptions.append(entry.description.trimmed());
+        }
+    }
+    return descriptions;
+}
+
+QStringList SharenetTest::Received(const QString& prefix) const {
+    QStringList lines;
+    for (const QString& line : sim_->Feed().ReceivedLines()) {
+        if (line.startsWith(prefix)) {
+            lines.append(line);
+        }
+    }
+    return lines;
+}
+
+qint64 SharenetTest::TodayAt(int hour, int minute) {
+    const QDate today = QDateTime::currentDateTimeUtc().addSecs(7200).date();
+    return market::SastMinuteFromCivil(today.year(), today.month(), today.day(), hour, minute);
+}
+
+QByteArray SharenetTest::PriceLine(const char* market, const char* symbol, const char* price,
+                                   const char* volume, const QString& time,
+                                   const QByteArray& padding) {
+    return QByteArray("RGP,") + market + ',' + symbol + ',' + price + ",b,o," + volume +
+           ",t,p,0,0,c" + padding + ',' + time.toLatin1() + ",seq";
+}
