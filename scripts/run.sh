@@ -1,18 +1,62 @@
 #!/bin/sh
-# Installs what is missing, builds the program and starts it with a data folder of its own
-# (.demo/data), so it never touches the settings of a real installation.
+# The demo: installs what is missing, builds, starts the market simulator on loopback and runs
+# Quovale against it with a data folder of its own (.demo/data), so it never touches the
+# settings of a real installation. The first run shows the setup wizard; tick the feeds and
+# type any user name and password. `./scripts/run.sh --fresh` starts over with the wizard.
+# Closing Quovale stops the simulator.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 BUILD=build
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" -j "$(nproc)" --target quovale
+cmake --build "$BUILD" -j "$(nproc)" --target quovale qvsim qvesindex
 
-DEMO_HOME="$PWD/.demo/data"
-mkdir -p "$DEMO_HOME"
-export XDG_DATA_HOME="$DEMO_HOME"
+DEMO="$PWD/.demo"
+DATA_HOME="$DEMO/data"
+DATA_PATH="$DATA_HOME/Quovale Software/Quovale FX"
+mkdir -p "$DATA_PATH"
+if [ "${1:-}" = "--fresh" ]; then
+    rm -f "$DATA_PATH/qvu.xml"
+fi
+
+# The simulator listens on free loopback ports and names them in its first line.
+SIM_OUT="$DEMO/qvsim.out"
+"$BUILD/sim/simulator/qvsim" --feed-port 0 --http-port 0 --data-folder "$DATA_PATH" \
+    >"$SIM_OUT" 2>&1 &
+SIM_PID=$!
+trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT INT TERM
+tries=0
+until grep -q "qvsim listening" "$SIM_OUT" 2>/dev/null; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ] || ! kill -0 "$SIM_PID" 2>/dev/null; then
+        echo "The market simulator did not start:" >&2
+        cat "$SIM_OUT" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+FEED_PORT=$(sed -n 's/.*feed-port=\([0-9]*\).*/\1/p' "$SIM_OUT" | head -n 1)
+HTTP_PORT=$(sed -n 's/.*http-port=\([0-9]*\).*/\1/p' "$SIM_OUT" | head -n 1)
+
+# Point the program at the simulator, and give the desktop data application's stand-in its
+# symbol index.
+cat >"$DATA_PATH/vendor.ini" <<INI
+; Written by scripts/run.sh: the demo's market services run on this computer.
+[Sharenet]
+FeedHost1=127.0.0.1
+FeedHost2=127.0.0.1
+FeedPort=$FEED_PORT
+WebServer=127.0.0.1:$HTTP_PORT
+[eSignal]
+DataApplication=present
+INI
+"$BUILD/tools/esindex/qvesindex" "$DATA_PATH" >/dev/null
+
+export XDG_DATA_HOME="$DATA_HOME"
+echo "Market simulator on 127.0.0.1 (feed $FEED_PORT, web $HTTP_PORT); data in $DATA_PATH"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: running on a virtual X display (xvfb-run)."
-    exec xvfb-run -a "$BUILD/src/quovale"
+    xvfb-run -a "$BUILD/src/quovale"
+else
+    "$BUILD/src/quovale"
 fi
-exec "$BUILD/src/quovale"
