@@ -1,54 +1,210 @@
 #include "mainwindow/mainwindow.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QTabBar>
 
 #include "app/engine.h"
 #include "app/platform/platform.h"
+#include "mainwindow/chartwindowlist.h"
+#include "mainwindow/dockbar.h"
+#include "mainwindow/feedindicator.h"
+#include "mainwindow/layoutgeometry.h"
+#include "mainwindow/rangespinbox.h"
+#include "mainwindow/ribbon.h"
+
+namespace {
+
+const QString kDefaults = QStringLiteral("Defaults");
+const QString kSharenetSettings = QStringLiteral("Sharenet Data Settings");
+constexpr int kSharenetIndicator = 0;
+constexpr int kESignalIndicator = 1;
+// Room beside the chart tab strip for the Zoom and Scroll bars, when the window is first
+// shown and on every later resize.
+constexpr int kTabStripReserveAtShow = 800;
+constexpr int kTabStripReserveOnResize = 555;
+
+}  // namespace
 
 TfrmMain::TfrmMain() {
+    // The engine reports feed states and status texts to this window during start-up.
     SetQVMainFrame(this);
-    tmrStartdown_.setSingleShot(true);
-    tmrStartdown_.setInterval(100);
-    connect(&tmrStartdown_, &QTimer::timeout, this, &QWidget::close);
+    BuildWindow();
+    SetColorScheme(QStringLiteral("Blue"));
 
     TQVEngine* engine = QVEngine();
     engine->InitUserSettings();
-    PumpUntil([engine] { return engine->StartupDone(); }, UINT32_MAX);
+    while (!PumpUntil([engine] { return engine->StartupDone(); }, UINT32_MAX)) {
+    }
     if (engine->SettingsLoaded()) {
-        setWindowTitle(engine->Title());
-        resize(engine->Width(), engine->Height());
-        if (engine->Top() >= 0) {
-            move(engine->Left(), engine->Top());
-        }
+        FinishStartup();
         show();
-        raise();
-        activateWindow();
-        engine->hide();
     } else {
         tmrStartdown_.start();
     }
 }
 
 TfrmMain::~TfrmMain() {
+    // Chart windows reach back into the frame while they are destroyed, so they go first.
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        delete window;
+    }
     if (QVMainFrame() == this) {
         SetQVMainFrame(nullptr);
     }
 }
 
-void TfrmMain::SetSNState(FeedState) {}
-void TfrmMain::SetESState(FeedState) {}
-void TfrmMain::SetStatusText(const QString& text) {
-    statusBar()->showMessage(text);
+void TfrmMain::FinishStartup() {
+    TQVEngine* engine = QVEngine();
+    setWindowTitle(engine->Title());
+    watchPanels_.Hide();
+    bars_.SetShown(QStringLiteral("Watchlists"), false);
+    bars_.SetShown(QStringLiteral("SuperScan"), false);
+    UpdateNewChartEnabled();
 }
-void TfrmMain::SetSharenetSettingsVisible(bool) {}
-void TfrmMain::ReloadSharenetCharts() {}
+
+void TfrmMain::StartdownTimerFired() {
+    // Start-up was abandoned: the window never showed, so closing it must end the program.
+    close();
+    QCoreApplication::quit();
+}
+
+void TfrmMain::UpdateNewChartEnabled() {
+    const TQVEngine* engine = QVEngine();
+    cmd_.btnChartNew->setEnabled(engine->SNActive() || engine->ESActive());
+}
+
+void TfrmMain::SetTabStripWidth(int reserved) {
+    charts_->Tabs()->setFixedWidth(LayoutGeometry::TabStripWidth(width(), reserved));
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        ShowHandler();
+    }
+}
+
+void TfrmMain::ShowHandler() {
+    TQVEngine* engine = QVEngine();
+    resize(engine->Width(), engine->Height());
+    if (engine->Top() >= 0) {
+        move(engine->Left(), engine->Top());
+    }
+    SetTabStripWidth(kTabStripReserveAtShow);
+
+    // The chart windows show these again while charts are open.
+    for (const char* group :
+         {"Indicator", "Moving Average", "Bollinger Bands", "Cycles-Trig", "Cycles-Array", "MACD",
+          "Crosshair Cursor", "Magnifier", "Trend Line"}) {
+        bars_.SetShown(QLatin1String(group), false);
+    }
+    ribbon_->SetTabVisible(QStringLiteral("Edit"), false);
+    ribbon_->SetTabVisible(QStringLiteral("Chart"), false);
+    for (const char* bar : {"Scroll", "Chart Windows", "Zoom"}) {
+        bars_.SetShown(QLatin1String(bar), false);
+    }
+
+    cmd_.spinDataDisplay->ShowValue(engine->DataDisplay());
+    cmd_.spinDataLoad->ShowValue(engine->DataLoad());
+    cmd_.btnAutoZoom->setChecked(engine->AutoZoom());
+
+    sourceStatus_->SetIndicatorVisible(kESignalIndicator, true);
+    cmd_.btnESignalEnabled->setVisible(true);
+    cmd_.btnESignalEnabled->setChecked(engine->ESActive());
+    cmd_.btnESignalEnabled->setToolTip(engine->ESActive()
+                                           ? QStringLiteral("Disable the eSignal Data Feed")
+                                           : QStringLiteral("Enable the eSignal Data Feed"));
+    sourceStatus_->SetIndicatorVisible(kSharenetIndicator, true);
+    cmd_.btnSNFeedEnabled->setVisible(true);
+    cmd_.btnSNFeedEnabled->setChecked(engine->SNActive());
+    cmd_.btnSNFeedEnabled->setToolTip(engine->SNActive()
+                                          ? QStringLiteral("Disable the Sharenet Data Feed")
+                                          : QStringLiteral("Enable the Sharenet Data Feed"));
+    if (bars_.Find(kSharenetSettings)->IsShown()) {
+        ShowSNUsername();
+        ShowSNPassword();
+    }
+
+    cmd_.btnAutoTile->setChecked(engine->DefLayout() == LayoutMode::AutoTile);
+    cmd_.btnAutoMax->setChecked(engine->DefLayout() == LayoutMode::AutoMax);
+    ApplyLayout(engine->DefLayout());
+
+    // The data application's window stays behind ours.
+    if (QWidget* eSignal = engine->ESWindow()) {
+        eSignal->lower();
+    }
+    raise();
+    activateWindow();
+    engine->hide();
+    upgradePending_ = true;
+    // The layout timer makes the one check for a later release.
+    RequestLayout();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!shownOnce_) {
+        return;
+    }
+    SetTabStripWidth(kTabStripReserveOnResize);
+    if (QVEngine()->DefLayout() == LayoutMode::AutoTile) {
+        ApplyLayout(LayoutMode::AutoTile);
+    }
+}
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    const QList<QMdiSubWindow*> windows = charts_->Windows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        const QPointer<QMdiSubWindow> window(*it);
+        if (window) {
+            window->close();
+        }
+    }
+    // After an abandoned start-up the window was never placed, so there is nothing to keep.
     TQVEngine* engine = QVEngine();
-    engine->WriteInt(QStringLiteral("Defaults"), QStringLiteral("Width"), width());
-    engine->WriteInt(QStringLiteral("Defaults"), QStringLiteral("Height"), height());
-    engine->WriteInt(QStringLiteral("Defaults"), QStringLiteral("Top"), y());
-    engine->WriteInt(QStringLiteral("Defaults"), QStringLiteral("Left"), x());
+    if (engine->SettingsLoaded()) {
+        engine->WriteInt(kDefaults, QStringLiteral("Width"), width());
+        engine->WriteInt(kDefaults, QStringLiteral("Height"), height());
+        engine->WriteInt(kDefaults, QStringLiteral("Top"), y());
+        engine->WriteInt(kDefaults, QStringLiteral("Left"), x());
+    }
     event->accept();
+}
+
+void TfrmMain::SetSNState(FeedState state) {
+    sourceStatus_->Indicator(kSharenetIndicator)->SetState(state);
+}
+
+void TfrmMain::SetESState(FeedState state) {
+    sourceStatus_->Indicator(kESignalIndicator)->SetState(state);
+}
+
+void TfrmMain::SetStatusText(const QString& text) {
+    statusText_->setText(text);
+}
+
+QString TfrmMain::StatusText() const {
+    return statusText_->text();
+}
+
+void TfrmMain::SetSharenetSettingsVisible(bool visible) {
+    bars_.SetShown(kSharenetSettings, visible);
+}
+
+void TfrmMain::SetColorScheme(const QString& name) {
+    ribbon_->SetColorScheme(name);
+    statusBar()->setStyleSheet(name == QLatin1String("Black")
+                                   ? QStringLiteral("QStatusBar { background: #2f2f2f; }"
+                                                    " QStatusBar QLabel { color: #f0f0f0; }")
+                                   : QStringLiteral("QStatusBar { background: #d4e1f2; }"
+                                                    " QStatusBar QLabel { color: #15428b; }"));
+    statusBar()->repaint();
 }

@@ -1,27 +1,186 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include "app/mainframe.h"
+#include "data/barmodel.h"
+#include "mainwindow/commandbar.h"
+#include "mainwindow/watchpanels.h"
 
-// The application's frame. It finishes the start-up the engine began and ends the program
-// when it closes.
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class TfrmChart;
+class TQVChartWindowList;
+class TQVDataSourceStatus;
+class TQVDockBar;
+class TQVEngine;
+struct TQVFeedSwitch;
+class TQVKeyTips;
+class TQVRangeSpinBox;
+class TQVRibbon;
+
+// The last arrangement requested of the chart windows.
+enum class ArrangeMode { None, Cascade, TileHorizontal, TileVertical };
+
+// The commands of the main window's own groups.
+struct TQVMainCommands {
+    // Home: Layout.
+    QAction* btnChartNew = nullptr;
+    QAction* btnAutoTile = nullptr;
+    QAction* btnAutoMax = nullptr;
+    QAction* btnTileV = nullptr;
+    QAction* btnTileH = nullptr;
+    QAction* btnCascade = nullptr;
+    QAction* listWindows = nullptr;
+    QAction* btnExit = nullptr;
+    // Home: Help and Support.
+    QAction* btnStart = nullptr;
+    QAction* btnHelp = nullptr;
+    QAction* btnSupportLog = nullptr;
+    QAction* btnSupport = nullptr;
+    QAction* btnAbout = nullptr;
+    // Tools and Options: Options and Settings.
+    QAction* subDataSources = nullptr;
+    QAction* btnSNFeedEnabled = nullptr;
+    QAction* btnESignalEnabled = nullptr;
+    QAction* btnMStockEnabled = nullptr;
+    QAction* btnSNDNEnabled = nullptr;
+    QAction* btnAutoZoom = nullptr;
+    TQVRangeSpinBox* spinDataLoad = nullptr;
+    TQVRangeSpinBox* spinDataDisplay = nullptr;
+    QAction* btnBlackStyle = nullptr;
+    // Tools and Options: Sharenet Data Settings.
+    QLineEdit* editSNUsername = nullptr;
+    QLineEdit* editSNPassword = nullptr;
+};
+
+// The application's frame: a ribbon window hosting the chart windows as child windows. It
+// finishes the start-up the engine began, arranges the charts by the user's layout mode, shows
+// the feeds' states, switches feeds on and off, and stores its placement when it closes.
 class TfrmMain : public QMainWindow, public TQVMainFrame {
     Q_OBJECT
   public:
     TfrmMain();
     ~TfrmMain() override;
 
+    // What the engine and the data interfaces ask of the main window.
     void SetSNState(FeedState state) override;
     void SetESState(FeedState state) override;
     void SetStatusText(const QString& text) override;
     void SetSharenetSettingsVisible(bool visible) override;
     void ReloadSharenetCharts() override;
 
+    // Chart windows.
+    TfrmChart* NewChart();
+    TfrmChart* OpenChart(TQVDataSource source, const QString& symbol, TQVInterval interval);
+    // The chart windows in the order of the Charts list.
+    QList<TfrmChart*> Charts() const;
+    // The chart whose commands the ribbon offers, or nullptr.
+    TfrmChart* ActiveChart() const;
+    void RequestLayout();
+    void ApplyLayout(LayoutMode mode);
+    void ArrangeCharts(ArrangeMode mode);
+    ArrangeMode Arrangement() const { return arrangement_; }
+    // Where a chart window opened in the AutoMax layout is placed before it is maximised.
+    QRect AutoMaxChartRect() const;
+    // A chart window tells the main window it is being destroyed.
+    void ChartDestroying(TfrmChart* chart);
+
+    // The parts of the frame the chart windows work with.
+    TQVRibbon& Ribbon() const { return *ribbon_; }
+    TQVBarManager& Bars() { return bars_; }
+    TQVChartWindowList& ChartList() const { return *charts_; }
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    TQVDataSourceStatus& DataSourceStatus() const { return *sourceStatus_; }
+    QString StatusText() const;
+    const TQVMainCommands& Commands() const { return cmd_; }
+    const TQVWatchPanels& WatchPanels() const { return watchPanels_; }
+    TQVKeyTips& KeyTips() const { return *keyTips_; }
+
+    void SetColorScheme(const QString& name);
+    bool UpgradePending() const { return upgradePending_; }
+    const QTimer& LayoutTimer() const { return tmrLayout_; }
+    const QTimer& StartdownTimer() const { return tmrStartdown_; }
+
   protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Building the window (mainwindow_build.cpp).
+    void BuildWindow();
+    void BuildHomeTab();
+    void BuildChartAndEditTabs();
+    void BuildToolsTab();
+    void BuildBottomBars();
+    void BuildStatusBar();
+    void ConnectCommands();
+
+    // Start-up and the window's own events.
+    void FinishStartup();
+    void ShowHandler();
+    void StartdownTimerFired();
+    void UpdateNewChartEnabled();
+    void SetTabStripWidth(int reserved);
+
+    // Layout (mainwindow_layout.cpp).
+    void LayoutTimerFired();
+    void AutoTileClicked();
+    void AutoMaxClicked();
+    void ShowLaterReleaseNotice();
+
+    // Chart windows (mainwindow_charts.cpp).
+    void SyncActiveChart();
+    void ShowChart(QMdiSubWindow* window);
+
+    // Options (mainwindow_options.cpp).
+    void AutoZoomClicked();
+    void ConnectDataSpin(TQVRangeSpinBox* spin, void (TQVEngine::*setter)(int),
+                         int (TQVEngine::*getter)() const);
+    void SNUsernameEdited(const QString& text);
+    void SNPasswordEdited(const QString& text);
+    void ShowSNUsername();
+    void ShowSNPassword();
+
+    // Help and support (mainwindow_help.cpp).
+    void OnlineHelp();
+    void ViewSupportLog();
+    void ContactSupport();
+    void About();
+
+    // Feed switches (feedswitches.cpp).
+    void ConnectFeedSwitches();
+    void SNFeedSwitchClicked();
+    void ESFeedSwitchClicked();
+    void FeedSwitchClicked(const TQVFeedSwitch& feed, QAction* button);
+
+    TQVRibbon* ribbon_ = nullptr;
+    TQVBarManager bars_;
+    TQVChartWindowList* charts_ = nullptr;
+    QMdiArea* mdiArea_ = nullptr;
+    TQVDockBar* tbarZoom_ = nullptr;
+    TQVDockBar* tbarScroll_ = nullptr;
+    TQVDockBar* tbarWindows_ = nullptr;
+    TQVDataSourceStatus* sourceStatus_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    TQVWatchPanels watchPanels_;
+    TQVKeyTips* keyTips_ = nullptr;
+    TQVMainCommands cmd_;
+
+    QTimer tmrLayout_;
     QTimer tmrStartdown_;
+    ArrangeMode arrangement_ = ArrangeMode::None;
+    bool upgradePending_ = false;
+    bool shownOnce_ = false;
+    bool applyingLayout_ = false;
+    bool closingCharts_ = false;
+    QPointer<TfrmChart> mergedChart_;
 };

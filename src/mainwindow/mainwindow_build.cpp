@@ -1,0 +1,278 @@
+// Building the main window: the ribbon with its tabs, groups and commands, the bars at the
+// bottom, the status bar and the hidden watch panels.
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "app/engine.h"
+#include "mainwindow/chartwindowlist.h"
+#include "mainwindow/dockbar.h"
+#include "mainwindow/feedindicator.h"
+#include "mainwindow/keytips.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/rangespinbox.h"
+#include "mainwindow/ribbon.h"
+#include "mainwindow/ribbongroup.h"
+#include "mainwindow/ribbonicons.h"
+
+namespace {
+
+constexpr int kTabHome = 0;
+constexpr int kTabTools = 3;
+constexpr int kStatusTextWidth = 200;
+constexpr int kLoginBoxWidth = 100;
+
+// A command whose hint shows its shortcut, as every hint of the ribbon does.
+QAction* Command(QObject* owner, const QString& caption, const QIcon& icon = {},
+                 const QString& hint = {}, const QKeySequence& shortcut = {}) {
+    auto* action = new QAction(icon, caption, owner);
+    action->setIconText(caption);  // buttons show captions whole, "..." included
+    QString tip = hint.isEmpty() ? caption : hint;
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        tip +=
+            QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText) + QLatin1Char(')');
+    }
+    action->setToolTip(tip);
+    return action;
+}
+
+QAction* Check(QObject* owner, const QString& caption, const QIcon& icon = {},
+               const QString& hint = {}) {
+    QAction* action = Command(owner, caption, icon, hint);
+    action->setCheckable(true);
+    return action;
+}
+
+QAction* Hidden(QAction* action) {
+    action->setVisible(false);
+    return action;
+}
+
+}  // namespace
+
+void TfrmMain::BuildWindow() {
+    setObjectName(QStringLiteral("frmMain"));
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    ribbon_ = new TQVRibbon(this);
+    setMenuWidget(ribbon_);
+    ribbon_->AddTab(QStringLiteral("Home"), QLatin1Char('H'));
+    ribbon_->AddTab(QStringLiteral("Chart"), QLatin1Char('C'));
+    ribbon_->AddTab(QStringLiteral("Edit"), QLatin1Char('E'));
+    ribbon_->AddTab(QStringLiteral("Tools and Options"), QChar());
+    keyTips_ = new TQVKeyTips(*ribbon_, this);
+
+    charts_ = new TQVChartWindowList(this);
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("MDIClient"));
+    mdiArea_->setBackground(QColor(0x9F, 0xB4, 0xCF));
+    setCentralWidget(mdiArea_);
+
+    BuildHomeTab();
+    BuildChartAndEditTabs();
+    BuildToolsTab();
+    BuildBottomBars();
+    BuildStatusBar();
+    watchPanels_ = TQVWatchPanels::Create(this);
+
+    tmrLayout_.setObjectName(QStringLiteral("tmrLayout"));
+    tmrLayout_.setSingleShot(true);
+    tmrLayout_.setInterval(100);
+    tmrStartdown_.setObjectName(QStringLiteral("tmrStartdown"));
+    tmrStartdown_.setSingleShot(true);
+    tmrStartdown_.setInterval(100);
+    ConnectCommands();
+}
+
+void TfrmMain::BuildHomeTab() {
+    TQVRibbonGroup* layout = ribbon_->AddGroup(kTabHome, QStringLiteral("Layout"));
+    cmd_.btnChartNew = Command(this, QStringLiteral("New Chart"), RibbonIcons::NewChart(),
+                               QStringLiteral("Open a New Chart"), QKeySequence(Qt::Key_Space));
+    RibbonItem::SetLarge(cmd_.btnChartNew);
+    cmd_.btnAutoTile = Check(this, QStringLiteral("AutoTile"), RibbonIcons::AutoTile());
+    cmd_.btnAutoMax = Check(this, QStringLiteral("AutoMax"), RibbonIcons::AutoMax());
+    cmd_.btnTileV = Hidden(Command(this, QStringLiteral("Tile Verticallly")));
+    cmd_.btnTileH = Hidden(Command(this, QStringLiteral("Tile Horizontallly")));
+    cmd_.btnCascade = Hidden(Command(this, QStringLiteral("Cascade")));
+    cmd_.listWindows = charts_->ListAction();
+    cmd_.btnExit =
+        Command(this, QStringLiteral("Exit"), RibbonIcons::Exit(), QStringLiteral("Exit Quovale"),
+                QKeySequence(QStringLiteral("Ctrl+Alt+X")));
+    layout->addActions({cmd_.btnChartNew, cmd_.btnAutoTile, cmd_.btnAutoMax, cmd_.btnTileV,
+                        cmd_.btnTileH, cmd_.btnCascade, cmd_.listWindows, cmd_.btnExit});
+    keyTips_->Add(kTabHome, QLatin1Char('N'), cmd_.btnChartNew, layout);
+    keyTips_->Add(kTabHome, QLatin1Char('T'), cmd_.btnAutoTile, layout);
+    keyTips_->Add(kTabHome, QLatin1Char('M'), cmd_.btnAutoMax, layout);
+    keyTips_->Add(kTabHome, QLatin1Char('C'), cmd_.listWindows, layout);
+    keyTips_->Add(kTabHome, QLatin1Char('X'), cmd_.btnExit, layout);
+    bars_.Register(layout);
+
+    bars_.Register(ribbon_->AddGroup(kTabHome, QStringLiteral("Watchlists")));
+
+    TQVRibbonGroup* help = ribbon_->AddGroup(kTabHome, QStringLiteral("Help and Support"));
+    cmd_.btnStart = Hidden(Command(this, QStringLiteral("Getting Started")));
+    cmd_.btnHelp = Command(this, QStringLiteral("Online Help"), RibbonIcons::Help());
+    RibbonItem::SetLarge(cmd_.btnHelp);
+    cmd_.btnSupportLog =
+        Command(this, QStringLiteral("View Support Log"), RibbonIcons::SupportLog());
+    cmd_.btnSupport = Command(this, QStringLiteral("Contact Support"), RibbonIcons::Support());
+    cmd_.btnAbout = Command(this, QStringLiteral("About..."), RibbonIcons::About(),
+                            QStringLiteral("About Quovale"));
+    help->addActions(
+        {cmd_.btnStart, cmd_.btnHelp, cmd_.btnSupportLog, cmd_.btnSupport, cmd_.btnAbout});
+    keyTips_->Add(kTabHome, QLatin1Char('H'), cmd_.btnHelp, help);
+    keyTips_->Add(kTabHome, QLatin1Char('L'), cmd_.btnSupportLog, help);
+    keyTips_->Add(kTabHome, QLatin1Char('S'), cmd_.btnSupport, help);
+    keyTips_->Add(kTabHome, QLatin1Char('A'), cmd_.btnAbout, help);
+    bars_.Register(help);
+
+    QToolBar* quick = ribbon_->QuickAccess();
+    quick->addAction(cmd_.btnChartNew);
+    quick->addAction(cmd_.listWindows);
+    if (auto* button = qobject_cast<QToolButton*>(quick->widgetForAction(cmd_.listWindows))) {
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+    QMenu* application = ribbon_->ApplicationButton()->menu();
+    application->addAction(cmd_.btnChartNew);
+    application->addSeparator();
+    application->addAction(cmd_.btnExit);
+}
+
+void TfrmMain::BuildChartAndEditTabs() {
+    // Empty until the active chart window's groups of the same names merge into them; the
+    // fifth group of the Chart tab has no name and stays empty.
+    const QStringList chartGroups = {QStringLiteral("Data"),
+                                     QStringLiteral("Interval"),
+                                     QStringLiteral("Chart Style"),
+                                     QStringLiteral("Chart Tools"),
+                                     QString(),
+                                     QStringLiteral("Chart Templates")};
+    const QStringList editGroups = {
+        QStringLiteral("Indicator"),        QStringLiteral("Moving Average"),
+        QStringLiteral("Bollinger Bands"),  QStringLiteral("Cycles-Trig"),
+        QStringLiteral("Cycles-Array"),     QStringLiteral("MACD"),
+        QStringLiteral("Crosshair Cursor"), QStringLiteral("Magnifier"),
+        QStringLiteral("Trend Line"),       QStringLiteral("Price Chart")};
+    for (const QString& name : chartGroups) {
+        bars_.Register(ribbon_->AddGroup(1, name));
+    }
+    for (const QString& name : editGroups) {
+        bars_.Register(ribbon_->AddGroup(2, name));
+    }
+}
+
+void TfrmMain::BuildToolsTab() {
+    bars_.Register(ribbon_->AddGroup(kTabTools, QStringLiteral("SuperScan")));
+
+    TQVRibbonGroup* options = ribbon_->AddGroup(kTabTools, QStringLiteral("Options and Settings"));
+    cmd_.subDataSources = Command(this, QStringLiteral("Data Sources"), RibbonIcons::DataSources(),
+                                  QStringLiteral("Enable or Disable Data Sources"));
+    RibbonItem::SetLarge(cmd_.subDataSources);
+    auto* sources = new QMenu(this);
+    cmd_.btnSNFeedEnabled = Hidden(Check(this, QStringLiteral("Sharenet Data Feed")));
+    cmd_.btnESignalEnabled = Hidden(Check(this, QStringLiteral("eSignal Data Feed")));
+    cmd_.btnMStockEnabled = Hidden(Check(this, QStringLiteral("MetaStock Database")));
+    cmd_.btnSNDNEnabled = Hidden(Check(this, QStringLiteral("Sharenet DN (ASCII) Data")));
+    sources->addActions({cmd_.btnSNFeedEnabled, cmd_.btnESignalEnabled, cmd_.btnMStockEnabled,
+                         cmd_.btnSNDNEnabled});
+    sources->setToolTipsVisible(true);
+    cmd_.subDataSources->setMenu(sources);
+    cmd_.btnAutoZoom = Check(this, QStringLiteral("AutoZoom"), RibbonIcons::AutoZoom(),
+                             QStringLiteral("Enable or Disable Chart AutoZoom"));
+    cmd_.spinDataLoad = new TQVRangeSpinBox(200, 2000, 100, nullptr);
+    cmd_.spinDataLoad->ShowValue(900);
+    cmd_.spinDataDisplay = new TQVRangeSpinBox(200, 2000, 100, nullptr);
+    cmd_.spinDataDisplay->ShowValue(900);
+    cmd_.btnBlackStyle = Hidden(Command(this, QStringLiteral("Black Style")));
+    options->addActions(
+        {cmd_.subDataSources, cmd_.btnAutoZoom,
+         RibbonItem::Editor(this, QStringLiteral("Load:"), cmd_.spinDataLoad,
+                            QStringLiteral("The total number of data bars or points to load into "
+                                           "a chart (Default 900)")),
+         RibbonItem::Editor(this, QStringLiteral("Display:"), cmd_.spinDataDisplay,
+                            QStringLiteral("The number of visible data bars or points to display "
+                                           "in a chart (Default 900)")),
+         cmd_.btnBlackStyle});
+    bars_.Register(options);
+
+    TQVRibbonGroup* login = ribbon_->AddGroup(kTabTools, QStringLiteral("Sharenet Data Settings"));
+    cmd_.editSNUsername = new QLineEdit;
+    cmd_.editSNUsername->setFixedWidth(kLoginBoxWidth);
+    cmd_.editSNPassword = new QLineEdit;
+    cmd_.editSNPassword->setFixedWidth(kLoginBoxWidth);
+    cmd_.editSNPassword->setEchoMode(QLineEdit::Password);
+    login->addActions(
+        {RibbonItem::Editor(this, QStringLiteral("Username:"), cmd_.editSNUsername,
+                            QStringLiteral("Your Username for the Sharenet Data Feed")),
+         RibbonItem::Editor(this, QStringLiteral("Password:"), cmd_.editSNPassword,
+                            QStringLiteral("Your Password for the Sharenet Data Feed"))});
+    bars_.Register(login);
+}
+
+void TfrmMain::BuildBottomBars() {
+    tbarWindows_ = new TQVDockBar(QStringLiteral("Chart Windows"), this);
+    auto* container = new QWidgetAction(this);
+    container->setText(QStringLiteral("Charts"));
+    container->setDefaultWidget(charts_->Tabs());
+    tbarWindows_->addAction(container);
+    tbarZoom_ = new TQVDockBar(QStringLiteral("Zoom"), this);
+    tbarScroll_ = new TQVDockBar(QStringLiteral("Scroll"), this);
+    for (TQVDockBar* bar : {tbarWindows_, tbarZoom_, tbarScroll_}) {
+        addToolBar(Qt::BottomToolBarArea, bar);
+        bar->setAllowedAreas(Qt::BottomToolBarArea);
+        bars_.Register(bar);
+    }
+}
+
+void TfrmMain::BuildStatusBar() {
+    sourceStatus_ = new TQVDataSourceStatus(this);
+    statusText_ = new QLabel(this);
+    statusText_->setObjectName(QStringLiteral("StatusText"));
+    statusText_->setFixedWidth(kStatusTextWidth);
+    statusBar()->addWidget(sourceStatus_);
+    statusBar()->addWidget(statusText_);
+}
+
+void TfrmMain::ConnectCommands() {
+    connect(&tmrLayout_, &QTimer::timeout, this, &TfrmMain::LayoutTimerFired);
+    connect(&tmrStartdown_, &QTimer::timeout, this, &TfrmMain::StartdownTimerFired);
+    connect(ribbon_, &TQVRibbon::Resized, this, &TfrmMain::RequestLayout);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TfrmMain::SyncActiveChart);
+    connect(charts_, &TQVChartWindowList::Chosen, this, &TfrmMain::ShowChart);
+
+    connect(cmd_.btnChartNew, &QAction::triggered, this, &TfrmMain::NewChart);
+    connect(cmd_.btnAutoTile, &QAction::triggered, this, &TfrmMain::AutoTileClicked);
+    connect(cmd_.btnAutoMax, &QAction::triggered, this, &TfrmMain::AutoMaxClicked);
+    connect(cmd_.btnTileV, &QAction::triggered, this,
+            [this] { ArrangeCharts(ArrangeMode::TileVertical); });
+    connect(cmd_.btnTileH, &QAction::triggered, this,
+            [this] { ArrangeCharts(ArrangeMode::TileHorizontal); });
+    connect(cmd_.btnCascade, &QAction::triggered, this,
+            [this] { ArrangeCharts(ArrangeMode::Cascade); });
+    connect(cmd_.btnExit, &QAction::triggered, this, &QWidget::close);
+
+    connect(cmd_.btnHelp, &QAction::triggered, this, &TfrmMain::OnlineHelp);
+    connect(cmd_.btnSupportLog, &QAction::triggered, this, &TfrmMain::ViewSupportLog);
+    connect(cmd_.btnSupport, &QAction::triggered, this, &TfrmMain::ContactSupport);
+    connect(cmd_.btnAbout, &QAction::triggered, this, &TfrmMain::About);
+
+    connect(cmd_.btnAutoZoom, &QAction::triggered, this, &TfrmMain::AutoZoomClicked);
+    ConnectDataSpin(cmd_.spinDataLoad, &TQVEngine::SetDataLoad, &TQVEngine::DataLoad);
+    ConnectDataSpin(cmd_.spinDataDisplay, &TQVEngine::SetDataDisplay, &TQVEngine::DataDisplay);
+    connect(cmd_.btnBlackStyle, &QAction::triggered, this,
+            [this] { SetColorScheme(QStringLiteral("Black")); });
+    connect(cmd_.editSNUsername, &QLineEdit::textEdited, this, &TfrmMain::SNUsernameEdited);
+    connect(cmd_.editSNPassword, &QLineEdit::textEdited, this, &TfrmMain::SNPasswordEdited);
+    connect(cmd_.editSNUsername, &QLineEdit::editingFinished, this, &TfrmMain::ShowSNUsername);
+    connect(cmd_.editSNPassword, &QLineEdit::editingFinished, this, &TfrmMain::ShowSNPassword);
+    cmd_.editSNPassword->installEventFilter(this);
+}

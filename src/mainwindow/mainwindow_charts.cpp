@@ -1,0 +1,114 @@
+// Opening, listing and reloading the chart windows, and offering the active chart's commands in
+// the ribbon.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/engine.h"
+#include "chart/qvchart.h"
+#include "mainwindow/chartwindowlist.h"
+#include "mainwindow/mainwindow.h"
+
+TfrmChart* TfrmMain::NewChart() {
+    const QPointer<TfrmChart> chart(new TfrmChart(*this));
+    mdiArea_->addSubWindow(chart);
+    chart->show();
+    if (!chart) {
+        return nullptr;
+    }
+    mdiArea_->setActiveSubWindow(chart);
+    SyncActiveChart();
+    if (!chart) {
+        return nullptr;
+    }
+    switch (QVEngine()->DefLayout()) {
+        case LayoutMode::AutoMax:
+            if (!chart->isMaximized()) {
+                chart->showMaximized();
+            }
+            break;
+        case LayoutMode::AutoTile:
+            ApplyLayout(LayoutMode::AutoTile);
+            break;
+        case LayoutMode::Standard:
+            break;
+    }
+    return chart;
+}
+
+TfrmChart* TfrmMain::OpenChart(TQVDataSource source, const QString& symbol, TQVInterval interval) {
+    const QPointer<TfrmChart> chart(NewChart());
+    if (chart) {
+        chart->SelectSource(source);
+    }
+    if (chart) {
+        chart->SelectInterval(interval);
+    }
+    if (chart) {
+        chart->EnterSymbol(symbol);
+    }
+    return chart;
+}
+
+TfrmChart* TfrmMain::ActiveChart() const {
+    return mergedChart_;
+}
+
+QList<TfrmChart*> TfrmMain::Charts() const {
+    QList<TfrmChart*> charts;
+    for (QMdiSubWindow* window : charts_->Windows()) {
+        if (auto* chart = qobject_cast<TfrmChart*>(window)) {
+            charts.append(chart);
+        }
+    }
+    return charts;
+}
+
+void TfrmMain::ReloadSharenetCharts() {
+    QList<QPointer<TfrmChart>> charts;
+    for (TfrmChart* chart : Charts()) {
+        charts.append(chart);
+    }
+    // Charts may close while the pause serves events.
+    for (const QPointer<TfrmChart>& chart : charts) {
+        if (chart && chart->SourceKind() == qvdsSNFeed) {
+            chart->ReloadChart();
+            QVEngine()->Pause(5000);
+        }
+    }
+}
+
+void TfrmMain::SyncActiveChart() {
+    // The area reports no active window while the program is in the background; the chart
+    // that was active stays the one whose commands the ribbon offers.
+    auto* chart = qobject_cast<TfrmChart*>(mdiArea_->currentSubWindow());
+    if (chart == mergedChart_) {
+        return;
+    }
+    if (mergedChart_) {
+        bars_.Unmerge(this);
+    }
+    mergedChart_ = chart;
+    charts_->SetActive(chart);
+    if (chart) {
+        bars_.Merge(chart->CommandBars(), this);
+        chart->Activated();
+    }
+}
+
+void TfrmMain::ChartDestroying(TfrmChart* chart) {
+    if (mergedChart_ == chart) {
+        bars_.Unmerge(this);
+        mergedChart_ = nullptr;
+        charts_->SetActive(nullptr);
+    }
+}
+
+void TfrmMain::ShowChart(QMdiSubWindow* window) {
+    if (window->isMinimized()) {
+        window->showNormal();
+    }
+    window->show();
+    mdiArea_->setActiveSubWindow(window);
+    SyncActiveChart();
+}

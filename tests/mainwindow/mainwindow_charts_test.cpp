@@ -1,0 +1,289 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "chart/qvchart.h"
+#include "mainwindow/chartwindowlist.h"
+#include "mainwindow/layoutgeometry.h"
+#include "mainwindow/ribbon.h"
+#include "mainwindow/ribbongroup.h"
+#include "mainwindowfixture.h"
+
+namespace {
+
+QList<QAction*> Items(TfrmMain& main, const char* bar) {
+    return main.Bars().Find(QLatin1String(bar))->ItemHost()->actions();
+}
+
+QRect AreaRect(const TfrmMain& main) {
+    return QRect(QPoint(0, 0), main.MdiArea()->viewport()->size());
+}
+
+// Charts and layouts ------------------------------------------------------------------------
+
+class ChartLayoutTest : public MainWindowTest {};
+
+TEST_F(ChartLayoutTest, AutoTileMaximisesOneChartAndTilesTwoSideBySide) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* first = main.NewChart();
+    EXPECT_TRUE(first->isMaximized());
+    EXPECT_EQ(main.Arrangement(), ArrangeMode::TileVertical);
+
+    TfrmChart* second = main.NewChart();
+    const QVector<QRect> tiles = LayoutGeometry::TileRects(2, AreaRect(main), true);
+    EXPECT_FALSE(first->isMaximized());
+    EXPECT_FALSE(second->isMaximized());
+    EXPECT_EQ(first->geometry(), tiles[0]);
+    EXPECT_EQ(second->geometry(), tiles[1]);
+
+    // Closing one leaves the other alone, which the layout timer maximises.
+    second->close();
+    EXPECT_TRUE(QTest::qWaitFor([&main] { return main.Charts().size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([first] { return first->isMaximized(); }, 5000));
+}
+
+TEST_F(ChartLayoutTest, AutoTileFollowsTheWindowSize) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* first = main.NewChart();
+    TfrmChart* second = main.NewChart();
+    main.resize(1000, 700);
+    const QVector<QRect> tiles = LayoutGeometry::TileRects(2, AreaRect(main), true);
+    EXPECT_EQ(first->geometry(), tiles[0]);
+    EXPECT_EQ(second->geometry(), tiles[1]);
+}
+
+TEST_F(ChartLayoutTest, AutoMaxThenStandardCascadesAtTheStandardSize) {
+    TfrmMain& main = CreateMain();
+    const TQVMainCommands& cmd = main.Commands();
+    QList<TfrmChart*> charts = {main.NewChart(), main.NewChart(), main.NewChart()};
+
+    // Clicking AutoMax while AutoTile is down releases AutoTile.
+    cmd.btnAutoMax->trigger();
+    EXPECT_TRUE(cmd.btnAutoMax->isChecked());
+    EXPECT_FALSE(cmd.btnAutoTile->isChecked());
+    EXPECT_EQ(Engine().DefLayout(), LayoutMode::AutoMax);
+    EXPECT_EQ(SettingInt(QStringLiteral("Layout")), 1);
+    // The active chart shows maximised, and so does every chart that becomes the active one.
+    EXPECT_EQ(main.ActiveChart(), charts[2]);
+    EXPECT_TRUE(charts[2]->isMaximized());
+    main.ChartList().Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(main.ActiveChart(), charts[0]);
+    EXPECT_TRUE(charts[0]->isMaximized());
+    charts.append(main.NewChart());
+    EXPECT_TRUE(charts.back()->isMaximized());
+
+    cmd.btnAutoMax->trigger();
+    EXPECT_EQ(Engine().DefLayout(), LayoutMode::Standard);
+    EXPECT_EQ(main.Arrangement(), ArrangeMode::Cascade);
+    QList<QPoint> corners;
+    for (TfrmChart* chart : charts) {
+        EXPECT_FALSE(chart->isMaximized());
+        EXPECT_EQ(chart->size(), QSize(899, 450));
+        EXPECT_FALSE(corners.contains(chart->pos()));
+        corners.append(chart->pos());
+    }
+}
+
+TEST_F(ChartLayoutTest, AutoTileToStandardMovesNothing) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* first = main.NewChart();
+    TfrmChart* second = main.NewChart();
+    const QRect firstBefore = first->geometry();
+    const QRect secondBefore = second->geometry();
+    main.Commands().btnAutoTile->trigger();
+    EXPECT_FALSE(main.Commands().btnAutoTile->isChecked());
+    EXPECT_EQ(Engine().DefLayout(), LayoutMode::Standard);
+    EXPECT_EQ(first->geometry(), firstBefore);
+    EXPECT_EQ(second->geometry(), secondBefore);
+
+    // In Standard a resize keeps every chart where it is, and a new chart is 450 high.
+    main.resize(1000, 700);
+    EXPECT_EQ(first->geometry(), firstBefore);
+    EXPECT_EQ(main.NewChart()->height(), 450);
+}
+
+TEST_F(ChartLayoutTest, AutoTileClickedWhileAutoMaxIsDownReleasesAutoMax) {
+    defaults["Layout"] = "1";
+    TfrmMain& main = CreateMain();
+    const TQVMainCommands& cmd = main.Commands();
+    EXPECT_TRUE(cmd.btnAutoMax->isChecked());
+    TfrmChart* first = main.NewChart();
+    TfrmChart* second = main.NewChart();
+    EXPECT_TRUE(second->isMaximized());
+    cmd.btnAutoTile->trigger();
+    EXPECT_FALSE(cmd.btnAutoMax->isChecked());
+    EXPECT_EQ(Engine().DefLayout(), LayoutMode::AutoTile);
+    const QVector<QRect> tiles = LayoutGeometry::TileRects(2, AreaRect(main), true);
+    EXPECT_EQ(first->geometry(), tiles[0]);
+    EXPECT_EQ(second->geometry(), tiles[1]);
+}
+
+TEST_F(ChartLayoutTest, AutoMaxPlacementLeavesRibbonStatusBarAndAllowance) {
+    TfrmMain& main = CreateMain();
+    const QRect rect = main.AutoMaxChartRect();
+    EXPECT_EQ(rect.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(rect.width(), main.width());
+    EXPECT_EQ(rect.height(),
+              main.height() - main.Ribbon().height() - main.statusBar()->height() - 25);
+}
+
+// The chart windows in the frame ------------------------------------------------------------
+
+class ChartFrameTest : public MainWindowTest {};
+
+TEST_F(ChartFrameTest, ActiveChartsCommandsMergeIntoTheGroupsOfTheSameName) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* first = main.NewChart();
+    EXPECT_TRUE(main.Ribbon().IsTabVisible(QStringLiteral("Chart")));
+    EXPECT_EQ(main.Ribbon().ActiveTabCaption(), QStringLiteral("Chart"));
+    for (const char* bar : {"Zoom", "Scroll", "Chart Windows", "Data", "Interval"}) {
+        EXPECT_TRUE(main.Bars().Find(QLatin1String(bar))->IsDisplayed()) << bar;
+    }
+    for (const TQVCommandBar* bar : first->CommandBars()) {
+        for (QAction* action : bar->Actions()) {
+            EXPECT_TRUE(Items(main, bar->Name().toLatin1().constData()).contains(action))
+                << bar->Name().toStdString();
+        }
+    }
+    // The groups show the chart's own widgets.
+    auto* interval = static_cast<TQVRibbonGroup*>(main.Bars().Find(QStringLiteral("Interval")));
+    EXPECT_NE(interval->WidgetForAction(first->Commands().intervalButtons[qviMin5]), nullptr);
+    EXPECT_EQ(first->Commands().cbSecurity->window(), &main);
+
+    TfrmChart* second = main.NewChart();
+    EXPECT_EQ(main.ActiveChart(), second);
+    EXPECT_FALSE(Items(main, "Interval").contains(first->Commands().intervalButtons[qviMin5]));
+    EXPECT_TRUE(Items(main, "Interval").contains(second->Commands().intervalButtons[qviMin5]));
+    EXPECT_EQ(Items(main, "Interval").size(), second->Commands().tbarInterval->Actions().size());
+
+    main.ChartList().Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(main.ActiveChart(), first);
+    EXPECT_TRUE(Items(main, "Zoom").contains(first->Commands().tbarZoom->Actions().front()));
+    EXPECT_FALSE(Items(main, "Zoom").contains(second->Commands().tbarZoom->Actions().front()));
+
+    // Closing the last chart empties the groups and puts the frame back to its Home tab.
+    second->close();
+    first->close();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.Charts().isEmpty());
+    EXPECT_EQ(main.ActiveChart(), nullptr);
+    EXPECT_TRUE(Items(main, "Interval").isEmpty());
+    EXPECT_TRUE(Items(main, "Zoom").isEmpty());
+    for (const char* bar : {"Zoom", "Scroll", "Chart Windows", "Data", "Interval"}) {
+        EXPECT_FALSE(main.Bars().Find(QLatin1String(bar))->IsDisplayed()) << bar;
+    }
+    EXPECT_FALSE(main.Ribbon().IsTabVisible(QStringLiteral("Chart")));
+    EXPECT_EQ(main.Ribbon().ActiveTabCaption(), QStringLiteral("Home"));
+}
+
+TEST_F(ChartFrameTest, ChartsListChecksTheActiveChartAndShowsTheChosenOne) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* first = main.NewChart();
+    TfrmChart* second = main.NewChart();
+    TQVChartWindowList& list = main.ChartList();
+    EXPECT_EQ(list.Windows(), QList<QMdiSubWindow*>({first, second}));
+    EXPECT_EQ(list.Tabs()->count(), 2);
+    EXPECT_EQ(list.Tabs()->tabText(0), QStringLiteral("New Chart"));
+
+    emit list.Menu()->aboutToShow();
+    QList<QAction*> entries = list.Menu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("New Chart"));
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked());
+    EXPECT_EQ(list.Tabs()->currentIndex(), 1);
+
+    entries[0]->trigger();
+    EXPECT_EQ(main.ActiveChart(), first);
+    EXPECT_EQ(main.MdiArea()->currentSubWindow(), first);
+    EXPECT_EQ(list.Tabs()->currentIndex(), 0);
+    emit list.Menu()->aboutToShow();
+    EXPECT_TRUE(list.Menu()->actions()[0]->isChecked());
+}
+
+TEST_F(ChartFrameTest, IntervalButtonsRenameNothingUntilASymbolIsChosen) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* chart = main.NewChart();
+    const TQVChartCommands& cmd = chart->Commands();
+    // No feed is active: the chart has no source, no interval is offered, the box waits.
+    EXPECT_EQ(chart->SourceKind(), qvdsNone);
+    EXPECT_EQ(main.Bars().Find(QStringLiteral("Data"))->Caption(),
+              QStringLiteral("No Data Source"));
+    EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
+    EXPECT_EQ(chart->Interval(), qviMin60);
+    EXPECT_TRUE(cmd.intervalButtons[qviMin60]->isChecked());
+    EXPECT_FALSE(cmd.intervalButtons[qviMin5]->isEnabled());
+    EXPECT_FALSE(cmd.cbSecurity->isEnabled());
+    EXPECT_EQ(cmd.btnIntervalDefault->text(), QStringLiteral("Default Interval"));
+    EXPECT_FALSE(cmd.btnIntervalDefault->isEnabled());
+
+    chart->SelectSource(qvdsESignal);
+    EXPECT_TRUE(cmd.intervalButtons[qviDaily]->isEnabled());
+    EXPECT_TRUE(cmd.intervalButtons[qviMin5]->isEnabled());
+    cmd.intervalButtons[qviMin1]->trigger();
+    EXPECT_EQ(chart->Interval(), qviMin1);
+    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Mins"));
+    EXPECT_EQ(cmd.btnIntervalDefault->text(), QStringLiteral("Set as Default"));
+    cmd.intervalButtons[qviDaily]->trigger();
+    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Days"));
+    cmd.intervalButtons[qviMin5]->trigger();
+    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Points"));
+
+    cmd.btnIntervalDefault->trigger();
+    EXPECT_EQ(Engine().DefInterval(), qviMin5);
+    EXPECT_EQ(cmd.btnIntervalDefault->text(), QStringLiteral("Default Interval"));
+    EXPECT_EQ(main.ChartList().TabCaption(chart), QStringLiteral("New Chart"));
+}
+
+TEST_F(ChartFrameTest, OpenChartSetsSourceThenIntervalThenSymbol) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* chart = main.OpenChart(qvdsESignal, QStringLiteral("EURUSD"), qviMin15);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->SourceKind(), qvdsESignal);
+    EXPECT_EQ(chart->Interval(), qviMin15);
+    EXPECT_EQ(chart->Commands().cbSecurity->currentText(), QStringLiteral("EURUSD"));
+    EXPECT_EQ(chart->Symbol(), QStringLiteral("EURUSD"));
+    // With no feed active there is no index to find the symbol in.
+    EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Symbol not found in index!")}));
+    EXPECT_EQ(platform_.boxes.Boxes()[0].kind, MessageKind::Error);
+}
+
+TEST_F(ChartFrameTest, ReloadSharenetChartsReloadsEachSharenetChartInListOrder) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* sharenet1 = main.OpenChart(qvdsSNFeed, QStringLiteral("NPN"), qviMin5);
+    TfrmChart* eSignal = main.OpenChart(qvdsESignal, QStringLiteral("EURUSD"), qviMin5);
+    TfrmChart* sharenet2 = main.OpenChart(qvdsSNFeed, QStringLiteral("SOL"), qviMin30);
+    const QString requesting = QStringLiteral(" - Requesting History....");
+
+    QStringList reloaded;
+    for (TfrmChart* chart : {sharenet1, eSignal, sharenet2}) {
+        chart->SetChartTitle(QString());
+    }
+    const quint32 start = platform_.clock.Now();
+    // Each reload is followed by a five-second pause in which events are served.
+    platform_.clock.After(1, [&] {
+        for (TfrmChart* chart : {sharenet1, eSignal, sharenet2}) {
+            if (chart->ChartTitle().endsWith(requesting)) {
+                reloaded.append(chart->Symbol());
+            }
+        }
+    });
+    main.ReloadSharenetCharts();
+    EXPECT_EQ(reloaded, QStringList({QStringLiteral("NPN")}));
+    EXPECT_TRUE(sharenet1->ChartTitle().endsWith(requesting));
+    EXPECT_TRUE(sharenet2->ChartTitle().endsWith(requesting));
+    EXPECT_TRUE(eSignal->ChartTitle().isEmpty());
+    EXPECT_EQ(sharenet2->TabText(), QStringLiteral("SOL (30)"));
+    EXPECT_EQ(main.StatusText(), QStringLiteral("Requesting History...."));
+    EXPECT_GE(platform_.clock.Now() - start, 10000u);
+}
+
+}  // namespace
