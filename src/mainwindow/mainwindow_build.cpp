@@ -275,4 +275,5 @@ void TfrmMain::ConnectCommands() {
     connect(cmd_.editSNUsername, &QLineEdit::editingFinished, this, &TfrmMain::ShowSNUsername);
     connect(cmd_.editSNPassword, &QLineEdit::editingFinished, this, &TfrmMain::ShowSNPassword);
     cmd_.editSNPassword->installEventFilter(this);
+    ConnectFeedSwitches();
 }

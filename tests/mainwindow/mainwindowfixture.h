@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "app/usersettings.h"
@@ -20,6 +21,9 @@ class MainWindowTest : public EngineTest {
         {"Layout", "2"},   {"Load", "900"},   {"Display", "900"}, {"AutoZoom", "1"},
     };
     QString latestVersion = QStringLiteral("5.2.1.2128");
+    // Further changes to the settings file and further vendor facts.
+    std::function<void(TQVUserSettings&)> editSettings;
+    QString vendorExtra;
 
     TfrmMain& CreateMain() {
         QDir().mkpath(DataPath());
@@ -27,6 +31,9 @@ class MainWindowTest : public EngineTest {
         settings.BuildDefaults();
         for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
             settings.WriteStr(QStringLiteral("Defaults"), it.key(), it.value(), false);
+        }
+        if (editSettings) {
+            editSettings(settings);
         }
         settings.Save(DataPath() + QStringLiteral("/qvu.xml"));
         WriteFileBytes(DataPath() + QStringLiteral("/vendor.ini"),
@@ -37,8 +44,9 @@ class MainWindowTest : public EngineTest {
                                       "LatestVersion=%1\n"
                                       "NoticeLine=\"Copyright (c) Quovale Software.\"\n"
                                       "Website=https://www.quovale.test/download\n")
-                           .arg(latestVersion)
-                           .toUtf8());
+                               .arg(latestVersion)
+                               .toUtf8() +
+                           vendorExtra.toUtf8());
         CreateEngine();
         main_ = std::make_unique<TfrmMain>();
         return *main_;
