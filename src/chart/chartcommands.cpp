@@ -109,7 +109,10 @@ void AddViewBars(TQVChartCommands& c, QWidget* owner) {
     Editor(c.tbarZoom, {}, c.lblPoints);
 
     c.tbarScroll = new TQVCommandBar(QStringLiteral("Scroll"), QStringLiteral("Scroll"), owner);
+    // Empty until bars arrive: the earliest date stands for "no date" and shows blank.
     c.editDate = new QDateTimeEdit;
+    c.editDate->setSpecialValueText(QStringLiteral(" "));
+    c.editDate->setDateTime(c.editDate->minimumDateTime());
     c.editDate->setEnabled(false);
     Editor(c.tbarScroll, QStringLiteral("Date:"), c.editDate);
     c.scrollDate = DisabledScrollBar(0, 0, 0);

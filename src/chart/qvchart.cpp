@@ -16,6 +16,7 @@
 #include "mainwindow/layoutgeometry.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/ribbon.h"
+#include "mainwindow/ribbonicons.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ TQVDataSource SourceFallback(TQVDataSource source, bool snActive, bool esActive)
 TfrmChart::TfrmChart(TfrmMain& main)
     : main_(main), cmd_(TQVChartCommands::Create(this)), lblTitle_(new QLabel) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(RibbonIcons::NewChart());
     if (QVEngine()->DefLayout() == LayoutMode::AutoMax) {
         setGeometry(main_.AutoMaxChartRect());
     } else {

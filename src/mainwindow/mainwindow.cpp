@@ -203,8 +203,12 @@ void TfrmMain::SetColorScheme(const QString& name) {
     ribbon_->SetColorScheme(name);
     statusBar()->setStyleSheet(name == QLatin1String("Black")
                                    ? QStringLiteral("QStatusBar { background: #2f2f2f; }"
-                                                    " QStatusBar QLabel { color: #f0f0f0; }")
+                                                    " QStatusBar QLabel { color: #f0f0f0; }"
+                                                    " QLabel#StatusText { border: 1px solid"
+                                                    " #606060; padding: 0 4px; }")
                                    : QStringLiteral("QStatusBar { background: #d4e1f2; }"
-                                                    " QStatusBar QLabel { color: #15428b; }"));
+                                                    " QStatusBar QLabel { color: #15428b; }"
+                                                    " QLabel#StatusText { border: 1px solid"
+                                                    " #a9c3e4; padding: 0 4px; }"));
     statusBar()->repaint();
 }

@@ -62,6 +62,7 @@ QAction* Hidden(QAction* action) {
 
 void TfrmMain::BuildWindow() {
     setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(RibbonIcons::Product());
     setContextMenuPolicy(Qt::PreventContextMenu);
     ribbon_ = new TQVRibbon(this);
     setMenuWidget(ribbon_);
