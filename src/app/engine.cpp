@@ -80,8 +80,8 @@ TQVEngine::~TQVEngine() {
         }
         settings_.Clear();
     }
-    FreeSharenet();
-    FreeESignal();
+    delete snInterface_.data();
+    delete esInterface_.data();
     if (g_engine == this) {
         g_engine = nullptr;
     }
@@ -205,12 +205,4 @@ void TQVEngine::ShowWizard() {
     wizard_->setEnabled(true);
     wizard_->setCurrentWidget(wizard_->pgDataFeed());
     wizard_->show();
-}
-
-void TQVEngine::FreeSharenet() {
-    delete snInterface_.data();
-}
-
-void TQVEngine::FreeESignal() {
-    delete esInterface_.data();
 }

@@ -120,15 +120,20 @@ class TQVEngine : public QWidget {
     void ReadProxySettings();
     void ReadDefaults();
     void ShowWizard();
-    void StartSharenet();
-    void StartESignal();
+
+    struct FeedRole;
+    using InterfaceCreator = QPointer<TQVInterfaceData> (TQVEngine::*)(TQVDataSource);
+    static const FeedRole& SharenetRole();
+    static const FeedRole& ESignalRole();
+    bool IsChosen(TQVDataSource source) const;
     template <typename Interface>
     QPointer<TQVInterfaceData> CreateInterface(TQVDataSource source);
+    QPointer<TQVInterfaceData> CreateFeed(const FeedRole& role);
     bool WaitForEntitlement(const QPointer<TQVInterfaceData>& feed);
+    void BringUpFeed(const FeedRole& role);
+    void SwitchFeed(const FeedRole& role, bool on);
     QWidget* FindESignalWindow() const;
     void RunSharenetReconnect();
-    void FreeSharenet();
-    void FreeESignal();
 
     QString title_;
     QString programDrive_;

@@ -12,14 +12,28 @@
 #include "data/esignal/interfaceesignal.h"
 #include "data/sharenet/interfacesnet.h"
 
+// What tells the two feeds apart while they are brought up or switched.
+struct TQVEngine::FeedRole {
+    TQVDataSource source;
+    QPointer<TQVInterfaceData> TQVEngine::*feed;
+    bool TQVEngine::*active;
+    InterfaceCreator create;
+    void (*setState)(FeedState);
+    // The desktop data application's light turns Ready as soon as it is tried.
+    bool readyFirst;
+    // The title of the entry that ends a switch-on that did not get through: " Activated" or
+    // " Active".
+    const char* failedSwitchTitle;
+    // What the user is told after "This data source has been disabled for the current
+    // session.", and after a failed switch-on.
+    const char* startFailureAdvice;
+    const char* switchFailureAdvice;
+};
+
 namespace {
 
 constexpr quint32 kEntitlementWaitMs = 30000;
 const QString kEnabled = QStringLiteral("Enabled");
-
-QString FeedName(TQVDataSource source) {
-    return DataSourceName(source);
-}
 
 QString InitialisingText(const QString& feed) {
     return QStringLiteral("Initialising Interface to ") + feed + QStringLiteral("....");
@@ -30,20 +44,67 @@ QString NotReceivedText(const QString& feed) {
            QStringLiteral(" NOT RECEIVED! Data Interface Disabled....");
 }
 
-void ShowBox(MessageKind kind, const QString& text) {
-    Platform::Boxes().Show(kind, text);
+}  // namespace
+
+const TQVEngine::FeedRole& TQVEngine::SharenetRole() {
+    static const FeedRole role{
+        qvdsSNFeed,
+        &TQVEngine::snInterface_,
+        &TQVEngine::snActive_,
+        &TQVEngine::CreateInterface<TQVInterfaceSNet>,
+        &MainFrame::SetSNState,
+        false,
+        " Activated",
+        "",
+        "Please check your Sharenet Username and Password and try again.",
+    };
+    return role;
 }
 
-}  // namespace
+const TQVEngine::FeedRole& TQVEngine::ESignalRole() {
+    static const FeedRole role{
+        qvdsESignal,
+        &TQVEngine::esInterface_,
+        &TQVEngine::esActive_,
+        &TQVEngine::CreateInterface<TQVInterfaceESignal>,
+        &MainFrame::SetESState,
+        true,
+        " Active",
+        " Please close the eSignal application and the eSignal Data Manager, check your "
+        "Internet connection, and then restart Quovale to try again.",
+        "Please ensure that the eSignal Application is properly installed, check your internet "
+        "connection, and try again.",
+    };
+    return role;
+}
 
 void TQVEngine::LoadUserSettings() {
     wizard_->hide();
     wizard_->setEnabled(false);
     ReadDefaults();
-    StartSharenet();
-    StartESignal();
+
+    const FeedRole& sharenet = SharenetRole();
+    snActive_ = IsChosen(qvdsSNFeed);
+    if (QVMainFrame()) {
+        QVMainFrame()->SetSharenetSettingsVisible(snActive_);
+    }
+    // The line feed cannot log in without a user name; it is then not tried at all.
+    if (snActive_) {
+        snActive_ =
+            !ReadSourceStr(qvdsSNFeed, QStringLiteral("Username"), QString(), false).isEmpty();
+    }
+    BringUpFeed(sharenet);
+
+    esActive_ = IsChosen(qvdsESignal);
+    BringUpFeed(ESignalRole());
+
     settingsLoaded_ = true;
     startupDone_ = true;
+}
+
+bool TQVEngine::IsChosen(TQVDataSource source) const {
+    return TQVUserSettings::IntAsBool(ReadSourceInt(source, kEnabled, 0)) ||
+           defDataSource_ == source;
 }
 
 template <typename Interface>
@@ -53,7 +114,7 @@ QPointer<TQVInterfaceData> TQVEngine::CreateInterface(TQVDataSource source) {
     try {
         return new Interface(this);
     } catch (const std::exception& failure) {
-        Log(FeedName(source) + QStringLiteral(" Interface"),
+        Log(DataSourceName(source) + QStringLiteral(" Interface"),
             QStringLiteral("Not created: ") + QString::fromLocal8Bit(failure.what()));
     }
     return nullptr;
@@ -64,60 +125,34 @@ bool TQVEngine::WaitForEntitlement(const QPointer<TQVInterfaceData>& feed) {
     return feed && feed->IsEntitled();
 }
 
-void TQVEngine::StartSharenet() {
-    const QString feed = FeedName(qvdsSNFeed);
-    snActive_ = TQVUserSettings::IntAsBool(ReadSourceInt(qvdsSNFeed, kEnabled, 0)) ||
-                defDataSource_ == qvdsSNFeed;
-    if (QVMainFrame()) {
-        QVMainFrame()->SetSharenetSettingsVisible(snActive_);
+QPointer<TQVInterfaceData> TQVEngine::CreateFeed(const FeedRole& role) {
+    const QPointer<TQVInterfaceData> created = (this->*role.create)(role.source);
+    this->*role.feed = created;
+    if (role.source == qvdsESignal) {
+        esWindow_ = FindESignalWindow();
     }
-    if (snActive_) {
-        snActive_ =
-            !ReadSourceStr(qvdsSNFeed, QStringLiteral("Username"), QString(), false).isEmpty();
-    }
-    if (!snActive_) {
-        Log(feed + QStringLiteral(" Active"), QStringLiteral("No"));
-        return;
-    }
-    Log(feed + QStringLiteral(" Active"), QStringLiteral("Yes"));
-    SetInformText(InitialisingText(feed));
-    Pause(100);
-    snInterface_ = CreateInterface<TQVInterfaceSNet>(qvdsSNFeed);
-    if (WaitForEntitlement(snInterface_)) {
-        Log(feed + QStringLiteral(" Entitled"), QStringLiteral("Yes"));
-        return;
-    }
-    if (quitting_) {
-        return;
-    }
-    SetInformText(NotReceivedText(feed));
-    snActive_ = false;
-    FreeSharenet();
-    Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
-    Pause(500);
-    MainFrame::SetSNState(FeedState::Failed);
-    Log(feed + QStringLiteral(" Active"), QStringLiteral("No"));
-    ShowBox(MessageKind::Information,
-            QStringLiteral("Quovale has been unable to initialise the interface to the ") + feed +
-                QStringLiteral(". This data source has been disabled for the current session."));
+    return created;
 }
 
-void TQVEngine::StartESignal() {
-    const QString feed = FeedName(qvdsESignal);
-    esActive_ = TQVUserSettings::IntAsBool(ReadSourceInt(qvdsESignal, kEnabled, 0)) ||
-                defDataSource_ == qvdsESignal;
-    if (!esActive_) {
+void TQVEngine::BringUpFeed(const FeedRole& role) {
+    const QString feed = DataSourceName(role.source);
+    bool& active = this->*role.active;
+    if (!active) {
         Log(feed + QStringLiteral(" Active"), QStringLiteral("No"));
         return;
     }
-    MainFrame::SetESState(FeedState::Ready);
+    if (role.readyFirst) {
+        role.setState(FeedState::Ready);
+    }
     Log(feed + QStringLiteral(" Active"), QStringLiteral("Yes"));
     SetInformText(InitialisingText(feed));
     Pause(100);
-    esInterface_ = CreateInterface<TQVInterfaceESignal>(qvdsESignal);
-    esWindow_ = FindESignalWindow();
-    SetInformText(QStringLiteral("Waiting for Entitlement to ") + feed + QStringLiteral("...."));
-    if (WaitForEntitlement(esInterface_)) {
+    const QPointer<TQVInterfaceData> created = CreateFeed(role);
+    if (role.source == qvdsESignal) {
+        SetInformText(QStringLiteral("Waiting for Entitlement to ") + feed +
+                      QStringLiteral("...."));
+    }
+    if (WaitForEntitlement(created)) {
         Log(feed + QStringLiteral(" Entitled"), QStringLiteral("Yes"));
         return;
     }
@@ -125,37 +160,47 @@ void TQVEngine::StartESignal() {
         return;
     }
     SetInformText(NotReceivedText(feed));
-    esActive_ = false;
-    FreeESignal();
+    active = false;
+    delete (this->*role.feed).data();
     Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
     Pause(500);
-    MainFrame::SetESState(FeedState::Failed);
+    role.setState(FeedState::Failed);
     Log(feed + QStringLiteral(" Active"), QStringLiteral("No"));
-    ShowBox(MessageKind::Information,
-            QStringLiteral("Quovale has been unable to initialise the interface to the ") + feed +
-                QStringLiteral(". This data source has been disabled for the current session. "
-                               "Please close the eSignal application and the eSignal Data "
-                               "Manager, check your Internet connection, and then restart "
-                               "Quovale to try again."));
+    Platform::Boxes().Show(
+        MessageKind::Information,
+        QStringLiteral("Quovale has been unable to initialise the interface to the ") + feed +
+            QStringLiteral(". This data source has been disabled for the current session.") +
+            QLatin1String(role.startFailureAdvice));
 }
 
 void TQVEngine::SetSNActive(bool on) {
-    const QString feed = FeedName(qvdsSNFeed);
-    if (on == snActive_) {
+    SwitchFeed(SharenetRole(), on);
+}
+
+void TQVEngine::SetESActive(bool on) {
+    SwitchFeed(ESignalRole(), on);
+}
+
+void TQVEngine::SwitchFeed(const FeedRole& role, bool on) {
+    const QString feed = DataSourceName(role.source);
+    bool& active = this->*role.active;
+    if (on == active) {
         return;
     }
-    snActive_ = on;
+    active = on;
     if (!on) {
-        FreeSharenet();
-        MainFrame::SetSNState(FeedState::Off);
+        delete (this->*role.feed).data();
+        role.setState(FeedState::Off);
         Log(feed + QStringLiteral(" Deactivated"), QStringLiteral("Yes"));
         return;
     }
+    if (role.readyFirst) {
+        role.setState(FeedState::Ready);
+    }
     Log(feed + QStringLiteral(" Activated"), QStringLiteral("Yes"));
     MainFrame::SetStatusText(InitialisingText(feed));
-    const QPointer<TQVInterfaceData> created = CreateInterface<TQVInterfaceSNet>(qvdsSNFeed);
+    const QPointer<TQVInterfaceData> created = CreateFeed(role);
     const bool made = !created.isNull();
-    snInterface_ = created;
     if (WaitForEntitlement(created)) {
         Log(feed + QStringLiteral(" Entitled"), QStringLiteral("Yes"));
         return;
@@ -163,65 +208,21 @@ void TQVEngine::SetSNActive(bool on) {
     if (quitting_ || (made && created.isNull())) {
         // The interface was freed while it waited: the feed was switched off (and maybe on
         // again) meanwhile, and that later switch owns the feed's state now.
-        Log(feed + QStringLiteral(" Activated"), QStringLiteral("No"));
+        Log(feed + QLatin1String(role.failedSwitchTitle), QStringLiteral("No"));
         return;
     }
-    MainFrame::SetSNState(FeedState::Failed);
+    role.setState(FeedState::Failed);
     MainFrame::SetStatusText(NotReceivedText(feed));
     Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
-    snActive_ = false;
-    FreeSharenet();
-    Log(feed + QStringLiteral(" Activated"), QStringLiteral("No"));
-    ShowBox(MessageKind::Error,
-            QStringLiteral("The ") + feed +
-                QStringLiteral(" could not be enabled as Quovale was unable to initialise the "
-                               "data interface. Please check your Sharenet Username and "
-                               "Password and try again."));
-    MainFrame::SetSNState(FeedState::Off);
-    MainFrame::SetStatusText(QString());
-}
-
-void TQVEngine::SetESActive(bool on) {
-    const QString feed = FeedName(qvdsESignal);
-    if (on == esActive_) {
-        return;
-    }
-    esActive_ = on;
-    if (!on) {
-        FreeESignal();
-        MainFrame::SetESState(FeedState::Off);
-        Log(feed + QStringLiteral(" Deactivated"), QStringLiteral("Yes"));
-        return;
-    }
-    MainFrame::SetESState(FeedState::Ready);
-    Log(feed + QStringLiteral(" Activated"), QStringLiteral("Yes"));
-    MainFrame::SetStatusText(InitialisingText(feed));
-    const QPointer<TQVInterfaceData> created = CreateInterface<TQVInterfaceESignal>(qvdsESignal);
-    const bool made = !created.isNull();
-    esInterface_ = created;
-    esWindow_ = FindESignalWindow();
-    if (WaitForEntitlement(created)) {
-        Log(feed + QStringLiteral(" Entitled"), QStringLiteral("Yes"));
-        return;
-    }
-    if (quitting_ || (made && created.isNull())) {
-        // Switched off while it waited; see SetSNActive.
-        Log(feed + QStringLiteral(" Active"), QStringLiteral("No"));
-        return;
-    }
-    MainFrame::SetESState(FeedState::Failed);
-    MainFrame::SetStatusText(NotReceivedText(feed));
-    Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
-    esActive_ = false;
-    FreeESignal();
-    Log(feed + QStringLiteral(" Active"), QStringLiteral("No"));
-    ShowBox(MessageKind::Error,
-            QStringLiteral("The ") + feed +
-                QStringLiteral(" could not be enabled as Quovale was unable to initialise the "
-                               "data interface. Please ensure that the eSignal Application is "
-                               "properly installed, check your internet connection, and try "
-                               "again."));
-    MainFrame::SetESState(FeedState::Off);
+    active = false;
+    delete (this->*role.feed).data();
+    Log(feed + QLatin1String(role.failedSwitchTitle), QStringLiteral("No"));
+    Platform::Boxes().Show(MessageKind::Error,
+                           QStringLiteral("The ") + feed +
+                               QStringLiteral(" could not be enabled as Quovale was unable to "
+                                              "initialise the data interface. ") +
+                               QLatin1String(role.switchFailureAdvice));
+    role.setState(FeedState::Off);
     MainFrame::SetStatusText(QString());
 }
 
@@ -248,7 +249,7 @@ void TQVEngine::RunSharenetReconnect() {
         return;
     }
     reconnecting_ = true;
-    const QString feed = FeedName(qvdsSNFeed);
+    const QString feed = DataSourceName(qvdsSNFeed);
     static_cast<TQVInterfaceSNet*>(snInterface_.data())->Reconnect();
     // No retry limit: the loop ends when the service takes the log-in again, or when the
     // interface is freed (the feed switched off, or the program closing).
