@@ -190,7 +190,9 @@ bool TQVSecuritySNet::ReadHistoryFile() {
     LogHistory(QStringLiteral("History Records=%1").arg(records), 1);
     priceRec_.reserve(static_cast<size_t>(records));
     LogHistory(QStringLiteral("PriceRec Size Allocated"), 3);
-    const bool convert = intervalKind_ == kIntervalIntraday;
+    // Intraday bars are moments in time; daily and longer bars (including those the service
+    // sends for a 0-minute interval) are calendar dates of the South African market.
+    const bool convert = intervalKind_ == kIntervalIntraday && intervalMinutes_ > 0;
     bool more = reader.First();
     while (more) {
         PriceBar bar;

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include "app/usersettings.h"
+#include "barvalues.h"
 #include "data/sharenet/snfeed.h"
 #include "sharenetfixture.h"
 
@@ -333,6 +335,47 @@ TEST_F(FeedTest, ASessionClosedByTheServerIsNotReconnected) {
     EXPECT_EQ(sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("KRT"), qviDaily, 5), 1);
     EXPECT_EQ(sn.GetNumBars(1), 5);
     EXPECT_TRUE(Received(QStringLiteral("SGP")).isEmpty());
+}
+
+TEST_F(FeedTest, ThrottleOfTheSettingsDropsPricesThatComeTooSoon) {
+    qvsim::SimOptions options = Options();
+    options.historyEndMinute = TodayAt(0, 0);
+    Start(options);
+    // The engine brings the feed up from the user's settings at start-up, RTD included.
+    TQVUserSettings settings;
+    settings.BuildDefaults();
+    settings.WriteSourceStr(qvdsSNFeed, QStringLiteral("Username"), QStringLiteral("trader"),
+                            false);
+    settings.WriteSourceStr(qvdsSNFeed, QStringLiteral("Password"), QStringLiteral("s3cret"), true);
+    settings.WriteSourceInt(qvdsSNFeed, QStringLiteral("Enabled"), 1);
+    settings.WriteInt(QStringLiteral("Defaults"), QStringLiteral("RTD"), 1000);
+    ASSERT_TRUE(settings.Save(Engine().SettingsFileName()));
+    Engine().InitUserSettings();
+    ASSERT_EQ(Engine().RTDValue(), 1000);
+    interface_ = qobject_cast<TQVInterfaceSNet*>(Engine().SNInterface());
+    ASSERT_TRUE(interface_ && interface_->IsEntitled());
+    TQVInterfaceSNet& sn = *interface_;
+    const int handle =
+        sn.RequestHistory(QStringLiteral("FOREX"), QStringLiteral("EURGBP"), qviMin15, 10);
+    RecordingListener listener;
+    sn.AttachDataSource(handle, &listener);
+    Wait(1200);
+    const auto newest = [&sn, handle] {
+        PriceBar bar;
+        sn.GetBar(handle, 0, bar);
+        return ValuesOf(bar);
+    };
+
+    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.86000", "1", SaTimeIn()));
+    ASSERT_TRUE(WaitFor([&] { return listener.changed.size() == 1; }));
+    Wait(100);
+    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.99000", "1", SaTimeIn()));
+    Wait(1100);
+    EXPECT_EQ(listener.changed.size(), 1u);
+    EXPECT_EQ(newest()[4], 0.86);
+    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.87000", "1", SaTimeIn()));
+    ASSERT_TRUE(WaitFor([&] { return listener.changed.size() == 2; }));
+    EXPECT_EQ(newest()[2], 0.87);  // the dropped price never reached the high
 }
 
 TEST_F(FeedTest, UnreachableFeedHostIsReportedAsFailed) {
