@@ -1,0 +1,24 @@
+// Field scanning and price messages of the line feed on arbitrary lines.
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "data/sharenet/snprotocol.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const int n = static_cast<int>(data[0] % 32) - 2;
+    const QString line = QString::fromUtf8(reinterpret_cast<const char*>(data) + 1,
+                                           static_cast<qsizetype>(size - 1));
+    const QString field = FieldOf(line, n);
+    if (field.size() > line.size()) {
+        __builtin_trap();
+    }
+    FeedSymbol(FieldOf(line, 2), FieldOf(line, 3));
+    PriceMessageFromLine(line, QDate(2012, 1, 23));
+    return 0;
+}
