@@ -7,7 +7,7 @@
 #include "app/passwordcipher.h"
 #include "data/esignal/simhooks.h"
 #include "enginefixture.h"
-#include "marketsimulator.h"
+#include "loopbacksimulator.h"
 
 namespace {
 
@@ -202,37 +202,23 @@ class SharenetEnablementTest : public EngineTest {
   protected:
     SharenetEnablementTest() {
         Platform::Install(static_cast<TickClock*>(nullptr));
-        qvsim::SimOptions options;
-        options.feedPort = 0;
-        options.httpPort = 0;
-        options.rate = 0;
-        options.pingMs = 600000;
-        sim_ = std::make_unique<qvsim::MarketSimulator>(options);
-        QString error;
-        started_ = sim_->Start(error);
-        WriteFileBytes(DataPath() + QStringLiteral("/vendor.ini"),
-                       QStringLiteral("[Sharenet]\nFeedHost1=127.0.0.1\nFeedPort=%1\n"
-                                      "WebServer=127.0.0.1:%2\n")
-                           .arg(sim_->FeedPort())
-                           .arg(sim_->HttpPort())
-                           .toUtf8());
+        WriteFileBytes(DataPath() + QStringLiteral("/vendor.ini"), sim_.VendorLines().toUtf8());
     }
     ~SharenetEnablementTest() override { DestroyEngine(); }
 
-    int LogIns() const {
+    int LogIns() {
         int count = 0;
-        for (const QString& line : sim_->Feed().ReceivedLines()) {
+        for (const QString& line : sim_.Sim().Feed().ReceivedLines()) {
             count += line.startsWith(QLatin1String("LOU,")) ? 1 : 0;
         }
         return count;
     }
 
-    std::unique_ptr<qvsim::MarketSimulator> sim_;
-    bool started_ = false;
+    LoopbackSimulator sim_;
 };
 
 TEST_F(SharenetEnablementTest, DefaultSourceStartsTheLineFeedWithAStoredUserName) {
-    ASSERT_TRUE(started_);
+    ASSERT_TRUE(sim_.Started()) << sim_.Error().toStdString();
     WriteFileBytes(DataPath() + QStringLiteral("/qvu.xml"), SettingsFile(0, 0, 0, "trader"));
     TQVEngine& engine = CreateEngine();
     engine.InitUserSettings();
@@ -246,7 +232,7 @@ TEST_F(SharenetEnablementTest, DefaultSourceStartsTheLineFeedWithAStoredUserName
 }
 
 TEST_F(SharenetEnablementTest, ReconnectLogsInAgainAndReloadsTheCharts) {
-    ASSERT_TRUE(started_);
+    ASSERT_TRUE(sim_.Started()) << sim_.Error().toStdString();
     WriteFileBytes(DataPath() + QStringLiteral("/qvu.xml"), SettingsFile(1, 0, 0, "trader"));
     TQVEngine& engine = CreateEngine();
     engine.InitUserSettings();
@@ -261,14 +247,14 @@ TEST_F(SharenetEnablementTest, ReconnectLogsInAgainAndReloadsTheCharts) {
 }
 
 TEST_F(SharenetEnablementTest, ReconnectLoopEndsWhenTheFeedIsSwitchedOff) {
-    ASSERT_TRUE(started_);
+    ASSERT_TRUE(sim_.Started()) << sim_.Error().toStdString();
     WriteFileBytes(DataPath() + QStringLiteral("/qvu.xml"), SettingsFile(1, 0, 0, "trader"));
     TQVEngine& engine = CreateEngine();
     engine.InitUserSettings();
     ASSERT_TRUE(engine.SNActive());
 
     // The new log-in is refused; while the loop waits for it, the user switches the feed off.
-    sim_->Faults().refuseLogin = true;
+    sim_.Sim().Faults().refuseLogin = true;
     platform_.boxes.onShow = [&engine](const RecordingMessageBoxes::Shown&) {
         QTimer::singleShot(0, &engine, [&engine] { engine.SetSNActive(false); });
     };

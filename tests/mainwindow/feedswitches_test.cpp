@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/esignal/simhooks.h"
+#include "loopbacksimulator.h"
 #include "mainwindow/feedindicator.h"
 #include "mainwindowfixture.h"
-#include "marketsimulator.h"
 
 namespace {
 
@@ -101,19 +101,7 @@ class BothFeedsSwitchTest : public MainWindowTest {
   protected:
     BothFeedsSwitchTest() {
         Platform::Install(static_cast<TickClock*>(nullptr));
-        qvsim::SimOptions options;
-        options.feedPort = 0;
-        options.httpPort = 0;
-        options.rate = 0;
-        options.pingMs = 600000;
-        sim_ = std::make_unique<qvsim::MarketSimulator>(options);
-        QString error;
-        started_ = sim_->Start(error);
-        vendorExtra = kESignalPresent + QStringLiteral(
-                                            "[Sharenet]\nFeedHost1=127.0.0.1\n"
-                                            "FeedPort=%1\nWebServer=127.0.0.1:%2\n")
-                                            .arg(sim_->FeedPort())
-                                            .arg(sim_->HttpPort());
+        vendorExtra = kESignalPresent + sim_.VendorLines();
     }
     ~BothFeedsSwitchTest() override {
         main_.reset();
@@ -135,12 +123,11 @@ class BothFeedsSwitchTest : public MainWindowTest {
     }
 
     TQVScopedSimHooksOptions standIn_{StandIn(true)};
-    std::unique_ptr<qvsim::MarketSimulator> sim_;
-    bool started_ = false;
+    LoopbackSimulator sim_;
 };
 
 TEST_F(BothFeedsSwitchTest, SwitchingOffTheDefaultFeedMakesTheOtherOneDefault) {
-    ASSERT_TRUE(started_);
+    ASSERT_TRUE(sim_.Started()) << sim_.Error().toStdString();
     TfrmMain& main = CreateWithBothFeeds(qvdsSNFeed);
     ASSERT_TRUE(Engine().SNActive());
     ASSERT_TRUE(Engine().ESActive());
