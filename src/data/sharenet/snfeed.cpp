@@ -2,6 +2,7 @@
 
 #include "data/sharenet/snfeed.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QTcpSocket>
@@ -22,6 +23,14 @@ void LogFeed(const QString& title, const QString& text, int level = 1) {
 
 QString ErrCode(const QString& event, int code) {
     return QStringLiteral("%1 (ErrCode=%2)").arg(event).arg(code);
+}
+
+// Shows an information box from the event loop rather than from inside the socket's read:
+// while a modal box is open the feed keeps reading its lines and answering pings, and the box
+// still shows if the feed is replaced meanwhile.
+void ShowLater(const QString& text) {
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [text] { Platform::Boxes().Show(MessageKind::Information, text); });
 }
 
 }  // namespace
@@ -194,16 +203,15 @@ void TQVSNetFeed::HandleMessage(const QString& line) {
         LogFeed(QStringLiteral("SNFeed Message"), QStringLiteral("LOD"));
         loggedIn_ = false;
         // The password is masked: the box may be seen by others, or in a screenshot.
-        Platform::Boxes().Show(MessageKind::Information,
-                               QStringLiteral("Sharenet Data Feed Login Denied! [%1:%2]")
-                                   .arg(user_, QString(password_.size(), QLatin1Char('*'))));
+        ShowLater(QStringLiteral("Sharenet Data Feed Login Denied! [%1:%2]")
+                      .arg(user_, QString(password_.size(), QLatin1Char('*'))));
     } else if (code == QLatin1String("MSG")) {
         // The text is the rest of the line, commas included.
         const qsizetype comma = line.indexOf(QLatin1Char(','));
         const QString text =
             QStringLiteral("Sharenet Message: ") + (comma < 0 ? QString() : line.mid(comma + 1));
         LogFeed(QStringLiteral("SNFeed Message"), QStringLiteral("MSG=") + text);
-        Platform::Boxes().Show(MessageKind::Information, text);
+        ShowLater(text);
     }
 }
 

@@ -79,6 +79,24 @@ TEST_F(FeedTest, ServerMessagesAreShownWhole) {
               QStringLiteral("MSG=Sharenet Message: Markets close early today, at 12:00"));
 }
 
+TEST_F(FeedTest, PingsAreAnsweredWhileAServerMessageIsOnScreen) {
+    qvsim::SimOptions options = Options();
+    options.message = QStringLiteral("Maintenance tonight");
+    options.pingMs = 50;
+    Start(options);
+    qsizetype answeredDuringBox = -1;
+    boxes_.onShow = [this, &answeredDuringBox](const RecordingMessageBoxes::Shown&) {
+        // The user reads the box for a while.
+        const qsizetype before = Received(QStringLiteral("POK")).size();
+        Wait(500);
+        answeredDuringBox = Received(QStringLiteral("POK")).size() - before;
+    };
+    Connect();
+    ASSERT_TRUE(WaitFor([&] { return answeredDuringBox >= 0; }));
+    EXPECT_GE(answeredDuringBox, 3);
+    EXPECT_TRUE(interface_->Feed()->IsConnected());
+}
+
 TEST_F(FeedTest, SubscribesOncePerSymbolAndUnsubscribesWithTheLastHandle) {
     Start();
     TQVInterfaceSNet& sn = Connect();
