@@ -19,9 +19,7 @@ bool FeedServer::Listen(const QHostAddress& address, quint16 port, QString& erro
 
 void FeedServer::Accept() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        const QString id =
-            QStringLiteral("SIM%1").arg(sessionIds_.size() + 1, 4, 10, QLatin1Char('0'));
-        sessionIds_.append(id);
+        const QString id = QStringLiteral("SIM%1").arg(++sessionsOpened_, 4, 10, QLatin1Char('0'));
         auto* session = new FeedSession(socket, options_, model_, id, this);
         sessions_.append(session);
         connect(session, &FeedSession::LineReceived, this, [this](const QString& line) {

@@ -30,8 +30,6 @@ class FeedServer : public QObject {
     QStringList Subscriptions() const;
     // Price messages sent to all sessions so far, including closed ones.
     qint64 PricesSent() const;
-    // The session identifiers handed out, oldest first.
-    const QStringList& SessionIds() const { return sessionIds_; }
 
     // Sends a line to every logged-in session.
     void SendToAll(const QByteArray& line);
@@ -51,7 +49,7 @@ class FeedServer : public QObject {
     QTcpServer server_;
     QList<QPointer<FeedSession>> sessions_;
     QStringList received_;
-    QStringList sessionIds_;
+    int sessionsOpened_ = 0;
     qint64 closedSessionPrices_ = 0;
 };
 

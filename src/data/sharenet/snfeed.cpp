@@ -46,8 +46,8 @@ TQVSNetFeed::TQVSNetFeed(QObject* owner, const QString& password, const QString&
       password_(password) {
     KeepAliveTimer.setInterval(g_keepAliveMs);
     connect(&KeepAliveTimer, &QTimer::timeout, this, &TQVSNetFeed::KeepAliveTimeout);
-    // The socket is not a child of the feed: a feed freed while one of the socket's own
-    // signals is being delivered hands it to deleteLater instead (see the destructor).
+    // The socket is not a child of the feed: the feed may be freed while one of the socket's
+    // own signals is being delivered, so the destructor hands the socket to deleteLater.
     socket_ = new QTcpSocket();
     if (QVEngine()) {
         socket_->setProxy(FeedSocketProxy(QVEngine()->ProxySettings()));
@@ -131,7 +131,6 @@ void TQVSNetFeed::SetConnected(bool value) {
 }
 
 bool TQVSNetFeed::Send(const QString& text) {
-    lastSent_ = text;
     if (socket_->state() != QAbstractSocket::ConnectedState) {
         return false;
     }

@@ -39,8 +39,6 @@ class TQVSNetFeed : public QObject {
     bool IsLoggedIn() const { return loggedIn_; }
     bool IsConnected() const { return connected_; }
     const QString& SessionID() const { return sessionID_; }
-    const QString& LastSent() const { return lastSent_; }
-    int HandleCounter() const { return handleCounter_; }
     int SubscriptionCount() const { return static_cast<int>(subscriptions_.size()); }
     int HandleCount() const { return static_cast<int>(handles_.size()); }
 
@@ -87,7 +85,6 @@ class TQVSNetFeed : public QObject {
     QString sessionID_;
     QString user_;
     QString password_;
-    QString lastSent_;
     int handleCounter_ = 0;
     int previousSocketState_ = 0;
     std::vector<std::unique_ptr<TQVSNetRTFeed>> subscriptions_;

@@ -32,15 +32,8 @@ class TQVSecuritySNet : public QObject {
     static void IntervalOf(TQVInterval interval, QChar& kind, int& minutes);
 
     int Handle() const { return handle_; }
-    const QString& Market() const { return market_; }
-    const QString& Symbol() const { return symbol_; }
-    QChar IntervalKind() const { return intervalKind_; }
-    int IntervalMinutes() const { return intervalMinutes_; }
     bool HistoryOK() const { return historyOK_; }
-    bool LiveEnabled() const { return liveEnabled_; }
     int Count() const { return static_cast<int>(priceRec_.size()); }
-    const QString& HistoryFile() const { return historyFile_; }
-    const QString& CacheFolder() const { return cacheFolder_; }
 
     void SetMarket(const QString& market) { market_ = market; }
     void SetInterval(QChar kind, int minutes);
@@ -59,14 +52,14 @@ class TQVSecuritySNet : public QObject {
     // Ends a download in progress.
     void Abort();
 
-    // The query of the history request, its values URL-encoded.
-    QString HistoryQuery() const;
-
     // How long a download may take before it is aborted (60 000 ms unless changed, for tests).
     static void SetDownloadTimeoutMs(int ms);
 
   private:
     enum class GetResult { Ok, HttpFailed };
+
+    // The query of the history request, its values URL-encoded.
+    QString HistoryQuery() const;
 
     GetResult Download(const QString& downloadFile);
     bool SaveHistoryFile(const QString& downloadFile);

@@ -29,7 +29,6 @@ class TQVSNetRTFeed {
     const QString& Symbol() const { return symbol_; }
     const QString& RequestedMarket() const { return requestedMarket_; }
     const QString& RequestedSymbol() const { return requestedSymbol_; }
-    bool Subscribed() const { return subscribed_; }
     void SetMarket(const QString& market) { market_ = market; }
     // A changed symbol unsubscribes the old one (when subscribed) and subscribes the new one.
     void SetSymbol(const QString& symbol);
