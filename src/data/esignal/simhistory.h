@@ -21,8 +21,8 @@ std::optional<TQVSimInterval> ParseSimInterval(const QString& text);
 
 // One history the stand-in serves: the newest bars of an instrument of the synthetic market at
 // an interval, oldest first, up to a moment. The newest bar holds the trading up to that
-// second: its close is the price of that second and its volume grows through the minute. Bar date-times are local time; daily,
-// weekly and monthly bars carry their date at midnight.
+// second: its close is the price of that second and its volume grows through the minute. Bar
+// date-times are local time; daily, weekly and monthly bars carry their date at midnight.
 class TQVSimHistory {
   public:
     // The model and instrument must outlive the history.
