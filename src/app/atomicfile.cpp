@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error) {
+bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error,
+                         Durability durability) {
     QSaveFile file(fileName);
     QString failure;
     // Unbuffered, so that a short write is seen here rather than lost in a later flush.
@@ -16,7 +17,7 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
         failure = file.error() != QFileDevice::NoError
                       ? file.errorString()
                       : QStringLiteral("could not write the whole file");
-    } else if (::fsync(file.handle()) != 0) {
+    } else if (durability == Durability::Synced && ::fsync(file.handle()) != 0) {
         failure = QString::fromLocal8Bit(std::strerror(errno));
     } else if (!file.commit()) {
         failure = file.errorString();

@@ -67,6 +67,8 @@ TQVEngine::TQVEngine() : QWidget(nullptr, Qt::FramelessWindowHint) {
         TQVVendorConfig::InstalledPath(),
         dataPath_ + QLatin1Char('/') + QLatin1String(TQVVendorConfig::kFileName));
 
+    BuildWizard();
+
     LogStartupFacts();
     LogTemplateFolder();
     LogMachineFacts();
@@ -96,7 +98,10 @@ void TQVEngine::BuildWindow() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
+}
 
+void TQVEngine::BuildWizard() {
+    // Its texts name the title and the vendors' web sites, so it is built once they are known.
     wizard_ = new TQVSetupWizard(*this, pnlSplash_);
     wizard_->setGeometry(pnlSplash_->WizardArea());
     wizard_->setEnabled(false);

@@ -113,6 +113,7 @@ class TQVEngine : public QWidget {
 
   private:
     void BuildWindow();
+    void BuildWizard();
     void MakeDataFolders();
     void LogStartupFacts();
     void LogTemplateFolder();

@@ -53,7 +53,9 @@ bool TQVLogFile::Rewrite() {
     for (const TQVLogEntry& entry : entries_) {
         bytes += FileLine(entry).toLocal8Bit();
     }
-    fileInSync_ = WriteFileAtomically(fileName_, bytes);
+    // The log is rewritten for every entry once it is full; syncing each copy to the disk
+    // would make every entry cost a disk flush.
+    fileInSync_ = WriteFileAtomically(fileName_, bytes, nullptr, Durability::Cached);
     return fileInSync_;
 }
 

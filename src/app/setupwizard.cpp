@@ -28,6 +28,14 @@ QLabel* Note(const QString& text, QWidget* parent) {
     return label;
 }
 
+// Pages are laid out tightly: they share the start-up panel with the logo and status line.
+QVBoxLayout* PageLayout(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 2, 8, 2);
+    layout->setSpacing(3);
+    return layout;
+}
+
 QPushButton* PageButton(const char* name, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -56,7 +64,7 @@ TQVSetupWizard::TQVSetupWizard(TQVEngine& engine, QWidget* parent)
 QWidget* TQVSetupWizard::BuildFeedPage() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("pgDataFeed"));
-    auto* layout = new QVBoxLayout(page);
+    QVBoxLayout* layout = PageLayout(page);
     layout->addWidget(WrappedText(
         engine_.Title() + QStringLiteral(" requires a Data Feed to operate. ") +
             QStringLiteral("Please select the Data Feed(s) that you are subscribed to and will "
@@ -92,7 +100,7 @@ QWidget* TQVSetupWizard::BuildFeedPage() {
 QWidget* TQVSetupWizard::BuildDefaultPage() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("pgDataDef"));
-    auto* layout = new QVBoxLayout(page);
+    QVBoxLayout* layout = PageLayout(page);
     layout->addWidget(WrappedText(
         QStringLiteral("As you will be using more than one Data Source, please select which "
                        "Data Source you would like to use as your Default Data Source"),
@@ -120,7 +128,7 @@ QWidget* TQVSetupWizard::BuildDefaultPage() {
 QWidget* TQVSetupWizard::BuildLoginPage() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("pgDataLogin"));
-    auto* layout = new QVBoxLayout(page);
+    QVBoxLayout* layout = PageLayout(page);
     layout->addWidget(WrappedText(
         QStringLiteral("The Sharenet Data Feed requires a Username and Password that would have "
                        "been provided to you by Sharenet. Please enter these below:"),

@@ -16,7 +16,7 @@ void TQVLogo::paintEvent(QPaintEvent*) {
     const QRectF area = rect().adjusted(8, 8, -8, -8);
 
     // A rising trend with two cycles riding on it: what the program finds in prices.
-    const QRectF chart(area.left(), area.top() + 6, 120, area.height() - 12);
+    const QRectF chart(area.left(), area.top() + 4, 110, area.height() - 8);
     QPainterPath trend;
     QPainterPath cycle;
     for (int step = 0; step <= 120; ++step) {
@@ -40,7 +40,7 @@ void TQVLogo::paintEvent(QPaintEvent*) {
     painter.drawPath(cycle);
 
     QFont word(QStringLiteral("Tahoma"));
-    word.setPixelSize(64);
+    word.setPixelSize(qMin(64, static_cast<int>(area.height() * 0.62)));
     word.setBold(true);
     painter.setFont(word);
     painter.setPen(QColor(0x1F, 0x3A, 0x6B));
@@ -95,7 +95,7 @@ TQVSplashPanel::TQVSplashPanel(QWidget* parent)
     setPalette(white);
     setFixedSize(kWidth, kHeight);
 
-    imgQVLogo_->setGeometry(10, 14, kWidth - 20, 130);
+    imgQVLogo_->setGeometry(10, 8, kWidth - 20, 104);
 
     lblMode_->setObjectName(QStringLiteral("lblMode"));
     QFont modeFont(QStringLiteral("Tahoma"));
@@ -106,7 +106,7 @@ TQVSplashPanel::TQVSplashPanel(QWidget* parent)
     QPalette maroon = lblMode_->palette();
     maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
     lblMode_->setPalette(maroon);
-    lblMode_->setGeometry(kWidth - 130, 118, 110, 48);
+    lblMode_->setGeometry(kWidth - 110, 40, 100, 48);
     lblMode_->hide();
 
     lblInform_->setObjectName(QStringLiteral("lblInform"));
@@ -115,7 +115,7 @@ TQVSplashPanel::TQVSplashPanel(QWidget* parent)
     lblInform_->setFont(informFont);
     lblInform_->setAlignment(Qt::AlignCenter);
     lblInform_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    lblInform_->setGeometry(8, kHeight - 34, kWidth - 16, 26);
+    lblInform_->setGeometry(8, kHeight - 32, kWidth - 16, 24);
 }
 
 QRect TQVSplashPanel::WizardArea() const {
