@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,7 +17,7 @@ class WizardTest : public EngineTest {
         // Feeds that are tried during these tests fail fast: nothing listens on the hosts.
         WriteFileBytes(DataPath() + QStringLiteral("/vendor.ini"),
                        "[Sharenet]\nFeedHost1=127.0.0.1\nFeedPort=1\nWebServer=127.0.0.1:1\n"
-                       "[eSignal]\nDataApplication=absent\n");
+                       "[eSignal]\nDataApplication=absent\nWebsite=www.esignal.test\n");
         CreateEngine().InitUserSettings();
         ASSERT_TRUE(Engine().Wizard()->isVisibleTo(&Engine()));
     }
@@ -58,6 +59,18 @@ TEST_F(WizardTest, FeedPageCaptionAndEnablementFollowTheTicks) {
         EXPECT_EQ(next->text(), QLatin1String(step.caption));
         EXPECT_EQ(next->isEnabled(), step.enabled);
     }
+}
+
+TEST_F(WizardTest, FeedPageNamesTheProductAndTheVendorSites) {
+    QStringList texts;
+    for (const QLabel* label : Engine().Wizard()->pgDataFeed()->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral(
+        "Quovale FX requires a Data Feed to operate. Please select the Data Feed(s) that you "
+        "are subscribed to and will be using:")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.join(QLatin1Char(' ')).contains(QStringLiteral("(www.esignal.test)")));
 }
 
 TEST_F(WizardTest, ESignalOnlyFinishesAtOnceWithDefaultSourceOne) {
