@@ -10,38 +10,24 @@ SharenetTest::SharenetTest() {
 }
 
 SharenetTest::~SharenetTest() {
-    QElapsedTimer t;
-    t.start();
     delete interface_;
-    fprintf(stderr, "iface %lld\n", t.elapsed());
     engine_.reset();
-    fprintf(stderr, "engine %lld\n", t.elapsed());
     sim_.reset();
-    fprintf(stderr, "sim %lld\n", t.elapsed());
     Platform::Install(static_cast<MessageBoxes*>(nullptr));
     Platform::Install(static_cast<SystemInfo*>(nullptr));
 }
 
 qvsim::SimOptions SharenetTest::Options() {
-    qvsim::SimOptions options;
-    options.feedPort = 0;
-    options.httpPort = 0;
-    options.pingMs = 600000;
-    options.rate = 0;
+    qvsim::SimOptions options = LoopbackSimulator::QuietOptions();
     options.historyEndMinute = market::SastMinuteFromCivil(2012, 1, 23, 10, 30);
     return options;
 }
 
 void SharenetTest::Start(const qvsim::SimOptions& options, const QString& fallbackHost) {
-    sim_ = std::make_unique<qvsim::MarketSimulator>(options);
-    QString error;
-    ASSERT_TRUE(sim_->Start(error)) << error.toStdString();
+    sim_ = std::make_unique<LoopbackSimulator>(options);
+    ASSERT_TRUE(sim_->Started()) << sim_->Error().toStdString();
     WriteFileBytes(home_.DataPath() + QStringLiteral("/vendor.ini"),
-                   QStringLiteral("[Sharenet]\nFeedHost1=%1\nFeedPort=%2\nWebServer=127.0.0.1:%3\n")
-                       .arg(fallbackHost)
-                       .arg(sim_->FeedPort())
-                       .arg(sim_->HttpPort())
-                       .toUtf8());
+                   sim_->VendorLines(fallbackHost).toUtf8());
     engine_ = std::make_unique<TQVEngine>();
     engine_->SetSNUsername(QStringLiteral("trader"));
     engine_->SetSNPassword(QStringLiteral("s3cret"));
@@ -73,7 +59,7 @@ QStringList SharenetTest::Logged(const QString& title) const {
 
 QStringList SharenetTest::Received(const QString& prefix) const {
     QStringList lines;
-    for (const QString& line : sim_->Feed().ReceivedLines()) {
+    for (const QString& line : sim_->Sim().Feed().ReceivedLines()) {
         if (line.startsWith(prefix)) {
             lines.append(line);
         }

@@ -13,7 +13,7 @@
 #include "data/interfacedata.h"
 #include "data/sharenet/interfacesnet.h"
 #include "fakes.h"
-#include "marketsimulator.h"
+#include "loopbacksimulator.h"
 #include "scopedtimezone.h"
 #include "tempdatahome.h"
 
@@ -51,7 +51,7 @@ class SharenetTest : public ::testing::Test {
     // Creates the interface and waits until it is entitled (or gives up after five seconds).
     TQVInterfaceSNet& Connect();
 
-    qvsim::MarketSimulator& Sim() { return *sim_; }
+    qvsim::MarketSimulator& Sim() { return sim_->Sim(); }
     TQVEngine& Engine() { return *engine_; }
     TQVInterfaceSNet& Interface() { return *interface_; }
 
@@ -74,7 +74,7 @@ class SharenetTest : public ::testing::Test {
     RecordingMessageBoxes boxes_;
     FixedSystemInfo info_;
     RecordingMainFrame frame_;
-    std::unique_ptr<qvsim::MarketSimulator> sim_;
+    std::unique_ptr<LoopbackSimulator> sim_;
     std::unique_ptr<TQVEngine> engine_;
     QPointer<TQVInterfaceSNet> interface_;
 };

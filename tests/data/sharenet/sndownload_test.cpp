@@ -229,10 +229,7 @@ TEST_F(DownloadTest, DownloadThatTakesTooLongIsAbandoned) {
     TQVInterfaceSNet& sn = Connect();
     TQVSecuritySNet::SetDownloadTimeoutMs(300);
     Sim().Faults().slowMs = 3000;
-    QElapsedTimer t;
-    t.start();
     const int handle = sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("ALX"), qviDaily, 5);
-    fprintf(stderr, "request took %lld\n", t.elapsed());
     TQVSecuritySNet::SetDownloadTimeoutMs(60000);
     EXPECT_EQ(handle, 1);
     EXPECT_FALSE(sn.IsHistoryReady(handle));

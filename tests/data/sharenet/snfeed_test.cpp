@@ -401,16 +401,13 @@ TEST_F(FeedTest, UnreachableFeedHostIsReportedAsFailed) {
     // Nothing listens on the feed port any more.
     const quint16 port = Sim().FeedPort();
     sim_.reset();
-    qvsim::SimOptions options = Options();
-    options.feedPort = 0;
-    sim_ = std::make_unique<qvsim::MarketSimulator>(options);
-    QString error;
-    ASSERT_TRUE(sim_->Start(error));
+    sim_ = std::make_unique<LoopbackSimulator>(Options());
+    ASSERT_TRUE(sim_->Started());
     WriteFileBytes(
         home_.DataPath() + QStringLiteral("/vendor.ini"),
         QStringLiteral("[Sharenet]\nFeedHost1=127.0.0.1\nFeedPort=%1\nWebServer=127.0.0.1:%2\n")
             .arg(port)
-            .arg(sim_->HttpPort())
+            .arg(Sim().HttpPort())
             .toUtf8());
     engine_.reset();
     engine_ = std::make_unique<TQVEngine>();
