@@ -58,3 +58,13 @@ void TQVBarManager::Unmerge(QWidget* lockTarget) {
     merged_.clear();
     lockTarget->setUpdatesEnabled(wasEnabled);
 }
+
+bool AnyActionVisible(const QWidget& host) {
+    const auto actions = host.actions();
+    for (const QAction* action : actions) {
+        if (action->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}

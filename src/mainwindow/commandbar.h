@@ -31,6 +31,9 @@ class TQVCommandBar : public QObject {
     QList<QAction*> actions_;
 };
 
+// Whether any of the widget's actions is visible: a bar without one is not displayed.
+bool AnyActionVisible(const QWidget& host);
+
 // A bar of the frame: a ribbon group or a docked toolbar. Its items are the actions of its
 // item host; it is displayed while it is shown and holds at least one visible item.
 class TQVBarSite {

@@ -15,15 +15,7 @@ void TQVDockBar::SetShown(bool shown) {
 }
 
 bool TQVDockBar::IsDisplayed() const {
-    if (!shown_) {
-        return false;
-    }
-    for (const QAction* action : actions()) {
-        if (action->isVisible()) {
-            return true;
-        }
-    }
-    return false;
+    return shown_ && AnyActionVisible(*this);
 }
 
 void TQVDockBar::actionEvent(QActionEvent* event) {

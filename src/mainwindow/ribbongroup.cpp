@@ -80,15 +80,7 @@ void TQVRibbonGroup::SetShown(bool shown) {
 }
 
 bool TQVRibbonGroup::IsDisplayed() const {
-    if (!shown_) {
-        return false;
-    }
-    for (const QAction* action : actions()) {
-        if (action->isVisible()) {
-            return true;
-        }
-    }
-    return false;
+    return shown_ && AnyActionVisible(*this);
 }
 
 void TQVRibbonGroup::SetCaption(const QString& caption) {
