@@ -49,27 +49,31 @@ std::vector<int> SelectCycleIndices(bool selectAll, std::span<CycleFilter> filte
     for (const CycleFilter& filter : filters) {
         count = std::min(count, static_cast<int>(filter.values.size()));
     }
-    std::vector<int> selected;
-    for (int j = 0; j < count; ++j) {
-        bool keep = true;
-        if (!selectAll) {
-            for (CycleFilter& filter : filters) {
-                if (filter.threshold >= FilterOff) {
-                    continue;
-                }
-                const auto [low, high] =
-                    std::minmax_element(filter.values.begin(), filter.values.begin() + count);
-                if (*low >= filter.threshold) {
-                    filter.direction = qvcdAbove;
-                } else if (!(*high > filter.threshold)) {
-                    filter.direction = qvcdBelow;
-                }
-                const double value = filter.values[j];
-                keep = keep && (filter.direction == qvcdAbove ? value >= filter.threshold
-                                                              : value <= filter.threshold);
+    const auto active = [](const CycleFilter& filter) { return !(filter.threshold >= FilterOff); };
+    if (!selectAll && count > 0) {
+        for (CycleFilter& filter : filters) {
+            if (!active(filter)) {
+                continue;
+            }
+            const auto [low, high] =
+                std::minmax_element(filter.values.begin(), filter.values.begin() + count);
+            if (*low >= filter.threshold) {
+                filter.direction = qvcdAbove;
+            } else if (!(*high > filter.threshold)) {
+                filter.direction = qvcdBelow;
             }
         }
-        if (keep) {
+    }
+    const auto passes = [&](int j) {
+        return std::all_of(filters.begin(), filters.end(), [&](const CycleFilter& filter) {
+            const double value = filter.values[j];
+            return !active(filter) || (filter.direction == qvcdAbove ? value >= filter.threshold
+                                                                     : value <= filter.threshold);
+        });
+    };
+    std::vector<int> selected;
+    for (int j = 0; j < count; ++j) {
+        if (selectAll || passes(j)) {
             selected.push_back(j);
         }
     }
