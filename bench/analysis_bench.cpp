@@ -7,7 +7,6 @@
 #include <numbers>
 #include <vector>
 
-#include "analysis/qvcalcs.h"
 #include "analysis/qvcollectinghost.h"
 #include "analysis/qvcyclescan.h"
 #include "analysis/qvfunctioncyclesarray.h"
@@ -38,10 +37,9 @@ struct Bars {
 };
 
 std::vector<double> Detrended(const Bars& bars) {
-    const int n = static_cast<int>(bars.close.size());
-    const std::vector<double> smooth = qv::FourierSmooth(n, n >= 225 ? 4 : 3, bars.close);
-    std::vector<double> d(n);
-    for (int i = 0; i < n; ++i) {
+    const std::vector<double> smooth = qv::ScanSmoothing(bars.close);
+    std::vector<double> d(bars.close.size());
+    for (std::size_t i = 0; i < d.size(); ++i) {
         d[i] = bars.close[i] - smooth[i];
     }
     return d;

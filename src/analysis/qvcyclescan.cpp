@@ -21,6 +21,11 @@ Fit SolveFit(double scc, double sss, double ssc, double syc, double sys) {
 
 }  // namespace
 
+std::vector<double> ScanSmoothing(std::span<const double> values) {
+    const int n = static_cast<int>(values.size());
+    return FourierSmooth(n, n >= 225 ? 4 : 3, values);
+}
+
 Spectrum ScanAmplitudes(std::span<const double> y) {
     Spectrum spectrum;
     const int n = static_cast<int>(y.size());

@@ -31,6 +31,10 @@ struct CycleList {
     int Count() const { return static_cast<int>(periods.size()); }
 };
 
+// The slow movement taken out of the prices before the scan: their Fourier smoothing with 3
+// harmonics below 225 values and 4 from 225 on. Throws ArithmeticError when a value is not finite.
+std::vector<double> ScanSmoothing(std::span<const double> values);
+
 // Periods ScanFirstPeriod .. y.size()/4, phase 0 at y[0]. Empty below ScanMinPoints values.
 // Throws ArithmeticError when a fit has no solution or gives a non-finite coefficient.
 Spectrum ScanAmplitudes(std::span<const double> y);

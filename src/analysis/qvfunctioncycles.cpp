@@ -165,8 +165,7 @@ void TQVFunctionCycles::Recompute(const SourceValues& source) {
         return;  // the previous analysis stands
     }
     try {
-        const int keep = n >= 225 ? 4 : 3;
-        smooth_ = FourierSmooth(n, keep, source.values);
+        smooth_ = ScanSmoothing(source.values.first(n));
     } catch (const ArithmeticError&) {
         // Without a smooth line there is nothing to analyse: no cycles this time.
         smooth_.clear();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/qvcalcs.h"
 #include "analysis/qvcyclescan.h"
 #include "analysistestsupport.h"
 #include "literal_cycles.h"
@@ -13,10 +12,9 @@ namespace {
 
 // Detrended values as the cycle functions scan them.
 std::vector<double> Detrended(const std::vector<double>& values) {
-    const int n = static_cast<int>(values.size());
-    const std::vector<double> smooth = FourierSmooth(n, n >= 225 ? 4 : 3, values);
-    std::vector<double> d(n);
-    for (int i = 0; i < n; ++i) {
+    const std::vector<double> smooth = ScanSmoothing(values);
+    std::vector<double> d(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
         d[i] = values[i] - smooth[i];
     }
     return d;
