@@ -161,7 +161,7 @@ void TQVFunctionCycles::Recompute(const SourceValues& source) {
         firstRun_ = false;
     }
     const int n = static_cast<int>(source.size());
-    if (n < minCyclePoints_) {
+    if (n < MinCyclePoints()) {
         return;  // the previous analysis stands
     }
     try {

@@ -92,7 +92,7 @@ class TQVFunctionCycles : public TQVFunction {
 
     bool Busy() const { return busy_; }
     bool Custom() const { return custom_; }
-    int MinCyclePoints() const { return minCyclePoints_; }
+    int MinCyclePoints() const { return ScanMinPoints; }
     std::span<const double> SmoothValues() const { return smooth_; }
     std::span<const double> DetrendedValues() const { return detrended_; }
     int CycleCount() const { return cycleList_.Count(); }
@@ -116,7 +116,6 @@ class TQVFunctionCycles : public TQVFunction {
     bool busy_ = false;
     bool firstRun_ = true;
     bool custom_ = false;
-    int minCyclePoints_ = ScanMinPoints;
 
     TQVCycles cycles_ = qvcAll;
     double amplitude_ = 0;

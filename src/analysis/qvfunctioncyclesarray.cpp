@@ -100,9 +100,6 @@ void TQVFunctionCyclesArray::BuildCycleCurves(int n) {
     ampPct_.assign(count, 0.0);
     fits_.assign(count, 0.0);
     curves_.assign(count, {});
-    if (n < ScanMinPoints) {
-        return;
-    }
     const std::span<const double> detrended = DetrendedValues().first(n);
     const double deviation = SampleDeviation(detrended);
 

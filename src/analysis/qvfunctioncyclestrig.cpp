@@ -73,9 +73,6 @@ void TQVFunctionCyclesTrig::DrawSelectedCycles(const SourceValues& source) {
 void TQVFunctionCyclesTrig::ScoreTrigFits(int n) {
     const int count = CycleCount();
     fits_.assign(count, 0.0);
-    if (n < ScanMinPoints) {
-        return;
-    }
     std::vector<double> curve(n);
     for (int k = 0; k < count; ++k) {
         CycleCurve<false>(CyclePeriods()[k], CycleCos()[k], CycleSin()[k], curve);
