@@ -105,8 +105,8 @@ std::vector<double> FourierSmooth(int n, int keep, std::span<const double> value
     const int N = PaddedLength(n);
     // Harmonics outside -1 .. N + 1 select no further bin.
     keep = std::clamp(keep, -1, N + 1);
-    const std::size_t size = static_cast<std::size_t>(N) + 10;
-    std::vector<double> re(size, 0.0), im(size, 0.0), sinTable(size, 0.0), cosTable(size, 0.0);
+    // The tables hold the angles 0 .. 2*pi inclusive.
+    std::vector<double> re(N, 0.0), im(N, 0.0), sinTable(N + 1, 0.0), cosTable(N + 1, 0.0);
     BuildTrigTables(N, sinTable, cosTable);
 
     // Remove the ramp from the first to the last value; the padding runs on down the ramp so the
