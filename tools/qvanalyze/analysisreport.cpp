@@ -1,6 +1,5 @@
 #include "analysisreport.h"
 
-#include <cmath>
 #include <numeric>
 
 #include "analysis/indicators/bollinger.h"
@@ -43,7 +42,7 @@ int WholePeriod(const Options& options, int fallback) {
         return fallback;
     }
     const double period = *options.period;
-    if (period < 1 || period != std::floor(period) || period > 100000) {
+    if (!IsWholePeriod(period)) {
         throw UsageError("--period of " + options.function + " needs a whole number of at least 1");
     }
     return static_cast<int>(period);

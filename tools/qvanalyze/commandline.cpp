@@ -71,7 +71,7 @@ double ParseNumber(const std::string& option, const std::string& text) {
 
 int ParseWholeNumber(const std::string& option, const std::string& text) {
     const double value = ParseNumber(option, text);
-    if (value < 1 || value != std::floor(value) || value > 100000) {
+    if (!IsWholePeriod(value)) {
         throw UsageError(option + " needs a whole number of at least 1, not '" + text + "'");
     }
     return static_cast<int>(value);
@@ -88,6 +88,10 @@ void RequireOneOf(const std::string& option, const std::string& value,
 }
 
 }  // namespace
+
+bool IsWholePeriod(double value) {
+    return value >= 1 && value == std::floor(value) && value <= 100000;
+}
 
 Options ParseCommandLine(const std::vector<std::string>& arguments) {
     Options options;

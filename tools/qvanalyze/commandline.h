@@ -28,6 +28,9 @@ struct Options {
     int signalPeriod = 9;
 };
 
+// Whether value is a whole number from 1 to 100000, as every period option must be.
+bool IsWholePeriod(double value);
+
 Options ParseCommandLine(const std::vector<std::string>& arguments);
 
 extern const char* const HelpText;
