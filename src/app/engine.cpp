@@ -53,15 +53,12 @@ TQVEngine::TQVEngine() : QWidget(nullptr, Qt::FramelessWindowHint) {
     connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { quitting_ = true; });
     BuildWindow();
 
-    startupDone_ = false;
-    settingsLoaded_ = false;
     SetTitle(Version::EditionSuffix());
     pnlSplash_->lblMode()->SetAppearingText(Version::EditionSuffix());
     pnlSplash_->lblMode()->setVisible(!Version::EditionSuffix().isEmpty());
 
     MakeDataFolders();
     programDrive_ = QStorageInfo(QCoreApplication::applicationDirPath()).rootPath();
-    logLevel_ = 1;
     logFile_.Open(dataPath_ + QStringLiteral("/qv.log"));
     vendor_ = TQVVendorConfig::Load(
         TQVVendorConfig::InstalledPath(),
@@ -80,7 +77,6 @@ TQVEngine::~TQVEngine() {
         if (!settings_.Save(SettingsFileName(), &error)) {
             Log(QStringLiteral("User Settings File"), QStringLiteral("NOT Saved: ") + error);
         }
-        settings_.Clear();
     }
     delete snInterface_.data();
     delete esInterface_.data();

@@ -250,7 +250,10 @@ void TQVEngine::RunSharenetReconnect() {
     }
     reconnecting_ = true;
     const QString feed = DataSourceName(qvdsSNFeed);
-    static_cast<TQVInterfaceSNet*>(snInterface_.data())->Reconnect();
+    const auto reconnect = [this] {
+        static_cast<TQVInterfaceSNet*>(snInterface_.data())->Reconnect();
+    };
+    reconnect();
     // No retry limit: the loop ends when the service takes the log-in again, or when the
     // interface is freed (the feed switched off, or the program closing).
     while (!quitting_ && snInterface_ && !snInterface_->IsEntitled()) {
@@ -267,7 +270,7 @@ void TQVEngine::RunSharenetReconnect() {
         }
         Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
         if (snInterface_) {
-            static_cast<TQVInterfaceSNet*>(snInterface_.data())->Reconnect();
+            reconnect();
         }
     }
     reconnecting_ = false;

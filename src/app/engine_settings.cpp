@@ -11,6 +11,16 @@ namespace {
 
 const QString kDefaults = QStringLiteral("Defaults");
 
+// Stores a changed value; the setters write the document only when this says it changed.
+template <typename T>
+bool Replace(T& field, const T& value) {
+    if (field == value) {
+        return false;
+    }
+    field = value;
+    return true;
+}
+
 QString YesNo(bool value) {
     return value ? QStringLiteral("Yes") : QStringLiteral("No");
 }
@@ -167,73 +177,55 @@ void TQVEngine::WriteSourceStr(TQVDataSource source, const QString& name, const 
 }
 
 void TQVEngine::SetDefTemplate(const QString& value) {
-    if (value == defTemplate_) {
-        return;
+    if (Replace(defTemplate_, value)) {
+        WriteStr(kDefaults, QStringLiteral("Template"), value, false);
     }
-    defTemplate_ = value;
-    WriteStr(kDefaults, QStringLiteral("Template"), value, false);
 }
 
 void TQVEngine::SetAutoZoom(bool value) {
-    if (value == autoZoom_) {
-        return;
+    if (Replace(autoZoom_, value)) {
+        WriteInt(kDefaults, QStringLiteral("AutoZoom"), value ? 1 : 0);
     }
-    autoZoom_ = value;
-    WriteInt(kDefaults, QStringLiteral("AutoZoom"), value ? 1 : 0);
 }
 
 void TQVEngine::SetDataDisplay(int value) {
-    if (value == dataDisplay_) {
-        return;
+    if (Replace(dataDisplay_, value)) {
+        WriteInt(kDefaults, QStringLiteral("Display"), value);
     }
-    dataDisplay_ = value;
-    WriteInt(kDefaults, QStringLiteral("Display"), value);
 }
 
 void TQVEngine::SetDataLoad(int value) {
-    if (value == dataLoad_) {
-        return;
+    if (Replace(dataLoad_, value)) {
+        WriteInt(kDefaults, QStringLiteral("Load"), value);
     }
-    dataLoad_ = value;
-    WriteInt(kDefaults, QStringLiteral("Load"), value);
 }
 
 void TQVEngine::SetSNUsername(const QString& value) {
-    if (value == snUsername_) {
-        return;
+    if (Replace(snUsername_, value)) {
+        WriteSourceStr(qvdsSNFeed, QStringLiteral("Username"), value, false);
     }
-    snUsername_ = value;
-    WriteSourceStr(qvdsSNFeed, QStringLiteral("Username"), value, false);
 }
 
 void TQVEngine::SetSNPassword(const QString& value) {
-    if (value == QLatin1String("****") || value == snPassword_) {
-        return;
+    if (value != QLatin1String("****") && Replace(snPassword_, value)) {
+        WriteSourceStr(qvdsSNFeed, QStringLiteral("Password"), value, true);
     }
-    snPassword_ = value;
-    WriteSourceStr(qvdsSNFeed, QStringLiteral("Password"), value, true);
 }
 
 void TQVEngine::SetDefDataSource(TQVDataSource value) {
-    if (value == defDataSource_) {
-        return;
+    if (Replace(defDataSource_, value)) {
+        WriteInt(kDefaults, QStringLiteral("DataSource"), value);
     }
-    defDataSource_ = value;
-    WriteInt(kDefaults, QStringLiteral("DataSource"), value);
 }
 
 void TQVEngine::SetDefInterval(TQVInterval value) {
-    if (value == defInterval_) {
-        return;
+    if (Replace(defInterval_, value)) {
+        WriteInt(kDefaults, QStringLiteral("Interval"), value);
     }
-    defInterval_ = value;
-    WriteInt(kDefaults, QStringLiteral("Interval"), value);
 }
 
 void TQVEngine::SetDefLayout(LayoutMode value) {
-    if (value == defLayout_) {
-        return;
+    if (Replace(defLayout_, value)) {
+        WriteInt(kDefaults, QStringLiteral("Layout"), static_cast<int>(value));
     }
-    defLayout_ = value;
-    WriteInt(kDefaults, QStringLiteral("Layout"), static_cast<int>(value));
 }

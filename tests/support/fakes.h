@@ -22,7 +22,7 @@ class FakeClock : public TickClock {
     void ProcessEvents(int maxWaitMs) override;
 
     void Advance(quint32 ms);
-    // Runs action once the clock reaches tick (relative to now when relative is true).
+    // Runs action once the clock reaches tick; After counts from now.
     void At(quint32 tick, std::function<void()> action);
     void After(quint32 ms, std::function<void()> action) { At(now_ + ms, std::move(action)); }
     quint32 Now() const { return now_; }

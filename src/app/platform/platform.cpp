@@ -4,6 +4,7 @@
 
 namespace {
 
+// One service: the installed implementation, or the real one when none is installed.
 template <typename Service, typename Real>
 struct Slot {
     Real real;
@@ -11,69 +12,50 @@ struct Slot {
     Service& Get() { return installed ? *installed : real; }
 };
 
-Slot<TickClock, RealTickClock>& ClockSlot() {
-    static Slot<TickClock, RealTickClock> slot;
-    return slot;
-}
-Slot<MessageBoxes, RealMessageBoxes>& BoxesSlot() {
-    static Slot<MessageBoxes, RealMessageBoxes> slot;
-    return slot;
-}
-Slot<Shell, RealShell>& ShellSlot() {
-    static Slot<Shell, RealShell> slot;
-    return slot;
-}
-Slot<SystemInfo, RealSystemInfo>& InfoSlot() {
-    static Slot<SystemInfo, RealSystemInfo> slot;
-    return slot;
-}
-Slot<Beeper, RealBeeper>& BeeperSlot() {
-    static Slot<Beeper, RealBeeper> slot;
-    return slot;
-}
-Slot<DataFolder, RealDataFolder>& FolderSlot() {
-    static Slot<DataFolder, RealDataFolder> slot;
+template <typename Service, typename Real>
+Slot<Service, Real>& SlotOf() {
+    static Slot<Service, Real> slot;
     return slot;
 }
 
 }  // namespace
 
 TickClock& Platform::Clock() {
-    return ClockSlot().Get();
+    return SlotOf<TickClock, RealTickClock>().Get();
 }
 MessageBoxes& Platform::Boxes() {
-    return BoxesSlot().Get();
+    return SlotOf<MessageBoxes, RealMessageBoxes>().Get();
 }
 Shell& Platform::ShellOpen() {
-    return ShellSlot().Get();
+    return SlotOf<Shell, RealShell>().Get();
 }
 SystemInfo& Platform::Info() {
-    return InfoSlot().Get();
+    return SlotOf<SystemInfo, RealSystemInfo>().Get();
 }
 Beeper& Platform::Beep() {
-    return BeeperSlot().Get();
+    return SlotOf<Beeper, RealBeeper>().Get();
 }
 DataFolder& Platform::Folder() {
-    return FolderSlot().Get();
+    return SlotOf<DataFolder, RealDataFolder>().Get();
 }
 
 void Platform::Install(TickClock* clock) {
-    ClockSlot().installed = clock;
+    SlotOf<TickClock, RealTickClock>().installed = clock;
 }
 void Platform::Install(MessageBoxes* boxes) {
-    BoxesSlot().installed = boxes;
+    SlotOf<MessageBoxes, RealMessageBoxes>().installed = boxes;
 }
 void Platform::Install(Shell* shell) {
-    ShellSlot().installed = shell;
+    SlotOf<Shell, RealShell>().installed = shell;
 }
 void Platform::Install(SystemInfo* info) {
-    InfoSlot().installed = info;
+    SlotOf<SystemInfo, RealSystemInfo>().installed = info;
 }
 void Platform::Install(Beeper* beeper) {
-    BeeperSlot().installed = beeper;
+    SlotOf<Beeper, RealBeeper>().installed = beeper;
 }
 void Platform::Install(DataFolder* folder) {
-    FolderSlot().installed = folder;
+    SlotOf<DataFolder, RealDataFolder>().installed = folder;
 }
 
 bool PumpUntil(const std::function<bool()>& done, quint32 timeoutMs) {

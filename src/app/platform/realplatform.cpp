@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QNetworkInterface>
 #include <QStandardPaths>
@@ -24,12 +23,11 @@ quint32 RealTickClock::Ticks() {
 }
 
 void RealTickClock::ProcessEvents(int maxWaitMs) {
-    QEventLoop loop;
+    // The timer bounds the wait: its expiry is itself an event that ends it.
     QTimer wake;
     wake.setSingleShot(true);
-    QObject::connect(&wake, &QTimer::timeout, &loop, [] {});
     wake.start(qMax(0, maxWaitMs));
-    loop.processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 MessageAnswer RealMessageBoxes::Show(MessageKind kind, const QString& text,
