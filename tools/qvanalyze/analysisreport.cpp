@@ -214,19 +214,17 @@ std::string AnalysisReport(const Options& options, const CsvBars& bars) {
         writeLine("points", lines.macd);
         writeLine("signal", lines.signal);
         writeLine("histogram", lines.histogram);
-    } else {
+    } else if (f == "rsi") {
         const bool openClose = options.style == "open-close";
-        const BarValues values{
-            x,
-            f == "rsi" && openClose ? Required(bars.open, "open", options, n) : bars.close,
-            f == "rsi" ? bars.close : Required(bars.high, "high", options, n),
-            f == "rsi" ? bars.close : Required(bars.low, "low", options, n),
-            bars.close,
-        };
-        if (f == "rsi") {
-            writeLine("points", Rsi(values, WholePeriod(options, 22),
-                                    openClose ? RsiStyle::OpenClose : RsiStyle::Close));
-        } else if (f == "stochastic") {
+        const std::span<const double> open =
+            openClose ? Required(bars.open, "open", options, n) : bars.close;
+        const BarValues values{x, open, bars.close, bars.close, bars.close};
+        writeLine("points", Rsi(values, WholePeriod(options, 22),
+                                openClose ? RsiStyle::OpenClose : RsiStyle::Close));
+    } else {
+        const BarValues values{x, bars.close, Required(bars.high, "high", options, n),
+                               Required(bars.low, "low", options, n), bars.close};
+        if (f == "stochastic") {
             writeLine("points", Stochastic(values, WholePeriod(options, 11)));
         } else {
             writeLine("points", Cci(values, WholePeriod(options, 20), options.constant));
