@@ -19,16 +19,17 @@ QString TQVLogFile::FileLine(const TQVLogEntry& entry) {
            entry.description + QLatin1String("\r\n");
 }
 
-bool TQVLogFile::Add(const TQVLogEntry& entry) {
+void TQVLogFile::Add(const TQVLogEntry& entry) {
     const QString line = FileLine(entry);
     entries_.push_back(entry);
     lineLengths_.push_back(line.size());
     totalLength_ += line.size();
     const bool trimmed = Trim();
     if (fileInSync_ && !trimmed) {
-        return Append(line);
+        Append(line);
+    } else {
+        Rewrite();
     }
-    return Rewrite();
 }
 
 bool TQVLogFile::Trim() {
@@ -44,10 +45,10 @@ bool TQVLogFile::Trim() {
     return trimmed;
 }
 
-bool TQVLogFile::Rewrite() {
+void TQVLogFile::Rewrite() {
     fileInSync_ = false;
     if (fileName_.isEmpty()) {
-        return false;
+        return;
     }
     QByteArray bytes;
     for (const TQVLogEntry& entry : entries_) {
@@ -56,17 +57,12 @@ bool TQVLogFile::Rewrite() {
     // The log is rewritten for every entry once it is full; syncing each copy to the disk
     // would make every entry cost a disk flush.
     fileInSync_ = WriteFileAtomically(fileName_, bytes, nullptr, Durability::Cached);
-    return fileInSync_;
 }
 
-bool TQVLogFile::Append(const QString& line) {
+void TQVLogFile::Append(const QString& line) {
     // Appending one line gives the same bytes as rewriting the whole store.
     QFile file(fileName_);
     const QByteArray bytes = line.toLocal8Bit();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
-        fileInSync_ = false;
-        return false;
-    }
-    return true;
+    fileInSync_ = file.open(QIODevice::WriteOnly | QIODevice::Append) &&
+                  file.write(bytes) == bytes.size() && file.flush();
 }

@@ -22,20 +22,19 @@ class TQVLogFile {
     // the first entry of the run replaces it.
     void Open(const QString& fileName);
 
-    // Appends an entry, trims the store to the size limit and brings the file up to date.
-    // Returns false when the file could not be written; the entry stays in the store.
-    bool Add(const TQVLogEntry& entry);
+    // Appends an entry, trims the store to the size limit and brings the file up to date. An
+    // entry the file could not take stays in the store; the next entry rewrites the file.
+    void Add(const TQVLogEntry& entry);
 
     const std::deque<TQVLogEntry>& Entries() const { return entries_; }
-    const QString& FileName() const { return fileName_; }
 
     // The entry's line in the file, with every ">" of the title doubled, ended by CR LF.
     static QString FileLine(const TQVLogEntry& entry);
 
   private:
     bool Trim();
-    bool Rewrite();
-    bool Append(const QString& line);
+    void Rewrite();
+    void Append(const QString& line);
 
     std::deque<TQVLogEntry> entries_;
     std::deque<qint64> lineLengths_;

@@ -77,7 +77,7 @@ bool TQVUserSettings::Save(const QString& fileName, QString* error) const {
     return document_.SaveFile(fileName, false, error);
 }
 
-const XmlElement* TQVUserSettings::FindSection(const QString& section) const {
+XmlElement* TQVUserSettings::FindSection(const QString& section) const {
     return document_.Root() ? document_.Root()->FirstChild(section) : nullptr;
 }
 
@@ -91,7 +91,7 @@ XmlElement* TQVUserSettings::SectionForWrite(const QString& section) {
     return found ? found : root->AddChild(section);
 }
 
-const XmlElement* TQVUserSettings::FindSource(TQVDataSource source) const {
+XmlElement* TQVUserSettings::FindSource(TQVDataSource source) const {
     const XmlElement* sources = FindSection(kSourcesName);
     if (!sources) {
         return nullptr;
@@ -106,8 +106,8 @@ const XmlElement* TQVUserSettings::FindSource(TQVDataSource source) const {
 }
 
 XmlElement* TQVUserSettings::SourceForWrite(TQVDataSource source) {
-    if (const XmlElement* found = FindSource(source)) {
-        return const_cast<XmlElement*>(found);
+    if (XmlElement* found = FindSource(source)) {
+        return found;
     }
     XmlElement* record = SectionForWrite(kSourcesName)->AddChild(kSourceName);
     record->SetAttribute(kId, QString::number(source));

@@ -42,9 +42,9 @@ class TQVUserSettings {
     static bool IntAsBool(int value) { return (value & 0xFF) != 0; }
 
   private:
-    const XmlElement* FindSection(const QString& section) const;
+    XmlElement* FindSection(const QString& section) const;
     XmlElement* SectionForWrite(const QString& section);
-    const XmlElement* FindSource(TQVDataSource source) const;
+    XmlElement* FindSource(TQVDataSource source) const;
     XmlElement* SourceForWrite(TQVDataSource source);
     XmlElement* RootForWrite();
 

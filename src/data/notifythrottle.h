@@ -16,7 +16,6 @@ class TQVNotifyThrottle {
         return pass;
     }
 
-    quint32 Rtd() const { return rtd_; }
     quint32 LastArrival() const { return lastArrival_; }
 
   private:
