@@ -22,10 +22,8 @@ void FeedServer::Accept() {
         const QString id = QStringLiteral("SIM%1").arg(++sessionsOpened_, 4, 10, QLatin1Char('0'));
         auto* session = new FeedSession(socket, options_, model_, id, this);
         sessions_.append(session);
-        connect(session, &FeedSession::LineReceived, this, [this](const QString& line) {
-            received_.append(line);
-            emit LineReceived(line);
-        });
+        connect(session, &FeedSession::LineReceived, this,
+                [this](const QString& line) { received_.append(line); });
         connect(session, &FeedSession::StreamFinished, this, &FeedServer::StreamFinished);
         connect(session, &FeedSession::Closed, this, [this, session] {
             closedSessionPrices_ += session->PricesSent();
@@ -49,14 +47,6 @@ int FeedServer::SessionCount() const {
     return static_cast<int>(Sessions().size());
 }
 
-int FeedServer::LoggedInCount() const {
-    int count = 0;
-    for (const FeedSession* session : Sessions()) {
-        count += session->LoggedIn() ? 1 : 0;
-    }
-    return count;
-}
-
 QStringList FeedServer::Subscriptions() const {
     QStringList symbols;
     for (const FeedSession* session : Sessions()) {
@@ -78,12 +68,6 @@ void FeedServer::SendToAll(const QByteArray& line) {
         if (session->LoggedIn()) {
             session->SendLine(line);
         }
-    }
-}
-
-void FeedServer::DropAll() {
-    for (FeedSession* session : Sessions()) {
-        session->Drop();
     }
 }
 

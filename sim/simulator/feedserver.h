@@ -25,7 +25,6 @@ class FeedServer : public QObject {
     // Every line received from any client, oldest first, without its line end.
     const QStringList& ReceivedLines() const { return received_; }
     int SessionCount() const;
-    int LoggedInCount() const;
     // The symbols subscribed to in all open sessions, as the clients sent them.
     QStringList Subscriptions() const;
     // Price messages sent to all sessions so far, including closed ones.
@@ -33,11 +32,8 @@ class FeedServer : public QObject {
 
     // Sends a line to every logged-in session.
     void SendToAll(const QByteArray& line);
-    // Closes every session from the server's side.
-    void DropAll();
 
   signals:
-    void LineReceived(const QString& line);
     void StreamFinished(qint64 pricesSent);
 
   private:

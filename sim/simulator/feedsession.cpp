@@ -55,8 +55,6 @@ FeedSession::FeedSession(QTcpSocket* socket, const SimOptions& options,
     connect(&faultTimer_, &QTimer::timeout, this, &FeedSession::SendFaultLines);
 }
 
-FeedSession::~FeedSession() = default;
-
 QStringList FeedSession::Subscriptions() const {
     QStringList symbols;
     for (const Subscription& subscription : subscriptions_) {
@@ -103,7 +101,7 @@ void FeedSession::HandleLine(const QString& line) {
     const QStringList fields = line.split(QLatin1Char(','));
     const QString& code = fields.front();
     if (code == QLatin1String("LOU")) {
-        LogIn(line);
+        LogIn(fields);
     } else if (!loggedIn_) {
         return;
     } else if (code == QLatin1String("SGP") && fields.size() >= 4) {
@@ -116,8 +114,7 @@ void FeedSession::HandleLine(const QString& line) {
     }
 }
 
-void FeedSession::LogIn(const QString& line) {
-    const QStringList fields = line.split(QLatin1Char(','));
+void FeedSession::LogIn(const QStringList& fields) {
     const QString user = fields.value(1);
     const QString password = fields.value(2);
     const bool accepted = !options_.faults.refuseLogin && !user.isEmpty() && !password.isEmpty() &&

@@ -25,9 +25,7 @@ class FeedSession : public QObject {
   public:
     FeedSession(QTcpSocket* socket, const SimOptions& options, const market::MarketModel& model,
                 QString sessionId, QObject* parent = nullptr);
-    ~FeedSession() override;
 
-    const QString& SessionId() const { return sessionId_; }
     bool LoggedIn() const { return loggedIn_; }
     // The symbols subscribed to, as the client sent them.
     QStringList Subscriptions() const;
@@ -35,8 +33,6 @@ class FeedSession : public QObject {
 
     // Writes a line (the "\n" is added).
     void SendLine(const QByteArray& line);
-    // Closes the connection from the server's side.
-    void Drop();
 
   signals:
     void LineReceived(const QString& line);
@@ -54,10 +50,12 @@ class FeedSession : public QObject {
 
     void ReadLines();
     void HandleLine(const QString& line);
-    void LogIn(const QString& line);
+    void LogIn(const QStringList& fields);
     void Subscribe(const QString& feedSymbol);
     void Unsubscribe(const QString& feedSymbol);
     void Ping();
+    // Closes the connection from the server's side.
+    void Drop();
     void StreamTick();
     void SendFaultLines();
     QByteArray PriceLine(Subscription& subscription, qint64 sastSecond, const QByteArray& time,

@@ -97,7 +97,6 @@ void WebServer::Read(QTcpSocket* socket) {
     request.body = buffer.mid(headEnd + 4, length);
     pending_.erase(found);
     requests_.append(request);
-    emit RequestReceived(request);
     if (options_.faults.slowMs > 0) {
         QPointer<QTcpSocket> guarded(socket);
         QTimer::singleShot(options_.faults.slowMs, this, [this, guarded, request] {

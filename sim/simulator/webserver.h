@@ -41,9 +41,6 @@ class WebServer : public QObject {
     quint16 Port() const { return server_.serverPort(); }
     const QList<HttpRequestRecord>& Requests() const { return requests_; }
 
-  signals:
-    void RequestReceived(const HttpRequestRecord& request);
-
   private:
     void Accept();
     void Read(QTcpSocket* socket);
