@@ -69,11 +69,6 @@ QList<QMdiSubWindow*> TQVChartWindowList::Windows() const {
     return windows;
 }
 
-QString TQVChartWindowList::ListCaption(QMdiSubWindow* window) const {
-    const int index = IndexOf(window);
-    return index >= 0 ? entries_[index].caption : QString();
-}
-
 QString TQVChartWindowList::TabCaption(QMdiSubWindow* window) const {
     const int tab = TabIndexOf(window);
     return tab >= 0 ? tabsMDI_->tabText(tab) : QString();

@@ -28,16 +28,13 @@ class TQVChartWindowList : public QObject {
 
     // The registered windows, in list order.
     QList<QMdiSubWindow*> Windows() const;
-    int Count() const { return static_cast<int>(entries_.size()); }
     bool IsEmpty() const { return entries_.isEmpty(); }
-    QString ListCaption(QMdiSubWindow* window) const;
     QString TabCaption(QMdiSubWindow* window) const;
 
     // Selects window's tab without asking for it to be shown again.
     void SelectTab(QMdiSubWindow* window);
     // The window whose entry the list marks as active; set by the main window.
     void SetActive(QMdiSubWindow* window);
-    QMdiSubWindow* Active() const { return active_; }
     // The list's entries as the drop-down shows them (built before each drop-down).
     QMenu* Menu() const { return menu_; }
 

@@ -63,7 +63,6 @@ class TQVBarManager {
     void Merge(const QList<TQVCommandBar*>& bars, QWidget* lockTarget);
     // Takes every merged action out of the frame's bars again.
     void Unmerge(QWidget* lockTarget);
-    bool IsMerged() const { return !merged_.empty(); }
 
   private:
     struct MergedItem {

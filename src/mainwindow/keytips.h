@@ -22,8 +22,6 @@ class TQVKeyTips : public QObject {
     TQVKeyTips(TQVRibbon& ribbon, QWidget* window);
 
     void Add(int tab, QChar letter, QAction* action, TQVRibbonGroup* group);
-    // The tab waiting for a command letter, or -1.
-    int ArmedTab() const { return armedTab_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,8 +9,6 @@ namespace LayoutGeometry {
 
 // The size a chart window gets in the Standard layout after leaving AutoMax.
 inline constexpr QSize kStandardChartSize{899, 450};
-// The height of a chart window the system places itself (Standard and AutoTile).
-inline constexpr int kDefaultChartHeight = 450;
 // Room the AutoMax height leaves besides the ribbon and the status bar.
 inline constexpr int kAutoMaxAllowance = 25;
 

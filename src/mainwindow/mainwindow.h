@@ -18,7 +18,6 @@ class QMdiSubWindow;
 class TfrmChart;
 class TQVChartWindowList;
 class TQVDataSourceStatus;
-class TQVDockBar;
 class TQVEngine;
 struct TQVFeedSwitch;
 class TQVKeyTips;
@@ -166,9 +165,6 @@ class TfrmMain : public QMainWindow, public TQVMainFrame {
     TQVBarManager bars_;
     TQVChartWindowList* charts_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
-    TQVDockBar* tbarZoom_ = nullptr;
-    TQVDockBar* tbarScroll_ = nullptr;
-    TQVDockBar* tbarWindows_ = nullptr;
     TQVDataSourceStatus* sourceStatus_ = nullptr;
     QLabel* statusText_ = nullptr;
     TQVWatchPanels watchPanels_;
@@ -181,6 +177,5 @@ class TfrmMain : public QMainWindow, public TQVMainFrame {
     bool upgradePending_ = false;
     bool shownOnce_ = false;
     bool applyingLayout_ = false;
-    bool closingCharts_ = false;
     QPointer<TfrmChart> mergedChart_;
 };

@@ -220,14 +220,14 @@ void TfrmMain::BuildToolsTab() {
 }
 
 void TfrmMain::BuildBottomBars() {
-    tbarWindows_ = new TQVDockBar(QStringLiteral("Chart Windows"), this);
+    auto* windows = new TQVDockBar(QStringLiteral("Chart Windows"), this);
     auto* container = new QWidgetAction(this);
     container->setText(QStringLiteral("Charts"));
     container->setDefaultWidget(charts_->Tabs());
-    tbarWindows_->addAction(container);
-    tbarZoom_ = new TQVDockBar(QStringLiteral("Zoom"), this);
-    tbarScroll_ = new TQVDockBar(QStringLiteral("Scroll"), this);
-    for (TQVDockBar* bar : {tbarWindows_, tbarZoom_, tbarScroll_}) {
+    windows->addAction(container);
+    auto* zoom = new TQVDockBar(QStringLiteral("Zoom"), this);
+    auto* scroll = new TQVDockBar(QStringLiteral("Scroll"), this);
+    for (TQVDockBar* bar : {windows, zoom, scroll}) {
         addToolBar(Qt::BottomToolBarArea, bar);
         bar->setAllowedAreas(Qt::BottomToolBarArea);
         bars_.Register(bar);

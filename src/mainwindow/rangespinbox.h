@@ -11,8 +11,6 @@ class TQVRangeSpinBox : public QSpinBox {
   public:
     TQVRangeSpinBox(int minimum, int maximum, int step, QWidget* parent);
 
-    int RangeMinimum() const { return minimum_; }
-    int RangeMaximum() const { return maximum_; }
     bool InRange(int value) const { return value >= minimum_ && value <= maximum_; }
     // Shows value without reporting it as a change.
     void ShowValue(int value);

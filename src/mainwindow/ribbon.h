@@ -39,9 +39,7 @@ class TQVRibbon : public QWidget {
     QTabBar* Tabs() const { return tabs_; }
 
     void SetQuickAccessBelow(bool below);
-    bool IsQuickAccessBelow() const { return quickBelow_; }
     void SetMinimized(bool minimized);
-    bool IsMinimized() const { return minimized_; }
 
     // "Blue" (the default) or "Black".
     void SetColorScheme(const QString& name);
