@@ -155,7 +155,7 @@ void TQVEngine::LogMachineFacts() {
 }
 
 void TQVEngine::Log(const QString& title, const QString& description, int level) {
-    if (level != logLevel_) {
+    if (level != kLogLevel) {
         return;
     }
     try {

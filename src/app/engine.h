@@ -28,13 +28,11 @@ class TQVEngine : public QWidget {
     // Identity and folders.
     const QString& Title() const { return title_; }
     void SetTitle(const QString& suffix);
-    const QString& ProgramDrive() const { return programDrive_; }
     const QString& DataPath() const { return dataPath_; }
     const QString& TemplatePath() const { return templatePath_; }
     const TQVVendorConfig& Vendor() const { return vendor_; }
 
     // Log and support.
-    int LogLevel() const { return logLevel_; }
     void Log(const QString& title, const QString& description, int level = 1);
     const TQVLogFile& LogFile() const { return logFile_; }
     void ShowSupportLog(QWidget* parent);
@@ -140,7 +138,8 @@ class TQVEngine : public QWidget {
     QString programDrive_;
     QString dataPath_;
     QString templatePath_;
-    int logLevel_ = 1;
+    // The one level the log records; the trace levels (3 to 5) are dropped before any work.
+    static constexpr int kLogLevel = 1;
     TQVLogFile logFile_;
     TQVVendorConfig vendor_;
     TQVUserSettings settings_;

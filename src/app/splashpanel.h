@@ -20,7 +20,6 @@ class TQVAppearingLabel : public QLabel {
   public:
     TQVAppearingLabel(int delayMs, int intervalMs, QWidget* parent);
     void SetAppearingText(const QString& text);
-    const QString& FullText() const { return fullText_; }
 
   private:
     void RevealNext();
