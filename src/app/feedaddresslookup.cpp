@@ -14,28 +14,22 @@ void LogLookup(const QString& text) {
     QVLog(QStringLiteral("SNIP"), text);
 }
 
+// The form body: every value URL-encoded, so that "&", "=", "+" or spaces in a user name or
+// password cannot break or add fields.
+QByteArray FormBody(const QString& user, const QString& password) {
+    return "p=QVL&v=" + QUrl::toPercentEncoding(Version::FileVersion()) +
+           "&user=" + QUrl::toPercentEncoding(user) + "&pw=" + QUrl::toPercentEncoding(password);
+}
+
 }  // namespace
 
 TQVFeedAddressLookup::TQVFeedAddressLookup(const TQVProxySettings& proxy, QObject* parent)
     : QObject(parent), lhttp(proxy) {
-    tmrTimeout.setSingleShot(true);
-    connect(&tmrTimeout, &QTimer::timeout, this, [this] {
-        tmrTimeout.stop();
-        lhttp.Abort();
-    });
+    lhttp.SetTimeout(g_timeoutMs);
 }
 
 void TQVFeedAddressLookup::SetTimeoutMs(int ms) {
     g_timeoutMs = ms;
-}
-
-int TQVFeedAddressLookup::TimeoutMs() {
-    return g_timeoutMs;
-}
-
-QByteArray TQVFeedAddressLookup::FormBody(const QString& user, const QString& password) {
-    return "p=QVL&v=" + QUrl::toPercentEncoding(Version::FileVersion()) +
-           "&user=" + QUrl::toPercentEncoding(user) + "&pw=" + QUrl::toPercentEncoding(password);
 }
 
 QString TQVFeedAddressLookup::Lookup(const QString& webServer, const QString& user,
@@ -45,26 +39,18 @@ QString TQVFeedAddressLookup::Lookup(const QString& webServer, const QString& us
     QBuffer sink(&answer);
     sink.open(QIODevice::WriteOnly);
     const QUrl url(QStringLiteral("http://") + webServer + QStringLiteral("/qs/ip.php"));
-
-    tmrTimeout.start(g_timeoutMs);
     const TQVHttpResult result =
         lhttp.Post(url, "application/x-www-form-urlencoded", FormBody(user, password), sink);
-    tmrTimeout.stop();
 
     if (result.outcome == TQVHttpResult::Outcome::Failure || result.status == 0) {
         LogLookup(QStringLiteral("Connection failed!"));
     } else if (result.status == 200) {
         LogLookup(QStringLiteral("OK"));
-        QStringList lines = QString::fromUtf8(answer).split(QLatin1Char('\n'));
+        const QString first = QString::fromUtf8(answer).section(QLatin1Char('\n'), 0, 0).trimmed();
         if (answer.isEmpty()) {
             LogLookup(QStringLiteral("Empty response!"));
-        } else {
-            const QString first = lines.front().endsWith(QLatin1Char('\r'))
-                                      ? lines.front().chopped(1)
-                                      : lines.front();
-            if (!first.trimmed().isEmpty()) {
-                address = first.trimmed();
-            }
+        } else if (!first.isEmpty()) {
+            address = first;
         }
     } else {
         LogLookup(QStringLiteral("Failed! Server response: %1 - %2")

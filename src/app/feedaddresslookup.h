@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include "app/proxysettings.h"
 #include "app/synchttpclient.h"
@@ -22,13 +21,7 @@ class TQVFeedAddressLookup : public QObject {
 
     // How long a lookup may take before it is aborted (30 000 ms unless changed, for tests).
     static void SetTimeoutMs(int ms);
-    static int TimeoutMs();
-
-    // The form body: every value URL-encoded, so that "&", "=", "+" or spaces in a user name
-    // or password cannot break or add fields.
-    static QByteArray FormBody(const QString& user, const QString& password);
 
   private:
     TQVSyncHttpClient lhttp;
-    QTimer tmrTimeout;
 };
