@@ -42,7 +42,8 @@ class TQVDataSourceStatus : public QFrame {
   public:
     explicit TQVDataSourceStatus(QWidget* parent);
 
-    // 0 Sharenet Data Feed, 1 eSignal Data Feed, 2 MetaStock Database, 3 Sharenet DN Database.
+    // By data source kind: 0 Sharenet Data Feed, 1 eSignal Data Feed, 2 MetaStock Database,
+    // 3 Sharenet DN Database.
     TQVFeedIndicator* Indicator(int index) const { return indicators_[index]; }
     void SetIndicatorVisible(int index, bool visible);
     bool IsIndicatorVisible(int index) const;

@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QPointer>
 
+#include <utility>
+
 #include "app/engine.h"
 #include "app/platform/platform.h"
 #include "mainwindow/chartwindowlist.h"
+#include "mainwindow/feedindicator.h"
 #include "mainwindow/mainwindow.h"
 
 // The texts and engine operations that tell one feed's switch from the other's.
@@ -51,6 +54,21 @@ const TQVFeedSwitch& ESignalSwitch() {
 void TfrmMain::ConnectFeedSwitches() {
     connect(cmd_.btnSNFeedEnabled, &QAction::triggered, this, &TfrmMain::SNFeedSwitchClicked);
     connect(cmd_.btnESignalEnabled, &QAction::triggered, this, &TfrmMain::ESFeedSwitchClicked);
+}
+
+void TfrmMain::ShowFeedSwitches() {
+    const TQVEngine* engine = QVEngine();
+    const std::pair<const TQVFeedSwitch*, QAction*> switches[] = {
+        {&ESignalSwitch(), cmd_.btnESignalEnabled},
+        {&SharenetSwitch(), cmd_.btnSNFeedEnabled},
+    };
+    for (const auto& [feed, button] : switches) {
+        const bool active = (engine->*feed->active)();
+        sourceStatus_->SetIndicatorVisible(feed->source, true);
+        button->setVisible(true);
+        button->setChecked(active);
+        button->setToolTip(active ? feed->disableHint : feed->enableHint);
+    }
 }
 
 void TfrmMain::SNFeedSwitchClicked() {

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -13,7 +12,6 @@
 #include "app/engine.h"
 #include "app/platform/platform.h"
 #include "mainwindow/chartwindowlist.h"
-#include "mainwindow/dockbar.h"
 #include "mainwindow/feedindicator.h"
 #include "mainwindow/layoutgeometry.h"
 #include "mainwindow/rangespinbox.h"
@@ -23,8 +21,6 @@ namespace {
 
 const QString kDefaults = QStringLiteral("Defaults");
 const QString kSharenetSettings = QStringLiteral("Sharenet Data Settings");
-constexpr int kSharenetIndicator = 0;
-constexpr int kESignalIndicator = 1;
 // Room beside the chart tab strip for the Zoom and Scroll bars, when the window is first
 // shown and on every later resize.
 constexpr int kTabStripReserveAtShow = 800;
@@ -116,18 +112,7 @@ void TfrmMain::ShowHandler() {
     cmd_.spinDataLoad->ShowValue(engine->DataLoad());
     cmd_.btnAutoZoom->setChecked(engine->AutoZoom());
 
-    sourceStatus_->SetIndicatorVisible(kESignalIndicator, true);
-    cmd_.btnESignalEnabled->setVisible(true);
-    cmd_.btnESignalEnabled->setChecked(engine->ESActive());
-    cmd_.btnESignalEnabled->setToolTip(engine->ESActive()
-                                           ? QStringLiteral("Disable the eSignal Data Feed")
-                                           : QStringLiteral("Enable the eSignal Data Feed"));
-    sourceStatus_->SetIndicatorVisible(kSharenetIndicator, true);
-    cmd_.btnSNFeedEnabled->setVisible(true);
-    cmd_.btnSNFeedEnabled->setChecked(engine->SNActive());
-    cmd_.btnSNFeedEnabled->setToolTip(engine->SNActive()
-                                          ? QStringLiteral("Disable the Sharenet Data Feed")
-                                          : QStringLiteral("Enable the Sharenet Data Feed"));
+    ShowFeedSwitches();
     if (bars_.Find(kSharenetSettings)->IsShown()) {
         ShowSNUsername();
         ShowSNPassword();
@@ -180,11 +165,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::SetSNState(FeedState state) {
-    sourceStatus_->Indicator(kSharenetIndicator)->SetState(state);
+    sourceStatus_->Indicator(qvdsSNFeed)->SetState(state);
 }
 
 void TfrmMain::SetESState(FeedState state) {
-    sourceStatus_->Indicator(kESignalIndicator)->SetState(state);
+    sourceStatus_->Indicator(qvdsESignal)->SetState(state);
 }
 
 void TfrmMain::SetStatusText(const QString& text) {

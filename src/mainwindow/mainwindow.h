@@ -157,6 +157,8 @@ class TfrmMain : public QMainWindow, public TQVMainFrame {
 
     // Feed switches (feedswitches.cpp).
     void ConnectFeedSwitches();
+    // Reveals the feeds' switches and status lights, each switch showing its feed's state.
+    void ShowFeedSwitches();
     void SNFeedSwitchClicked();
     void ESFeedSwitchClicked();
     void FeedSwitchClicked(const TQVFeedSwitch& feed, QAction* button);
