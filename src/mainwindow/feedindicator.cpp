@@ -17,13 +17,13 @@ TQVFeedIndicator::TQVFeedIndicator(const QString& name, const QString& timerName
 
 void TQVFeedIndicator::SetState(FeedState state) {
     if (state == FeedState::Activity) {
-        tmrState_.stop();
-        state_ = state;
-        tmrState_.start();
-    } else {
-        state_ = state;
+        tmrState_.start();  // restarts a running timer
     }
-    update();
+    // Activity is reported for every bar update; the light repaints only when its colour changes.
+    if (state != state_) {
+        state_ = state;
+        update();
+    }
 }
 
 void TQVFeedIndicator::ActivityEnded() {
