@@ -61,7 +61,7 @@ TfrmChart::TfrmChart(TfrmMain& main)
     layout->addStretch(1);
     setWidget(page);
 
-    titleText_ = tabText_ = captionText_ = kNewChart;
+    tabText_ = captionText_ = kNewChart;
     setWindowTitle(kNewChart);
     main_.ChartList().Add(this, kNewChart);
     ConnectCommands();
@@ -183,7 +183,7 @@ void TfrmChart::SelectSource(TQVDataSource kind) {
     cmd_.btnSourceDefault->setChecked(QVEngine()->DefDataSource() == sourceKind_);
     UpdateIntervalButtons();
 
-    titleText_ = tabText_ = captionText_ = kNewChart;
+    tabText_ = captionText_ = kNewChart;
     UpdateCaptions();
     SetChartTitle(QStringLiteral("Please Select or Enter a Symbol...."));
 
@@ -268,7 +268,6 @@ void TfrmChart::SelectSymbol(const QString& text) {
         SelectInterval(QVEngine()->DefInterval());
         return;
     }
-    pendingInterval_ = interval_;
     TQVSymbolEntry entry;
     if (!FindEntry(symbol_, entry)) {
         Platform::Boxes().Show(MessageKind::Error, QStringLiteral("Symbol not found in index!"),
@@ -277,7 +276,7 @@ void TfrmChart::SelectSymbol(const QString& text) {
     }
     securityName_ = entry.Name;
     securitySource_ = entry.Folder;
-    SelectInterval(pendingInterval_);
+    SelectInterval(interval_);
 }
 
 void TfrmChart::EnterSymbol(const QString& text) {
@@ -363,13 +362,12 @@ void TfrmChart::LoadHistory() {
         return;
     }
     const QString intervalText = QStringLiteral(" (") + IntervalName(interval_) + QLatin1Char(')');
-    titleText_ = securityName_ != symbol_
-                     ? symbol_ + QStringLiteral(" - ") + securityName_ + intervalText
-                     : symbol_ + intervalText;
-    captionText_ = titleText_;
+    captionText_ = securityName_ != symbol_
+                       ? symbol_ + QStringLiteral(" - ") + securityName_ + intervalText
+                       : symbol_ + intervalText;
     tabText_ = symbol_ + QStringLiteral(" (") + IntervalShortCode(interval_) + QLatin1Char(')');
     UpdateCaptions();
-    SetChartTitle(titleText_ + QStringLiteral(" - Requesting History...."));
+    SetChartTitle(captionText_ + QStringLiteral(" - Requesting History...."));
     main_.SetStatusText(QStringLiteral("Requesting History...."));
 }
 

@@ -35,7 +35,6 @@ class TfrmChart : public QMdiSubWindow {
     const QString& SecuritySource() const { return securitySource_; }
     QString ChartTitle() const;
     const QString& TabText() const { return tabText_; }
-    const QString& CaptionText() const { return captionText_; }
     const TQVChartCommands& Commands() const { return cmd_; }
     QList<TQVCommandBar*> CommandBars() const { return cmd_.Bars(); }
 
@@ -79,9 +78,7 @@ class TfrmChart : public QMdiSubWindow {
     QString symbol_;
     QString securityName_;
     QString securitySource_;
-    TQVInterval pendingInterval_ = qviMin60;
     TQVInterval interval_ = qviMin60;
-    QString titleText_;
     QString tabText_;
     QString captionText_;
 };
