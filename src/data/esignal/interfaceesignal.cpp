@@ -1,18 +1,11 @@
 #include "data/esignal/interfaceesignal.h"
 
-#include <array>
-
 #include "app/engine.h"
 #include "app/mainframe.h"
 #include "app/platform/platform.h"
 #include "data/esignal/hooks.h"
 
 namespace {
-
-constexpr std::array<const char*, kIntervalCount> kIntervalStrings = {
-    "D",  "W",  "M",  "0",  "0",  "0",  "1",   "3",   "5",
-    "10", "15", "20", "30", "60", "90", "120", "180", "300",
-};
 
 // The application asks for histories of the newest bars up to now.
 constexpr int kHistoryKind = 1;
@@ -42,7 +35,14 @@ QString ExceptionFinding(int handle) {
 }  // namespace
 
 QString ESignalIntervalString(TQVInterval interval) {
-    return QString::fromLatin1(kIntervalStrings.at(interval));
+    switch (interval) {
+        case qviBiMonthly:
+        case qviQuarterly:
+        case qviAnnually:
+            return QStringLiteral("0");
+        default:
+            return IntervalShortCode(interval);
+    }
 }
 
 TQVInterfaceESignal::TQVInterfaceESignal(QObject* owner) : TQVInterfaceData(qvdsESignal, owner) {

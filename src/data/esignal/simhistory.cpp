@@ -9,10 +9,6 @@ namespace {
 // How far Update looks back for the bars that began since the previous update.
 constexpr int kMostNewBars = 100000;
 
-int64_t MarketMinute(qint64 unixSeconds) {
-    return market::SastMinuteFromUnixSeconds(unixSeconds);
-}
-
 bool SameValues(const PriceBar& a, const PriceBar& b) {
     return a.DateTime == b.DateTime && a.Open == b.Open && a.High == b.High && a.Low == b.Low &&
            a.Close == b.Close && a.Volume == b.Volume;
@@ -44,8 +40,9 @@ TQVSimHistory::TQVSimHistory(const market::MarketModel& model, const market::Ins
                              TQVSimInterval interval, int bars, const QDateTime& now)
     : model_(model), instrument_(instrument), interval_(interval) {
     const qint64 unixSeconds = now.toSecsSinceEpoch();
-    const std::vector<market::Bar> history = model_.History(
-        instrument_, interval_.kind, interval_.minutes, bars, MarketMinute(unixSeconds));
+    const std::vector<market::Bar> history =
+        model_.History(instrument_, interval_.kind, interval_.minutes, bars,
+                       market::SastMinuteFromUnixSeconds(unixSeconds));
     bars_.reserve(history.size());
     for (const market::Bar& bar : history) {
         bars_.push_back(ToPriceBar(bar));
@@ -58,7 +55,7 @@ TQVSimHistory::TQVSimHistory(const market::MarketModel& model, const market::Ins
 
 bool TQVSimHistory::Update(const QDateTime& now) {
     const qint64 unixSeconds = now.toSecsSinceEpoch();
-    const int64_t nowMinute = MarketMinute(unixSeconds);
+    const int64_t nowMinute = market::SastMinuteFromUnixSeconds(unixSeconds);
     if (bars_.empty()) {
         return false;
     }
@@ -112,7 +109,7 @@ PriceBar TQVSimHistory::ToPriceBar(const market::Bar& bar) const {
 }
 
 void TQVSimHistory::FollowSecond(PriceBar& bar, qint64 unixSeconds) const {
-    const int64_t minute = MarketMinute(unixSeconds);
+    const int64_t minute = market::SastMinuteFromUnixSeconds(unixSeconds);
     if (!model_.IsTrading(instrument_, minute)) {
         return;
     }
