@@ -42,30 +42,34 @@ std::optional<qint64> BarStartFor(qint64 moment, qint64 newest, QChar kind, int 
 
 }  // namespace
 
-bool ApplyUpdateToBars(std::vector<PriceBar>& bars, QChar kind, int minutes,
-                       const TQVUpdateRecord& record) {
-    if (bars.empty() || record.isEmpty() || (kind == kIntervalIntraday && minutes <= 0)) {
-        return false;
+TQVParsedUpdate::TQVParsedUpdate(const TQVUpdateRecord& record) : heartbeat(IsHeartbeat(record)) {
+    const QString date = RecordValue(record, QLatin1String("H3:DATE"));
+    const QString time = RecordValue(record, QLatin1String("TIME"));
+    moment = ParseFeedDateTime(date, time, false);
+    if (heartbeat || !moment) {
+        return;
     }
-    const bool heartbeat = IsHeartbeat(record);
-    const bool convert = !heartbeat && kind == kIntervalIntraday;
-    const std::optional<double> when =
-        ParseFeedDateTime(RecordValue(record, QLatin1String("H3:DATE")),
-                          RecordValue(record, QLatin1String("TIME")), convert);
-    if (!when) {
-        return false;
+    localMoment = ParseFeedDateTime(date, time, true);
+    const std::optional<double> closeValue = Number(record, "CLOSE");
+    const std::optional<double> volumeValue = Number(record, "VOLUME");
+    if (Number(record, "OPEN") && Number(record, "HIGH") && Number(record, "LOW") && closeValue &&
+        volumeValue) {
+        close = closeValue;
+        volume = volumeValue;
     }
-    std::optional<double> close;
-    std::optional<double> volume;
-    if (!heartbeat) {
-        close = Number(record, "CLOSE");
-        volume = Number(record, "VOLUME");
-        if (!Number(record, "OPEN") || !Number(record, "HIGH") || !Number(record, "LOW") ||
-            !close || !volume) {
-            return false;
-        }
-    }
+}
 
+bool ApplyUpdateToBars(std::vector<PriceBar>& bars, QChar kind, int minutes,
+                       const TQVParsedUpdate& update) {
+    if (bars.empty() || (kind == kIntervalIntraday && minutes <= 0)) {
+        return false;
+    }
+    const bool heartbeat = update.heartbeat;
+    const std::optional<double>& when =
+        !heartbeat && kind == kIntervalIntraday ? update.localMoment : update.moment;
+    if (!when || (!heartbeat && !update.close)) {
+        return false;
+    }
     PriceBar& last = bars.back();
     const qint64 moment = BarMilliseconds(*when);
     const qint64 newest = BarMilliseconds(last.DateTime);
@@ -79,22 +83,24 @@ bool ApplyUpdateToBars(std::vector<PriceBar>& bars, QChar kind, int minutes,
     if (*start > newest) {
         PriceBar bar;
         bar.DateTime = BarDateTimeFromMilliseconds(*start);
-        const double price = heartbeat ? last.Close : *close;
+        // PriceBar is packed: its fields are read by value, never bound to references.
+        const double price = heartbeat ? static_cast<double>(last.Close) : *update.close;
         bar.Open = bar.High = bar.Low = bar.Close = price;
-        bar.Volume = heartbeat ? 0 : *volume;
+        bar.Volume = heartbeat ? 0 : *update.volume;
         bars.push_back(bar);
         return true;
     }
     if (heartbeat) {
         return false;
     }
-    if (*close > last.High) {
-        last.High = *close;
+    const double close = *update.close;
+    if (close > last.High) {
+        last.High = close;
     }
-    if (*close < last.Low) {
-        last.Low = *close;
+    if (close < last.Low) {
+        last.Low = close;
     }
-    last.Close = *close;
-    last.Volume += *volume;
+    last.Close = close;
+    last.Volume += *update.volume;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "app/mainframe.h"
 #include "app/networkproxy.h"
 #include "app/platform/platform.h"
+#include "data/sharenet/snbarupdate.h"
 #include "data/sharenet/snfeedtime.h"
 
 namespace {
@@ -240,9 +241,11 @@ void TQVSNetFeed::DistributeRecord(const QString& market, const QString& symbol,
                            subscription->Securities().end());
         }
     }
+    // Read once for all the records it goes to.
+    const TQVParsedUpdate update(record);
     const QPointer<TQVSNetFeed> alive(this);
     for (const auto& security : targets) {
-        if (security->HistoryOK() && security->ApplyUpdate(record)) {
+        if (security->HistoryOK() && security->ApplyUpdate(update)) {
             emit OnBarsChanged(this, security->Handle());
             if (!alive) {
                 return;

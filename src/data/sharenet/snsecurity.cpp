@@ -8,9 +8,9 @@
 #include "app/engine.h"
 #include "app/mainframe.h"
 #include "app/platform/platform.h"
-#include "data/sharenet/snbarupdate.h"
 #include "data/sharenet/snfeedtime.h"
 #include "data/sharenet/snhistorycsv.h"
+#include "data/sharenet/snprotocol.h"
 
 namespace {
 
@@ -241,11 +241,11 @@ void TQVSecuritySNet::DownloadHistory() {
     if (!QVEngine()) {
         throw TQVHistoryDownloadError("no data folder and no web server without the engine");
     }
-    cacheFolder_ = QVEngine()->DataPath() + QStringLiteral("/SNCache");
+    const QString cacheFolder = QVEngine()->DataPath() + QStringLiteral("/SNCache");
     // The cache folder is made on first use; a folder that cannot be made fails the download.
-    QDir().mkpath(cacheFolder_);
-    historyFile_ = cacheFolder_ + QStringLiteral("/%1.csv").arg(handle_);
-    const QString downloadFile = cacheFolder_ + QStringLiteral("/dnl-%1.csv").arg(handle_);
+    QDir().mkpath(cacheFolder);
+    historyFile_ = cacheFolder + QStringLiteral("/%1.csv").arg(handle_);
+    const QString downloadFile = cacheFolder + QStringLiteral("/dnl-%1.csv").arg(handle_);
     LogHistory(QStringLiteral("Temp Dnl=") + downloadFile, 3);
 
     if (Download(downloadFile) == GetResult::HttpFailed) {
@@ -265,11 +265,11 @@ void TQVSecuritySNet::DownloadHistory() {
                1);
 }
 
-bool TQVSecuritySNet::ApplyUpdate(const TQVUpdateRecord& record) {
+bool TQVSecuritySNet::ApplyUpdate(const TQVParsedUpdate& update) {
     if (!historyOK_ || !liveEnabled_) {
         return false;
     }
-    return ApplyUpdateToBars(priceRec_, intervalKind_, intervalMinutes_, record);
+    return ApplyUpdateToBars(priceRec_, intervalKind_, intervalMinutes_, update);
 }
 
 PriceBar TQVSecuritySNet::BarAt(int index) const {

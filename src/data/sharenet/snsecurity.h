@@ -10,7 +10,7 @@
 
 #include "app/synchttpclient.h"
 #include "data/barmodel.h"
-#include "data/sharenet/snprotocol.h"
+#include "data/sharenet/snbarupdate.h"
 
 // A download failure below HTTP (no connection, a cut-off answer, a cache file that cannot be
 // written): the request as a whole fails.
@@ -46,7 +46,7 @@ class TQVSecuritySNet : public QObject {
     // Live prices are applied from one second after this call on.
     void StartLive();
     // Applies a price or heartbeat record to the bars; true when they changed.
-    bool ApplyUpdate(const TQVUpdateRecord& record);
+    bool ApplyUpdate(const TQVParsedUpdate& update);
     // The bar at a GetBar index: 0 the newest, negative going back; all zero outside.
     PriceBar BarAt(int index) const;
     // Ends a download in progress.
@@ -79,7 +79,6 @@ class TQVSecuritySNet : public QObject {
     int barsWanted_ = 0;
     bool historyOK_ = false;
     bool liveEnabled_ = false;
-    QString cacheFolder_;
     QString historyFile_;
     std::vector<PriceBar> priceRec_;
 };

@@ -25,15 +25,6 @@ void TQVSNetRTFeed::SetSymbol(const QString& symbol) {
     }
 }
 
-std::shared_ptr<TQVSecuritySNet> TQVSNetRTFeed::FindSecurity(int handle) const {
-    for (const auto& security : securities_) {
-        if (security->Handle() == handle) {
-            return security;
-        }
-    }
-    return nullptr;
-}
-
 void TQVSNetRTFeed::RemoveSecurity(const TQVSecuritySNet* security) {
     std::erase_if(securities_, [security](const std::shared_ptr<TQVSecuritySNet>& candidate) {
         return candidate.get() == security;

@@ -36,7 +36,6 @@ class TQVSNetRTFeed {
     // The security records, shared so that a download in progress keeps its record alive
     // while the record is removed from here.
     std::vector<std::shared_ptr<TQVSecuritySNet>>& Securities() { return securities_; }
-    std::shared_ptr<TQVSecuritySNet> FindSecurity(int handle) const;
     void RemoveSecurity(const TQVSecuritySNet* security);
 
   private:
