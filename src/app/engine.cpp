@@ -10,6 +10,7 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include "app/datapath.h"
 #include "app/platform/platform.h"
 #include "app/setupwizard.h"
 #include "app/splashpanel.h"
@@ -112,11 +113,7 @@ void TQVEngine::SetTitle(const QString& suffix) {
 
 void TQVEngine::MakeDataFolders() {
     // A folder that cannot be made is not reported here: the writes into it fail on their own.
-    QDir home(Platform::Folder().UserDataHome());
-    home.mkpath(QStringLiteral("."));
-    dataPath_ = home.filePath(QStringLiteral("Quovale Software"));
-    QDir().mkpath(dataPath_);
-    dataPath_ += QLatin1Char('/') + title_;
+    dataPath_ = ProgramDataPath(title_);
     QDir().mkpath(dataPath_);
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/platform/platform.h"
+#include "app/datapath.h"
 #include "app/version.h"
 #include "data/esignal/interfaceesignal.h"
 #include "data/esignal/simindex.h"
@@ -30,11 +30,10 @@ int main(int argc, char** argv) {
     if (arguments.size() > 1) {
         parser.showHelp(2);
     }
-    const QString folder = arguments.isEmpty()
-                               ? Platform::Folder().UserDataHome() +
-                                     QStringLiteral("/Quovale Software/") +
-                                     QLatin1String(Version::kProductName) + Version::EditionSuffix()
-                               : arguments.first();
+    const QString folder =
+        arguments.isEmpty()
+            ? ProgramDataPath(QLatin1String(Version::kProductName) + Version::EditionSuffix())
+            : arguments.first();
 
     QString error;
     if (!WriteSimESignalIndex(folder, &error)) {
