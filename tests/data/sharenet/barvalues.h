@@ -15,3 +15,16 @@ inline BarValues ValuesOf(const PriceBar& bar) {
 inline double DateTimeOf(const PriceBar& bar) {
     return bar.DateTime;
 }
+
+// A bar with the six read fields set.
+inline PriceBar MakeBar(double dateTime, double open, double high, double low, double close,
+                        double volume) {
+    PriceBar bar;
+    bar.DateTime = dateTime;
+    bar.Open = open;
+    bar.High = high;
+    bar.Low = low;
+    bar.Close = close;
+    bar.Volume = volume;
+    return bar;
+}

@@ -7,18 +7,6 @@
 
 namespace {
 
-PriceBar MakeBar(double dateTime, double open, double high, double low, double close,
-                 double volume) {
-    PriceBar bar;
-    bar.DateTime = dateTime;
-    bar.Open = open;
-    bar.High = high;
-    bar.Low = low;
-    bar.Close = close;
-    bar.Volume = volume;
-    return bar;
-}
-
 TQVUpdateRecord Price(const char* date, const char* time, const char* close,
                       const char* volume = "5") {
     return {QStringLiteral("H3:DATE=") + QLatin1String(date),

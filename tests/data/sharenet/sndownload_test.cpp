@@ -17,7 +17,7 @@ using DownloadTest = SharenetTest;
 BarValues Values(TQVInterfaceSNet& sn, int handle, int index) {
     PriceBar bar;
     sn.GetBar(handle, index, bar);
-    return {bar.DateTime, bar.Open, bar.High, bar.Low, bar.Close, bar.Volume};
+    return ValuesOf(bar);
 }
 
 BarValues Values(const market::Bar& bar) {

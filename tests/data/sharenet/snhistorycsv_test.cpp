@@ -96,14 +96,7 @@ TEST(HistoryRecord, ConvertsSouthAfricanTimeWhenAsked) {
 
 PriceBar Day(int year, int month, int day, double open, double high, double low, double close,
              double volume) {
-    PriceBar bar;
-    bar.DateTime = EncodeDateTime(year, month, day, 0, 0, 0);
-    bar.Open = open;
-    bar.High = high;
-    bar.Low = low;
-    bar.Close = close;
-    bar.Volume = volume;
-    return bar;
+    return MakeBar(EncodeDateTime(year, month, day, 0, 0, 0), open, high, low, close, volume);
 }
 
 TEST(JoinCalendarBars, JoinsDaysIntoWeeksFromMonday) {
