@@ -18,8 +18,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/datapath.h"
 #include "app/engine.h"
 #include "app/platform/platform.h"
+#include "app/version.h"
 #include "data/sharenet/interfacesnet.h"
 
 namespace {
@@ -106,7 +108,8 @@ int main(int argc, char* argv[]) {
     const QRegularExpressionMatch ready =
         QRegularExpression(QStringLiteral("feed-port=(\\d+) http-port=(\\d+)"))
             .match(QString::fromLatin1(simulator.readLine()));
-    const QString dataPath = home.path() + QStringLiteral("/Quovale Software/Quovale FX");
+    const QString dataPath =
+        ProgramDataPath(QLatin1String(Version::kProductName) + Version::EditionSuffix());
     QDir().mkpath(dataPath);
     QFile vendor(dataPath + QStringLiteral("/vendor.ini"));
     vendor.open(QIODevice::WriteOnly);

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/datapath.h"
 #include "app/engine.h"
 #include "app/platform/platform.h"
+#include "app/version.h"
 #include "data/sharenet/snfeed.h"
 #include "marketsimulator.h"
 
@@ -40,7 +42,8 @@ struct Harness {
         if (!simulator->Start(error)) {
             qFatal("simulator: %s", qPrintable(error));
         }
-        const QString dataPath = home.path() + QStringLiteral("/Quovale Software/Quovale FX");
+        const QString dataPath =
+            ProgramDataPath(QLatin1String(Version::kProductName) + Version::EditionSuffix());
         QDir().mkpath(dataPath);
         QFile vendor(dataPath + QStringLiteral("/vendor.ini"));
         vendor.open(QIODevice::WriteOnly);
