@@ -280,12 +280,7 @@ void TQVSNetFeed::KeepAliveTimeout() {
     const bool wasConnected = connected_;
     SetConnected(false);
     if (wasConnected && QVEngine()) {
-        // The reconnect replaces this feed: it runs from the event loop, not from inside this
-        // feed's own timer event.
-        QTimer::singleShot(0, QVEngine(), [] {
-            if (QVEngine()) {
-                QVEngine()->ReconnectSharenet();
-            }
-        });
+        // The engine runs the reconnect, which replaces this feed, from the event loop.
+        QVEngine()->ReconnectSharenet();
     }
 }
