@@ -18,10 +18,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/datapath.h"
 #include "app/engine.h"
-#include "app/platform/platform.h"
-#include "app/version.h"
+#include "base/datapath.h"
+#include "base/platform/platform.h"
+#include "base/version.h"
 #include "data/sharenet/interfacesnet.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/datapath.h"
 #include "app/engine.h"
-#include "app/platform/platform.h"
-#include "app/version.h"
+#include "base/datapath.h"
+#include "base/platform/platform.h"
+#include "base/version.h"
 #include "data/sharenet/snfeed.h"
 #include "marketsimulator.h"
 

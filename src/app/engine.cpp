@@ -10,12 +10,12 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
-#include "app/datapath.h"
-#include "app/platform/platform.h"
 #include "app/setupwizard.h"
 #include "app/splashpanel.h"
 #include "app/supportlogwindow.h"
-#include "app/version.h"
+#include "base/datapath.h"
+#include "base/platform/platform.h"
+#include "base/version.h"
 #include "data/interfacedata.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/logfile.h"
 #include "app/mainframe.h"
-#include "app/proxysettings.h"
 #include "app/usersettings.h"
 #include "app/vendorconfig.h"
+#include "base/logfile.h"
+#include "base/proxysettings.h"
 #include "data/barmodel.h"
 #include "data/interfacedata.h"
 

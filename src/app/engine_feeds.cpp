@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "app/engine.h"
-#include "app/platform/platform.h"
 #include "app/setupwizard.h"
+#include "base/platform/platform.h"
 #include "data/esignal/interfaceesignal.h"
 #include "data/sharenet/interfacesnet.h"
 

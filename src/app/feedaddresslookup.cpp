@@ -4,7 +4,7 @@
 #include <QUrl>
 
 #include "app/engine.h"
-#include "app/version.h"
+#include "base/version.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QString>
 
-#include "app/proxysettings.h"
-#include "app/synchttpclient.h"
+#include "base/proxysettings.h"
+#include "base/synchttpclient.h"
 
 // Asks the line-feed service's web server which host to connect the feed to: an HTTP POST of
 // the user's log-in to "/qs/ip.php", answered with the host on the first line. The lookup never

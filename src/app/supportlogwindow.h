@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "app/logfile.h"
+#include "base/logfile.h"
 
 class QTreeWidget;
 

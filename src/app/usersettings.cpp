@@ -1,6 +1,6 @@
 #include "app/usersettings.h"
 
-#include "app/passwordcipher.h"
+#include "base/passwordcipher.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/xmldocument.h"
+#include "base/xmldocument.h"
 #include "data/barmodel.h"
 
 // The user settings document (qvu.xml): data-source records with the feed log-in, the user's

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/engine.h"
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 #include "mainwindow/chartwindowlist.h"
 #include "mainwindow/layoutgeometry.h"
 #include "mainwindow/mainwindow.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/xmldocument.h"
+#include "base/xmldocument.h"
 #include "data/interfacedata.h"
 
 void TQVInterfaceData::LoadIndexFile(const QString& path) {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/engine.h"
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 #include "mainwindow/chartwindowlist.h"
 #include "mainwindow/feedindicator.h"
 #include "mainwindow/mainwindow.h"

@@ -10,7 +10,7 @@
 #include <QTabBar>
 
 #include "app/engine.h"
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 #include "mainwindow/chartwindowlist.h"
 #include "mainwindow/feedindicator.h"
 #include "mainwindow/layoutgeometry.h"

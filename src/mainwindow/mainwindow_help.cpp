@@ -1,8 +1,8 @@
 // Help, support and the About box.
 
 #include "app/engine.h"
-#include "app/platform/platform.h"
-#include "app/version.h"
+#include "base/platform/platform.h"
+#include "base/version.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/releasenotice.h"
 

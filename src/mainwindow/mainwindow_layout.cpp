@@ -8,8 +8,8 @@
 #include <QStyle>
 
 #include "app/engine.h"
-#include "app/platform/platform.h"
-#include "app/version.h"
+#include "base/platform/platform.h"
+#include "base/version.h"
 #include "chart/qvchart.h"
 #include "mainwindow/layoutgeometry.h"
 #include "mainwindow/mainwindow.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "app/version.h"
+#include "base/version.h"
 
 namespace ReleaseNotice {
 

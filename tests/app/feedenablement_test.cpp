@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/passwordcipher.h"
+#include "base/passwordcipher.h"
 #include "data/esignal/simhooks.h"
 #include "enginefixture.h"
 #include "loopbacksimulator.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/logfile.h"
 #include "app/supportlogwindow.h"
+#include "base/logfile.h"
 #include "enginefixture.h"
 #include "tempdatahome.h"
 

@@ -6,9 +6,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "app/passwordcipher.h"
 #include "app/setupwizard.h"
 #include "app/usersettings.h"
+#include "base/passwordcipher.h"
 #include "enginefixture.h"
 #include "tempdatahome.h"
 

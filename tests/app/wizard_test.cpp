@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/passwordcipher.h"
 #include "app/setupwizard.h"
+#include "base/passwordcipher.h"
 #include "enginefixture.h"
 
 // The first-run wizard on the start-up window, driven through its real widgets.

@@ -10,7 +10,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 #include "marketsimulator.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/mainframe.h"
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 
 // A tick clock that tests move by hand. Every pass of a message-processing wait handles the
 // pending events without blocking and then moves the clock on by one step, so a 30-second

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "app/datapath.h"
-#include "app/version.h"
+#include "base/datapath.h"
+#include "base/version.h"
 #include "data/esignal/interfaceesignal.h"
 #include "data/esignal/simindex.h"
 

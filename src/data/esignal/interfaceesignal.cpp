@@ -2,7 +2,7 @@
 
 #include "app/engine.h"
 #include "app/mainframe.h"
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 #include "data/esignal/hooks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/engine.h"
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 #include "data/esignal/interfaceesignal.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "app/xmldocument.h"
+#include "base/xmldocument.h"
 #include "data/esignal/interfaceesignal.h"
 #include "marketmodel.h"
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/engine.h"
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 #include "data/sharenet/snfeed.h"
 
 TQVInterfaceSNet::TQVInterfaceSNet(QObject* owner) : TQVInterfaceData(qvdsSNFeed, owner) {

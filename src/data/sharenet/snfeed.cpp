@@ -9,8 +9,8 @@
 
 #include "app/engine.h"
 #include "app/mainframe.h"
-#include "app/networkproxy.h"
-#include "app/platform/platform.h"
+#include "base/networkproxy.h"
+#include "base/platform/platform.h"
 #include "data/sharenet/snbarupdate.h"
 #include "data/sharenet/snfeedtime.h"
 

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QUrl>
 
-#include "app/atomicfile.h"
 #include "app/engine.h"
 #include "app/mainframe.h"
-#include "app/platform/platform.h"
+#include "base/atomicfile.h"
+#include "base/platform/platform.h"
 #include "data/sharenet/snfeedtime.h"
 #include "data/sharenet/snhistorycsv.h"
 #include "data/sharenet/snprotocol.h"

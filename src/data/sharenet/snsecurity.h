@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/synchttpclient.h"
+#include "base/synchttpclient.h"
 #include "data/barmodel.h"
 #include "data/sharenet/snbarupdate.h"
 

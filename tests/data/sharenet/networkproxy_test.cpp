@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/networkproxy.h"
+#include "base/networkproxy.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 
 SharenetTest::SharenetTest() {
     Platform::Install(&boxes_);

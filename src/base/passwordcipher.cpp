@@ -1,4 +1,4 @@
-#include "app/passwordcipher.h"
+#include "base/passwordcipher.h"
 
 #include <QByteArray>
 

@@ -2,7 +2,7 @@
 
 #include <QNetworkProxy>
 
-#include "app/proxysettings.h"
+#include "base/proxysettings.h"
 
 // The proxies of the program's network clients, from the user's proxy settings. Only SOCKS 5
 // exists here; a stored SOCKS level is not needed. User-code authentication is used when both

@@ -1,6 +1,6 @@
-#include "app/xmldocument.h"
+#include "base/xmldocument.h"
 
-#include "app/atomicfile.h"
+#include "base/atomicfile.h"
 
 #include <QBuffer>
 #include <QFile>

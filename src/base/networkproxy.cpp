@@ -1,4 +1,4 @@
-#include "app/networkproxy.h"
+#include "base/networkproxy.h"
 
 namespace {
 

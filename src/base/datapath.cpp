@@ -1,6 +1,6 @@
-#include "app/datapath.h"
+#include "base/datapath.h"
 
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 
 QString ProgramDataPath(const QString& title) {
     return Platform::Folder().UserDataHome() + QStringLiteral("/Quovale Software/") + title;

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/proxysettings.h"
+#include "base/proxysettings.h"
 
 class QIODevice;
 class QNetworkRequest;

@@ -1,6 +1,6 @@
-#include "app/logfile.h"
+#include "base/logfile.h"
 
-#include "app/atomicfile.h"
+#include "base/atomicfile.h"
 
 #include <QFile>
 

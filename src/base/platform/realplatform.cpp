@@ -1,4 +1,4 @@
-#include "app/platform/realplatform.h"
+#include "base/platform/realplatform.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 
 // The implementations the program uses outside tests.
 

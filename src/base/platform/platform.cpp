@@ -1,6 +1,6 @@
-#include "app/platform/platform.h"
+#include "base/platform/platform.h"
 
-#include "app/platform/realplatform.h"
+#include "base/platform/realplatform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/synchttpclient.h"
+#include "base/synchttpclient.h"
 
 #include <QIODevice>
 #include <QNetworkReply>
@@ -6,8 +6,8 @@
 
 #include <limits>
 
-#include "app/networkproxy.h"
-#include "app/platform/platform.h"
+#include "base/networkproxy.h"
+#include "base/platform/platform.h"
 
 namespace {
 
