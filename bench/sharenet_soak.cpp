@@ -5,7 +5,6 @@
 //   sharenet_soak [--rate 10000] [--seconds 60] [--handles 10]
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -16,12 +15,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <memory>
 
-#include "app/engine.h"
-#include "base/datapath.h"
 #include "base/platform/platform.h"
-#include "base/version.h"
 #include "data/sharenet/interfacesnet.h"
 
 namespace {
@@ -82,7 +77,6 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const int rate = Option(arguments, "--rate", 10000);
@@ -108,23 +102,18 @@ int main(int argc, char* argv[]) {
     const QRegularExpressionMatch ready =
         QRegularExpression(QStringLiteral("feed-port=(\\d+) http-port=(\\d+)"))
             .match(QString::fromLatin1(simulator.readLine()));
-    const QString dataPath =
-        ProgramDataPath(QLatin1String(Version::kProductName) + Version::EditionSuffix());
-    QDir().mkpath(dataPath);
-    QFile vendor(dataPath + QStringLiteral("/vendor.ini"));
-    vendor.open(QIODevice::WriteOnly);
-    vendor.write(
-        QStringLiteral("[Sharenet]\nFeedHost1=127.0.0.1\nFeedPort=%1\nWebServer=127.0.0.1:%2\n")
-            .arg(ready.captured(1), ready.captured(2))
-            .toUtf8());
-    vendor.close();
+    // The interface alone, pointed at the simulator, without the rest of the program.
+    TQVSharenetServices services;
+    services.feed.dataPath = home.path();
+    services.webServer = QStringLiteral("127.0.0.1:") + ready.captured(2);
+    services.feedHost = QStringLiteral("127.0.0.1");
+    services.feedPort = static_cast<quint16>(ready.captured(1).toUInt());
+    services.user = QStringLiteral("soak");
+    services.password = QStringLiteral("soak");
 
     // No pings come during the soak, so the keep-alive must not give up on the feed.
     TQVSNetFeed::SetKeepAliveInterval(24 * 3600 * 1000);
-    auto engine = std::make_unique<TQVEngine>();
-    engine->SetSNUsername(QStringLiteral("soak"));
-    engine->SetSNPassword(QStringLiteral("soak"));
-    auto* sn = new TQVInterfaceSNet(engine.get());
+    auto* sn = new TQVInterfaceSNet(services, nullptr);
     if (!PumpUntil([sn] { return sn->IsEntitled(); }, 10000)) {
         std::fprintf(stderr, "not entitled\n");
         return 1;
@@ -168,7 +157,7 @@ int main(int argc, char* argv[]) {
 
     QTextStream out(stdout);
     out << "line-feed soak: " << rate << " price messages/s for " << seconds << " s to " << handles
-        << " handles, RTD " << engine->RTDValue() << "\n";
+        << " handles, RTD " << services.feed.rtdMs << "\n";
     out << "  sent by the simulator:   " << sent << "\n";
     out << "  applied by the client:   " << applied() << " (lost: " << sent - applied() << ")\n";
     for (int i = 0; i < handles; ++i) {
@@ -186,7 +175,6 @@ int main(int argc, char* argv[]) {
     out.flush();
 
     delete sn;
-    engine.reset();
     simulator.kill();
     simulator.waitForFinished(5000);
     Platform::Install(static_cast<MessageBoxes*>(nullptr));

@@ -3,17 +3,13 @@
 // never connected, so every line reaches HandleMessage only from here.
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "app/engine.h"
-#include "base/datapath.h"
 #include "base/platform/platform.h"
-#include "base/version.h"
 #include "data/sharenet/snfeed.h"
 #include "marketsimulator.h"
 
@@ -29,7 +25,6 @@ class SilentBoxes : public MessageBoxes {
 struct Harness {
     Harness() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
         app = std::make_unique<QApplication>(argc, argv);
         Platform::Install(&boxes);
 
@@ -42,19 +37,15 @@ struct Harness {
         if (!simulator->Start(error)) {
             qFatal("simulator: %s", qPrintable(error));
         }
-        const QString dataPath =
-            ProgramDataPath(QLatin1String(Version::kProductName) + Version::EditionSuffix());
-        QDir().mkpath(dataPath);
-        QFile vendor(dataPath + QStringLiteral("/vendor.ini"));
-        vendor.open(QIODevice::WriteOnly);
         // The web server answers; nothing listens on the feed port.
-        vendor.write(QStringLiteral("[Sharenet]\nFeedHost1=127.0.0.1\nFeedPort=1\n"
-                                    "WebServer=127.0.0.1:%1\n")
-                         .arg(simulator->HttpPort())
-                         .toUtf8());
-        vendor.close();
-        engine = std::make_unique<TQVEngine>();
-        feed = new TQVSNetFeed(engine.get(), QStringLiteral("pw"), QStringLiteral("user"));
+        TQVSharenetServices services;
+        services.feed.dataPath = home.path();
+        services.webServer = QStringLiteral("127.0.0.1:%1").arg(simulator->HttpPort());
+        services.feedHost = QStringLiteral("127.0.0.1");
+        services.feedPort = 1;
+        services.user = QStringLiteral("user");
+        services.password = QStringLiteral("pw");
+        feed = new TQVSNetFeed(services, nullptr);
         for (const TQVInterval interval : {qviMin15, qviDaily, qviMonthly, qviBiMonthly}) {
             feed->RequestFeed(QStringLiteral("FOREX"), QStringLiteral("EURUSD"), interval, 50);
         }
@@ -68,7 +59,6 @@ struct Harness {
     SilentBoxes boxes;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<qvsim::MarketSimulator> simulator;
-    std::unique_ptr<TQVEngine> engine;
     TQVSNetFeed* feed = nullptr;
 };
 

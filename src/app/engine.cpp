@@ -79,8 +79,9 @@ TQVEngine::~TQVEngine() {
             Log(QStringLiteral("User Settings File"), QStringLiteral("NOT Saved: ") + error);
         }
     }
-    delete snInterface_.data();
-    delete esInterface_.data();
+    for (const TQVFeedTraits& feed : Feeds()) {
+        delete feeds_[feed.source].interface.data();
+    }
     if (g_engine == this) {
         g_engine = nullptr;
     }

@@ -10,16 +10,21 @@
 #include "base/logfile.h"
 #include "base/proxysettings.h"
 #include "data/barmodel.h"
+#include "data/esignal/interfaceesignal.h"
+#include "data/feedservices.h"
+#include "data/feedtable.h"
 #include "data/interfacedata.h"
+#include "data/sharenet/snservices.h"
 
 class QLabel;
 class TQVSplashPanel;
 class TQVSetupWizard;
 
 // The program's engine: the start-up window (splash and setup wizard) and, behind it, the
-// per-user folders, the settings document, the log, the user's defaults and the two data
-// interfaces. It is created before the main window and destroyed after it.
-class TQVEngine : public QWidget {
+// per-user folders, the settings document, the log, the user's defaults and the feed table with
+// the data interfaces. It is created before the main window and destroyed after it, and it is
+// the one place that wires the data interfaces to the settings.
+class TQVEngine : public QWidget, public TQVFeedTable {
     Q_OBJECT
   public:
     TQVEngine();
@@ -81,25 +86,45 @@ class TQVEngine : public QWidget {
     void SetDataLoad(int value);
     const QString& DefTemplate() const { return defTemplate_; }
     void SetDefTemplate(const QString& value);
-    const QString& SNUsername() const { return snUsername_; }
-    void SetSNUsername(const QString& value);
-    const QString& SNPassword() const { return snPassword_; }
+    // The log-in of a data source that needs one.
+    QString Username(TQVDataSource source) const;
+    void SetUsername(TQVDataSource source, const QString& value);
+    QString Password(TQVDataSource source) const;
     // "****" (what the password boxes show) is ignored.
-    void SetSNPassword(const QString& value);
+    void SetPassword(TQVDataSource source, const QString& value);
+    QString SNUsername() const { return Username(qvdsSNFeed); }
+    void SetSNUsername(const QString& value) { SetUsername(qvdsSNFeed, value); }
+    QString SNPassword() const { return Password(qvdsSNFeed); }
+    void SetSNPassword(const QString& value) { SetPassword(qvdsSNFeed, value); }
     int RTSSValue() const { return rtssValue_; }
     int RTDValue() const { return rtdValue_; }
     const TQVProxySettings& ProxySettings() const { return proxySettings_; }
 
-    // Data feeds.
-    TQVInterfaceData* SNInterface() const { return snInterface_; }
-    TQVInterfaceData* ESInterface() const { return esInterface_; }
-    bool SNActive() const { return snActive_; }
-    bool ESActive() const { return esActive_; }
+    // The feed table (engine_feeds.cpp).
+    const std::vector<TQVFeedTraits>& Feeds() const override;
+    TQVInterfaceData* Interface(TQVDataSource source) const override;
+    bool Active(TQVDataSource source) const override;
+    void SetActive(TQVDataSource source, bool on) override;
+    // Replaces the source's lost connection and keeps trying until the service takes it again.
+    // The work runs from the event loop, as the caller is the connection that goes.
+    void Reconnect(TQVDataSource source);
+    // The desktop data application's main window, found when its interface was created.
     QWidget* ESWindow() const { return esWindow_; }
-    void SetSNActive(bool on);
-    void SetESActive(bool on);
-    void ReconnectSharenet();
+
+    TQVInterfaceData* SNInterface() const { return Interface(qvdsSNFeed); }
+    TQVInterfaceData* ESInterface() const { return Interface(qvdsESignal); }
+    bool SNActive() const { return Active(qvdsSNFeed); }
+    bool ESActive() const { return Active(qvdsESignal); }
+    void SetSNActive(bool on) { SetActive(qvdsSNFeed, on); }
+    void SetESActive(bool on) { SetActive(qvdsESignal, on); }
+    void ReconnectSharenet() { Reconnect(qvdsSNFeed); }
     QString LookupFeedAddress();
+
+    // What the data interfaces are created with, from the settings and vendor facts; public so
+    // that tests create interfaces as the engine does.
+    TQVFeedServices FeedServices(TQVDataSource source);
+    TQVSharenetServices SharenetServices();
+    TQVESignalServices ESignalServices();
 
     bool StartupDone() const { return startupDone_; }
     bool SettingsLoaded() const { return settingsLoaded_; }
@@ -120,19 +145,28 @@ class TQVEngine : public QWidget {
     void ReadDefaults();
     void ShowWizard();
 
+    // One row of the feed table: what the engine needs to bring a data source up.
     struct FeedRole;
-    using InterfaceCreator = QPointer<TQVInterfaceData> (TQVEngine::*)(TQVDataSource);
-    static const FeedRole& SharenetRole();
-    static const FeedRole& ESignalRole();
+    // The engine's state of one data source.
+    struct Feed {
+        QPointer<TQVInterfaceData> interface;
+        bool active = false;
+        bool reconnecting = false;
+    };
+    struct Login {
+        QString username;
+        QString password;
+    };
+    static const std::vector<FeedRole>& Roles();
+    static const FeedRole* RoleOf(TQVDataSource source);
     bool IsChosen(TQVDataSource source) const;
-    template <typename Interface>
-    QPointer<TQVInterfaceData> CreateInterface(TQVDataSource source);
+    QPointer<TQVInterfaceData> CreateSharenet();
+    QPointer<TQVInterfaceData> CreateESignal();
     QPointer<TQVInterfaceData> CreateFeed(const FeedRole& role);
     bool WaitForEntitlement(const QPointer<TQVInterfaceData>& feed);
     void BringUpFeed(const FeedRole& role);
     void SwitchFeed(const FeedRole& role, bool on);
-    QWidget* FindESignalWindow() const;
-    void RunSharenetReconnect();
+    void RunReconnect(TQVDataSource source);
 
     QString title_;
     QString programDrive_;
@@ -156,20 +190,15 @@ class TQVEngine : public QWidget {
     int dataDisplay_ = 900;
     int dataLoad_ = 900;
     QString defTemplate_;
-    QString snUsername_;
-    QString snPassword_;
+    Login logins_[kDataSourceCount];
     int rtssValue_ = 1;
     int rtdValue_ = 0;
 
-    QPointer<TQVInterfaceData> snInterface_;
-    QPointer<TQVInterfaceData> esInterface_;
-    bool snActive_ = false;
-    bool esActive_ = false;
+    Feed feeds_[kDataSourceCount];
     QWidget* esWindow_ = nullptr;
 
     bool startupDone_ = false;
     bool settingsLoaded_ = false;
-    bool reconnecting_ = false;
     // The last window has closed: waits end at once so that the program can stop.
     bool quitting_ = false;
 

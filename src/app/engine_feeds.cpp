@@ -1,5 +1,6 @@
-// Start-up's bring-up of the data feeds, switching feeds on and off while the program runs,
-// and the reconnect loop after a lost line feed.
+// The feed table: start-up's bring-up of the data feeds, switching feeds on and off while the
+// program runs, the reconnect loop after a lost connection, and the services the interfaces
+// are created with.
 
 #include <QApplication>
 #include <QTimer>
@@ -10,17 +11,19 @@
 #include "app/setupwizard.h"
 #include "base/platform/platform.h"
 #include "data/esignal/interfaceesignal.h"
+#include "data/esignal/simhooks.h"
+#include "data/sharenet/feedaddresslookup.h"
 #include "data/sharenet/interfacesnet.h"
 
-// What tells the two feeds apart while they are brought up or switched.
+// What sets one data source apart while it is brought up or switched. Adding a data source
+// adds one row to Roles().
 struct TQVEngine::FeedRole {
-    TQVDataSource source;
-    QPointer<TQVInterfaceData> TQVEngine::*feed;
-    bool TQVEngine::*active;
-    InterfaceCreator create;
-    void (*setState)(FeedState);
-    // The desktop data application's light turns Ready as soon as it is tried.
-    bool readyFirst;
+    const TQVFeedTraits& traits;
+    QPointer<TQVInterfaceData> (TQVEngine::*create)();
+    // The caption of the main window of the desktop application behind the service; nullptr
+    // when there is none. Such a feed's light turns Ready as soon as it is tried, start-up says
+    // it waits for the entitlement, and the application's window is kept behind the program's.
+    const char* applicationWindow;
     // The title of the entry that ends a switch-on that did not get through: " Activated" or
     // " Active".
     const char* failedSwitchTitle;
@@ -44,38 +47,106 @@ QString NotReceivedText(const QString& feed) {
            QStringLiteral(" NOT RECEIVED! Data Interface Disabled....");
 }
 
-}  // namespace
-
-const TQVEngine::FeedRole& TQVEngine::SharenetRole() {
-    static const FeedRole role{
-        qvdsSNFeed,
-        &TQVEngine::snInterface_,
-        &TQVEngine::snActive_,
-        &TQVEngine::CreateInterface<TQVInterfaceSNet>,
-        &MainFrame::SetSNState,
-        false,
-        " Activated",
-        "",
-        "Please check your Sharenet Username and Password and try again.",
-    };
-    return role;
+QWidget* FindTopLevelWindow(const QString& caption) {
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->windowTitle() == caption) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
-const TQVEngine::FeedRole& TQVEngine::ESignalRole() {
-    static const FeedRole role{
-        qvdsESignal,
-        &TQVEngine::esInterface_,
-        &TQVEngine::esActive_,
-        &TQVEngine::CreateInterface<TQVInterfaceESignal>,
-        &MainFrame::SetESState,
-        true,
-        " Active",
-        " Please close the eSignal application and the eSignal Data Manager, check your "
-        "Internet connection, and then restart Quovale to try again.",
-        "Please ensure that the eSignal Application is properly installed, check your internet "
-        "connection, and try again.",
+}  // namespace
+
+const std::vector<TQVEngine::FeedRole>& TQVEngine::Roles() {
+    static const std::vector<FeedRole> roles{
+        {
+            TQVInterfaceSNet::FeedTraits(),
+            &TQVEngine::CreateSharenet,
+            nullptr,
+            " Activated",
+            "",
+            "Please check your Sharenet Username and Password and try again.",
+        },
+        {
+            TQVInterfaceESignal::FeedTraits(),
+            &TQVEngine::CreateESignal,
+            "eSignal",
+            " Active",
+            " Please close the eSignal application and the eSignal Data Manager, check your "
+            "Internet connection, and then restart Quovale to try again.",
+            "Please ensure that the eSignal Application is properly installed, check your "
+            "internet connection, and try again.",
+        },
     };
-    return role;
+    return roles;
+}
+
+const TQVEngine::FeedRole* TQVEngine::RoleOf(TQVDataSource source) {
+    for (const FeedRole& role : Roles()) {
+        if (role.traits.source == source) {
+            return &role;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<TQVFeedTraits>& TQVEngine::Feeds() const {
+    static const std::vector<TQVFeedTraits> feeds = [] {
+        std::vector<TQVFeedTraits> rows;
+        for (const FeedRole& role : Roles()) {
+            rows.push_back(role.traits);
+        }
+        return rows;
+    }();
+    return feeds;
+}
+
+TQVInterfaceData* TQVEngine::Interface(TQVDataSource source) const {
+    return feeds_[source].interface;
+}
+
+bool TQVEngine::Active(TQVDataSource source) const {
+    return feeds_[source].active;
+}
+
+TQVFeedServices TQVEngine::FeedServices(TQVDataSource source) {
+    TQVFeedServices services;
+    services.dataPath = dataPath_;
+    services.rtdMs = static_cast<quint32>(qMax(0, rtdValue_));
+    services.log = [this](const QString& title, const QString& description, int level) {
+        Log(title, description, level);
+    };
+    services.setState = [source](FeedState state) { MainFrame::SetFeedState(source, state); };
+    return services;
+}
+
+TQVSharenetServices TQVEngine::SharenetServices() {
+    TQVSharenetServices services;
+    services.feed = FeedServices(qvdsSNFeed);
+    services.proxy = proxySettings_;
+    services.webServer = vendor_.WebServer;
+    services.feedHost = vendor_.FeedHost1;
+    services.feedPort = static_cast<quint16>(vendor_.FeedPort);
+    services.user = SNUsername();
+    services.password = SNPassword();
+    services.reconnect = [this] { ReconnectSharenet(); };
+    return services;
+}
+
+TQVESignalServices TQVEngine::ESignalServices() {
+    TQVESignalServices services;
+    services.feed = FeedServices(qvdsESignal);
+    services.applicationId = vendor_.ESignalAppId;
+    services.connectHooks = [installed = vendor_.DataApplicationPresent](QObject* owner) {
+        return CreateHooks(owner, installed);
+    };
+    return services;
+}
+
+QString TQVEngine::LookupFeedAddress() {
+    return TQVFeedAddressLookup::LookupFor(SharenetServices());
 }
 
 void TQVEngine::LoadUserSettings() {
@@ -83,20 +154,20 @@ void TQVEngine::LoadUserSettings() {
     wizard_->setEnabled(false);
     ReadDefaults();
 
-    const FeedRole& sharenet = SharenetRole();
-    snActive_ = IsChosen(qvdsSNFeed);
-    if (QVMainFrame()) {
-        QVMainFrame()->SetSharenetSettingsVisible(snActive_);
+    for (const FeedRole& role : Roles()) {
+        const TQVDataSource source = role.traits.source;
+        bool& active = feeds_[source].active;
+        active = IsChosen(source);
+        if (!role.traits.loginGroup.isEmpty()) {
+            if (QVMainFrame()) {
+                QVMainFrame()->SetLoginVisible(source, active);
+            }
+            // A feed that logs in cannot do so without a user name; it is then not tried at all.
+            active =
+                active && !ReadSourceStr(source, QStringLiteral("Username"), {}, false).isEmpty();
+        }
+        BringUpFeed(role);
     }
-    // The line feed cannot log in without a user name; it is then not tried at all.
-    if (snActive_) {
-        snActive_ =
-            !ReadSourceStr(qvdsSNFeed, QStringLiteral("Username"), QString(), false).isEmpty();
-    }
-    BringUpFeed(sharenet);
-
-    esActive_ = IsChosen(qvdsESignal);
-    BringUpFeed(ESignalRole());
 
     settingsLoaded_ = true;
     startupDone_ = true;
@@ -107,17 +178,12 @@ bool TQVEngine::IsChosen(TQVDataSource source) const {
            defDataSource_ == source;
 }
 
-template <typename Interface>
-QPointer<TQVInterfaceData> TQVEngine::CreateInterface(TQVDataSource source) {
-    // An interface whose symbol index cannot be read fails to come up; the wait that follows
-    // then ends at once and the feed is reported as not initialised.
-    try {
-        return new Interface(this);
-    } catch (const std::exception& failure) {
-        Log(DataSourceName(source) + QStringLiteral(" Interface"),
-            QStringLiteral("Not created: ") + QString::fromLocal8Bit(failure.what()));
-    }
-    return nullptr;
+QPointer<TQVInterfaceData> TQVEngine::CreateSharenet() {
+    return new TQVInterfaceSNet(SharenetServices(), this);
+}
+
+QPointer<TQVInterfaceData> TQVEngine::CreateESignal() {
+    return new TQVInterfaceESignal(ESignalServices(), this);
 }
 
 bool TQVEngine::WaitForEntitlement(const QPointer<TQVInterfaceData>& feed) {
@@ -126,29 +192,38 @@ bool TQVEngine::WaitForEntitlement(const QPointer<TQVInterfaceData>& feed) {
 }
 
 QPointer<TQVInterfaceData> TQVEngine::CreateFeed(const FeedRole& role) {
-    const QPointer<TQVInterfaceData> created = (this->*role.create)(role.source);
-    this->*role.feed = created;
-    if (role.source == qvdsESignal) {
-        esWindow_ = FindESignalWindow();
+    QPointer<TQVInterfaceData> created;
+    // An interface whose symbol index cannot be read fails to come up; the wait that follows
+    // then ends at once and the feed is reported as not initialised.
+    try {
+        created = (this->*role.create)();
+    } catch (const std::exception& failure) {
+        Log(role.traits.Name() + QStringLiteral(" Interface"),
+            QStringLiteral("Not created: ") + QString::fromLocal8Bit(failure.what()));
+    }
+    feeds_[role.traits.source].interface = created;
+    if (role.applicationWindow) {
+        esWindow_ = FindTopLevelWindow(QLatin1String(role.applicationWindow));
     }
     return created;
 }
 
 void TQVEngine::BringUpFeed(const FeedRole& role) {
-    const QString feed = DataSourceName(role.source);
-    bool& active = this->*role.active;
-    if (!active) {
+    const TQVDataSource source = role.traits.source;
+    const QString feed = role.traits.Name();
+    Feed& state = feeds_[source];
+    if (!state.active) {
         Log(feed + QStringLiteral(" Active"), QStringLiteral("No"));
         return;
     }
-    if (role.readyFirst) {
-        role.setState(FeedState::Ready);
+    if (role.applicationWindow) {
+        MainFrame::SetFeedState(source, FeedState::Ready);
     }
     Log(feed + QStringLiteral(" Active"), QStringLiteral("Yes"));
     SetInformText(InitialisingText(feed));
     Pause(100);
     const QPointer<TQVInterfaceData> created = CreateFeed(role);
-    if (role.source == qvdsESignal) {
+    if (role.applicationWindow) {
         SetInformText(QStringLiteral("Waiting for Entitlement to ") + feed +
                       QStringLiteral("...."));
     }
@@ -160,11 +235,11 @@ void TQVEngine::BringUpFeed(const FeedRole& role) {
         return;
     }
     SetInformText(NotReceivedText(feed));
-    active = false;
-    delete (this->*role.feed).data();
+    state.active = false;
+    delete state.interface.data();
     Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
     Pause(500);
-    role.setState(FeedState::Failed);
+    MainFrame::SetFeedState(source, FeedState::Failed);
     Log(feed + QStringLiteral(" Active"), QStringLiteral("No"));
     Platform::Boxes().Show(
         MessageKind::Information,
@@ -173,29 +248,28 @@ void TQVEngine::BringUpFeed(const FeedRole& role) {
             QLatin1String(role.startFailureAdvice));
 }
 
-void TQVEngine::SetSNActive(bool on) {
-    SwitchFeed(SharenetRole(), on);
-}
-
-void TQVEngine::SetESActive(bool on) {
-    SwitchFeed(ESignalRole(), on);
+void TQVEngine::SetActive(TQVDataSource source, bool on) {
+    if (const FeedRole* role = RoleOf(source)) {
+        SwitchFeed(*role, on);
+    }
 }
 
 void TQVEngine::SwitchFeed(const FeedRole& role, bool on) {
-    const QString feed = DataSourceName(role.source);
-    bool& active = this->*role.active;
-    if (on == active) {
+    const TQVDataSource source = role.traits.source;
+    const QString feed = role.traits.Name();
+    Feed& state = feeds_[source];
+    if (on == state.active) {
         return;
     }
-    active = on;
+    state.active = on;
     if (!on) {
-        delete (this->*role.feed).data();
-        role.setState(FeedState::Off);
+        delete state.interface.data();
+        MainFrame::SetFeedState(source, FeedState::Off);
         Log(feed + QStringLiteral(" Deactivated"), QStringLiteral("Yes"));
         return;
     }
-    if (role.readyFirst) {
-        role.setState(FeedState::Ready);
+    if (role.applicationWindow) {
+        MainFrame::SetFeedState(source, FeedState::Ready);
     }
     Log(feed + QStringLiteral(" Activated"), QStringLiteral("Yes"));
     MainFrame::SetStatusText(InitialisingText(feed));
@@ -211,57 +285,46 @@ void TQVEngine::SwitchFeed(const FeedRole& role, bool on) {
         Log(feed + QLatin1String(role.failedSwitchTitle), QStringLiteral("No"));
         return;
     }
-    role.setState(FeedState::Failed);
+    MainFrame::SetFeedState(source, FeedState::Failed);
     MainFrame::SetStatusText(NotReceivedText(feed));
     Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
-    active = false;
-    delete (this->*role.feed).data();
+    state.active = false;
+    delete state.interface.data();
     Log(feed + QLatin1String(role.failedSwitchTitle), QStringLiteral("No"));
     Platform::Boxes().Show(MessageKind::Error,
                            QStringLiteral("The ") + feed +
                                QStringLiteral(" could not be enabled as Quovale was unable to "
                                               "initialise the data interface. ") +
                                QLatin1String(role.switchFailureAdvice));
-    role.setState(FeedState::Off);
+    MainFrame::SetFeedState(source, FeedState::Off);
     MainFrame::SetStatusText(QString());
 }
 
-QWidget* TQVEngine::FindESignalWindow() const {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window->windowTitle() == QLatin1String("eSignal")) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
-void TQVEngine::ReconnectSharenet() {
-    // Called from the feed's own keep-alive timer: the reconnect frees that feed, so it runs
-    // once the feed's handler has returned. A reconnect already under way carries on.
-    if (!reconnecting_) {
-        QTimer::singleShot(0, this, &TQVEngine::RunSharenetReconnect);
+void TQVEngine::Reconnect(TQVDataSource source) {
+    // Called from the connection's own keep-alive timer: the reconnect frees that connection,
+    // so it runs once the connection's handler has returned. A reconnect already under way
+    // carries on.
+    if (RoleOf(source) && !feeds_[source].reconnecting) {
+        QTimer::singleShot(0, this, [this, source] { RunReconnect(source); });
     }
 }
 
-void TQVEngine::RunSharenetReconnect() {
-    if (reconnecting_ || !snInterface_) {
+void TQVEngine::RunReconnect(TQVDataSource source) {
+    Feed& state = feeds_[source];
+    if (state.reconnecting || !state.interface) {
         return;
     }
-    reconnecting_ = true;
-    const QString feed = DataSourceName(qvdsSNFeed);
-    const auto reconnect = [this] {
-        static_cast<TQVInterfaceSNet*>(snInterface_.data())->Reconnect();
-    };
-    reconnect();
+    state.reconnecting = true;
+    const QString feed = DataSourceName(source);
+    state.interface->Reconnect();
     // No retry limit: the loop ends when the service takes the log-in again, or when the
     // interface is freed (the feed switched off, or the program closing).
-    while (!quitting_ && snInterface_ && !snInterface_->IsEntitled()) {
-        const QPointer<TQVInterfaceData> waiting = snInterface_;
+    while (!quitting_ && state.interface && !state.interface->IsEntitled()) {
+        const QPointer<TQVInterfaceData> waiting = state.interface;
         if (WaitForEntitlement(waiting)) {
             Log(feed + QStringLiteral(" Entitled"), QStringLiteral("Yes"));
             if (QVMainFrame()) {
-                QVMainFrame()->ReloadSharenetCharts();
+                QVMainFrame()->ReloadCharts(source);
             }
             break;
         }
@@ -269,9 +332,9 @@ void TQVEngine::RunSharenetReconnect() {
             break;
         }
         Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
-        if (snInterface_) {
-            reconnect();
+        if (state.interface) {
+            state.interface->Reconnect();
         }
     }
-    reconnecting_ = false;
+    state.reconnecting = false;
 }

@@ -136,8 +136,13 @@ void TQVEngine::ReadDefaults() {
     dataLoad_ = ReadInt(kDefaults, QStringLiteral("Load"), 900);
     Log(QStringLiteral("Data Load"), QString::number(dataLoad_));
     Log(QStringLiteral("Data Display"), QString::number(dataDisplay_));
-    snUsername_ = ReadSourceStr(qvdsSNFeed, QStringLiteral("Username"), QString(), false);
-    snPassword_ = ReadSourceStr(qvdsSNFeed, QStringLiteral("Password"), QString(), true);
+    for (const TQVFeedTraits& feed : Feeds()) {
+        if (!feed.loginGroup.isEmpty()) {
+            Login& login = logins_[feed.source];
+            login.username = ReadSourceStr(feed.source, QStringLiteral("Username"), {}, false);
+            login.password = ReadSourceStr(feed.source, QStringLiteral("Password"), {}, true);
+        }
+    }
 }
 
 int TQVEngine::ReadInt(const QString& section, const QString& name, int fallback) const {
@@ -200,15 +205,23 @@ void TQVEngine::SetDataLoad(int value) {
     }
 }
 
-void TQVEngine::SetSNUsername(const QString& value) {
-    if (Replace(snUsername_, value)) {
-        WriteSourceStr(qvdsSNFeed, QStringLiteral("Username"), value, false);
+QString TQVEngine::Username(TQVDataSource source) const {
+    return logins_[source].username;
+}
+
+QString TQVEngine::Password(TQVDataSource source) const {
+    return logins_[source].password;
+}
+
+void TQVEngine::SetUsername(TQVDataSource source, const QString& value) {
+    if (Replace(logins_[source].username, value)) {
+        WriteSourceStr(source, QStringLiteral("Username"), value, false);
     }
 }
 
-void TQVEngine::SetSNPassword(const QString& value) {
-    if (value != QLatin1String("****") && Replace(snPassword_, value)) {
-        WriteSourceStr(qvdsSNFeed, QStringLiteral("Password"), value, true);
+void TQVEngine::SetPassword(TQVDataSource source, const QString& value) {
+    if (value != QLatin1String("****") && Replace(logins_[source].password, value)) {
+        WriteSourceStr(source, QStringLiteral("Password"), value, true);
     }
 }
 

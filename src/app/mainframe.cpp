@@ -12,15 +12,9 @@ void SetQVMainFrame(TQVMainFrame* frame) {
     g_mainFrame = frame;
 }
 
-void MainFrame::SetSNState(FeedState state) {
+void MainFrame::SetFeedState(TQVDataSource source, FeedState state) {
     if (g_mainFrame) {
-        g_mainFrame->SetSNState(state);
-    }
-}
-
-void MainFrame::SetESState(FeedState state) {
-    if (g_mainFrame) {
-        g_mainFrame->SetESState(state);
+        g_mainFrame->SetFeedState(source, state);
     }
 }
 

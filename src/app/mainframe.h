@@ -4,22 +4,24 @@
 
 #include <cstdint>
 
+#include "data/barmodel.h"
+#include "data/feedstate.h"
+
 // How the main window arranges its chart windows; stored as the user's layout default.
 enum class LayoutMode : uint8_t { Standard, AutoMax, AutoTile };
 
-// State of a feed's status indicator in the main window.
-enum class FeedState { Off, Ready, Activity, Failed };
-
-// What the engine and the data interfaces ask of the main window. The main window registers
-// itself once it exists; until then (and in tests without one) the calls go nowhere.
+// What the engine asks of the main window. The main window registers itself once it exists;
+// until then (and in tests without one) the calls go nowhere.
 class TQVMainFrame {
   public:
     virtual ~TQVMainFrame() = default;
-    virtual void SetSNState(FeedState state) = 0;
-    virtual void SetESState(FeedState state) = 0;
+    // The status light of a data source.
+    virtual void SetFeedState(TQVDataSource source, FeedState state) = 0;
     virtual void SetStatusText(const QString& text) = 0;
-    virtual void SetSharenetSettingsVisible(bool visible) = 0;
-    virtual void ReloadSharenetCharts() = 0;
+    // The group holding the user name and password a data source logs in with.
+    virtual void SetLoginVisible(TQVDataSource source, bool visible) = 0;
+    // Reloads the charts of a data source one after the other, pausing after each.
+    virtual void ReloadCharts(TQVDataSource source) = 0;
 };
 
 TQVMainFrame* QVMainFrame();
@@ -27,7 +29,6 @@ void SetQVMainFrame(TQVMainFrame* frame);
 
 // Null-safe forwarding for callers that do not care whether a main window exists.
 namespace MainFrame {
-void SetSNState(FeedState state);
-void SetESState(FeedState state);
+void SetFeedState(TQVDataSource source, FeedState state);
 void SetStatusText(const QString& text);
 }  // namespace MainFrame

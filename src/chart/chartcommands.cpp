@@ -53,7 +53,9 @@ void AddDataBar(TQVChartCommands& c, QWidget* owner) {
     auto* sources = new QActionGroup(c.btnDataSource);
     c.btnSNFeed = menu->addAction(QStringLiteral("Sharenet Data Feed"));
     c.btnESignal = menu->addAction(QStringLiteral("eSignal Data Feed"));
-    for (QAction* source : {c.btnSNFeed, c.btnESignal}) {
+    c.btnMStock = menu->addAction(QStringLiteral("MetaStock Database"));
+    c.btnSNText = menu->addAction(QStringLiteral("Sharenet ASCII Data"));
+    for (QAction* source : {c.btnSNFeed, c.btnESignal, c.btnMStock, c.btnSNText}) {
         source->setCheckable(true);
         source->setVisible(false);
         sources->addAction(source);
@@ -120,6 +122,22 @@ void AddViewBars(TQVChartCommands& c, QWidget* owner) {
 }
 
 }  // namespace
+
+QAction* TQVChartCommands::SourceButton(TQVDataSource source) const {
+    switch (source) {
+        case qvdsSNFeed:
+            return btnSNFeed;
+        case qvdsESignal:
+            return btnESignal;
+        case qvdsMStock:
+            return btnMStock;
+        case qvdsSNText:
+            return btnSNText;
+        case qvdsNone:
+            break;
+    }
+    return nullptr;
+}
 
 TQVChartCommands TQVChartCommands::Create(QWidget* owner) {
     TQVChartCommands commands;

@@ -21,8 +21,11 @@ struct TQVChartCommands {
     TQVCommandBar* tbarData = nullptr;
     QComboBox* cbSecurity = nullptr;
     QAction* btnDataSource = nullptr;
+    // One button per kind of data source, exactly one down; only the feeds' are ever shown.
     QAction* btnSNFeed = nullptr;
     QAction* btnESignal = nullptr;
+    QAction* btnMStock = nullptr;
+    QAction* btnSNText = nullptr;
     QAction* btnSourceDefault = nullptr;
     QAction* btnDataRefresh = nullptr;
     QAction* btnClose = nullptr;
@@ -45,6 +48,8 @@ struct TQVChartCommands {
     QScrollBar* scrollDate = nullptr;
 
     QList<TQVCommandBar*> Bars() const { return {tbarData, tbarInterval, tbarZoom, tbarScroll}; }
+    // The source button of a kind of data source; nullptr for none.
+    QAction* SourceButton(TQVDataSource source) const;
 
     // Builds the bars and their items, owned by owner.
     static TQVChartCommands Create(QWidget* owner);

@@ -24,16 +24,6 @@ const QString kNewChart = QStringLiteral("New Chart");
 
 }  // namespace
 
-TQVDataSource SourceFallback(TQVDataSource source, bool snActive, bool esActive) {
-    if (source == qvdsSNFeed && !snActive) {
-        return esActive ? qvdsESignal : qvdsNone;
-    }
-    if (source == qvdsESignal && !esActive) {
-        return snActive ? qvdsSNFeed : qvdsNone;
-    }
-    return source;
-}
-
 TfrmChart::TfrmChart(TfrmMain& main)
     : main_(main), cmd_(TQVChartCommands::Create(this)), lblTitle_(new QLabel) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -81,8 +71,10 @@ void TfrmChart::ConnectCommands() {
         QVEngine()->SetDefInterval(interval_);
         UpdateDefaultIntervalButton();
     });
-    connect(cmd_.btnSNFeed, &QAction::triggered, this, [this] { SelectSource(qvdsSNFeed); });
-    connect(cmd_.btnESignal, &QAction::triggered, this, [this] { SelectSource(qvdsESignal); });
+    for (const TQVFeedTraits& feed : QVEngine()->Feeds()) {
+        connect(cmd_.SourceButton(feed.source), &QAction::triggered, this,
+                [this, source = feed.source] { SelectSource(source); });
+    }
     connect(cmd_.btnSourceDefault, &QAction::triggered, this, [this] {
         QVEngine()->SetDefDataSource(sourceKind_);
         cmd_.btnSourceDefault->setChecked(true);
@@ -130,11 +122,12 @@ void TfrmChart::FirstShown() {
     ribbon.ActivateTab(QStringLiteral("Chart"));
 
     const TQVEngine* engine = QVEngine();
-    cmd_.btnSNFeed->setVisible(true);
-    cmd_.btnSNFeed->setEnabled(engine->SNActive());
-    cmd_.btnESignal->setVisible(true);
-    cmd_.btnESignal->setEnabled(engine->ESActive());
-    SelectSource(SourceFallback(engine->DefDataSource(), engine->SNActive(), engine->ESActive()));
+    for (const TQVFeedTraits& feed : engine->Feeds()) {
+        QAction* button = cmd_.SourceButton(feed.source);
+        button->setVisible(true);
+        button->setEnabled(engine->Active(feed.source));
+    }
+    SelectSource(engine->SourceFallback(engine->DefDataSource()));
 
     TQVBarManager& bars = main_.Bars();
     bars.SetShown(QStringLiteral("Zoom"), true);
@@ -174,10 +167,8 @@ void TfrmChart::SelectSource(TQVDataSource kind) {
     }
     sourceKind_ = kind;
     if (firstShow_) {
-        if (kind == qvdsSNFeed) {
-            cmd_.btnSNFeed->setChecked(true);
-        } else if (kind == qvdsESignal) {
-            cmd_.btnESignal->setChecked(true);
+        if (QAction* button = cmd_.SourceButton(kind)) {
+            button->setChecked(true);
         }
     }
     cmd_.btnSourceDefault->setChecked(QVEngine()->DefDataSource() == sourceKind_);
@@ -197,25 +188,18 @@ void TfrmChart::SelectSource(TQVDataSource kind) {
 }
 
 void TfrmChart::UpdateIntervalButtons() {
-    const bool eSignal = sourceKind_ == qvdsESignal;
-    const bool feed = sourceKind_ == qvdsSNFeed || eSignal;
-    for (TQVInterval interval : {qviDaily, qviWeekly, qviMonthly}) {
-        cmd_.intervalButtons[interval]->setEnabled(eSignal);
-    }
-    for (int interval = qviMin1; interval <= qviMin300; ++interval) {
-        cmd_.intervalButtons[interval]->setEnabled(feed);
+    // The intervals the source's feed serves; a source without a feed serves none.
+    const TQVFeedTraits* feed = QVEngine()->Traits(sourceKind_);
+    for (int interval = 0; interval < kIntervalCount; ++interval) {
+        if (QAction* button = cmd_.intervalButtons[interval]) {
+            button->setEnabled(feed && feed->Serves(static_cast<TQVInterval>(interval)));
+        }
     }
 }
 
 TQVInterfaceData* TfrmChart::SourceInterface() const {
     const TQVEngine* engine = QVEngine();
-    if (sourceKind_ == qvdsSNFeed && engine->SNActive()) {
-        return engine->SNInterface();
-    }
-    if (sourceKind_ == qvdsESignal && engine->ESActive()) {
-        return engine->ESInterface();
-    }
-    return nullptr;
+    return engine->Active(sourceKind_) ? engine->Interface(sourceKind_) : nullptr;
 }
 
 void TfrmChart::RefreshSymbolList() {

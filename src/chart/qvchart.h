@@ -11,10 +11,6 @@ class TfrmMain;
 class TQVInterfaceData;
 struct TQVSymbolEntry;
 
-// The source a new chart opens on: the default when its feed is active, else the other feed
-// when that one is active, else no source.
-TQVDataSource SourceFallback(TQVDataSource source, bool snActive, bool esActive);
-
 // A chart window: one security at one bar interval from one data source, shown as a child
 // window of the main window. It registers in the main window's Charts list and tab strip, keeps
 // its captions there, and offers its commands to the main window's groups of the same names

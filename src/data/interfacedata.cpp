@@ -1,7 +1,17 @@
 #include "data/interfacedata.h"
 
-TQVInterfaceData::TQVInterfaceData(TQVDataSource kind, QObject* owner)
-    : QObject(owner), kind_(kind) {}
+#include <utility>
+
+std::bitset<kIntervalCount> IntradayIntervals() {
+    std::bitset<kIntervalCount> intervals;
+    for (int interval = qviMin1; interval <= qviMin300; ++interval) {
+        intervals.set(interval);
+    }
+    return intervals;
+}
+
+TQVInterfaceData::TQVInterfaceData(TQVFeedTraits traits, QObject* owner)
+    : QObject(owner), traits_(std::move(traits)) {}
 
 TQVInterfaceData::~TQVInterfaceData() = default;
 

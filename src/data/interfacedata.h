@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <bitset>
 #include <vector>
 
 #include "data/barmodel.h"
@@ -13,6 +14,22 @@ struct TQVSymbolEntry {
     QString Symbol;
     QString Name;
 };
+
+// What sets one data service apart for the windows, known before its interface exists.
+struct TQVFeedTraits {
+    TQVDataSource source = qvdsNone;
+    // The intervals the service serves.
+    std::bitset<kIntervalCount> intervals;
+    // The caption of the group holding the user name and password the service logs in with;
+    // empty when it needs none.
+    QString loginGroup;
+
+    QString Name() const { return DataSourceName(source); }
+    bool Serves(TQVInterval interval) const { return intervals.test(interval); }
+};
+
+// The intraday intervals, 1 to 300 minutes.
+std::bitset<kIntervalCount> IntradayIntervals();
 
 // The receiver of a history's notifications: the series data source a handle is bound to.
 class TQVBarListener {
@@ -31,7 +48,7 @@ class TQVBarListener {
 class TQVInterfaceData : public QObject {
     Q_OBJECT
   public:
-    TQVInterfaceData(TQVDataSource kind, QObject* owner);
+    TQVInterfaceData(TQVFeedTraits traits, QObject* owner);
     ~TQVInterfaceData() override;
 
     virtual int RequestHistory(const QString& source, const QString& symbol, TQVInterval interval,
@@ -47,8 +64,14 @@ class TQVInterfaceData : public QObject {
     virtual void AttachDataSource(int handle, TQVBarListener* source) = 0;
     // The copy of the entitlement the engine polls while it waits for the service.
     virtual bool IsEntitled() const = 0;
+    // Replaces a lost connection to the service by a new one, which has to earn the entitlement
+    // again. Services without a connection of their own do nothing.
+    virtual void Reconnect() {}
 
-    TQVDataSource DataSourceKind() const { return kind_; }
+    const TQVFeedTraits& Traits() const { return traits_; }
+    TQVDataSource DataSourceKind() const { return traits_.source; }
+    QString DisplayName() const { return traits_.Name(); }
+    bool ServesInterval(TQVInterval interval) const { return traits_.Serves(interval); }
     bool Entitled() const { return entitled_; }
     bool IndexLoading() const { return indexLoading_; }
     const std::vector<TQVSymbolEntry>& IndexEntries() const { return indexEntries_; }
@@ -62,7 +85,7 @@ class TQVInterfaceData : public QObject {
     bool entitled_ = false;
 
   private:
-    TQVDataSource kind_;
+    TQVFeedTraits traits_;
     bool indexLoading_ = false;
     std::vector<TQVSymbolEntry> indexEntries_;
 };

@@ -1,9 +1,8 @@
-// The "Data Sources" switches that enable and disable the data feeds while the program runs.
+// The "Data Sources" switches that enable and disable the data feeds while the program runs:
+// one for each row of the feed table, with its texts made from the feed's name.
 
 #include <QAction>
 #include <QPointer>
-
-#include <utility>
 
 #include "app/engine.h"
 #include "base/platform/platform.h"
@@ -11,76 +10,56 @@
 #include "mainwindow/feedindicator.h"
 #include "mainwindow/mainwindow.h"
 
-// The texts and engine operations that tell one feed's switch from the other's.
-struct TQVFeedSwitch {
-    TQVDataSource source;
-    TQVDataSource otherSource;
-    bool (TQVEngine::*active)() const;
-    bool (TQVEngine::*otherActive)() const;
-    void (TQVEngine::*setActive)(bool);
-    QString question;
-    QString disableHint;
-    QString enableHint;
-};
-
 namespace {
 
-const TQVFeedSwitch& SharenetSwitch() {
-    static const TQVFeedSwitch s{qvdsSNFeed,
-                                 qvdsESignal,
-                                 &TQVEngine::SNActive,
-                                 &TQVEngine::ESActive,
-                                 &TQVEngine::SetSNActive,
-                                 QStringLiteral("Disable the Sharenet Data Feed?"),
-                                 QStringLiteral("Disable the Sharenet Data Feed"),
-                                 QStringLiteral("Enable the Sharenet Data Feed")};
-    return s;
+QString DisableHint(TQVDataSource source) {
+    return QStringLiteral("Disable the ") + DataSourceName(source);
 }
 
-const TQVFeedSwitch& ESignalSwitch() {
-    static const TQVFeedSwitch s{qvdsESignal,
-                                 qvdsSNFeed,
-                                 &TQVEngine::ESActive,
-                                 &TQVEngine::SNActive,
-                                 &TQVEngine::SetESActive,
-                                 QStringLiteral("Disable the eSignal Data Feed?"),
-                                 QStringLiteral("Disable the eSignal Data Feed"),
-                                 QStringLiteral("Enable the eSignal Data Feed")};
-    return s;
+QString EnableHint(TQVDataSource source) {
+    return QStringLiteral("Enable the ") + DataSourceName(source);
 }
 
 }  // namespace
 
+QAction* TQVMainCommands::SourceSwitch(TQVDataSource source) const {
+    switch (source) {
+        case qvdsSNFeed:
+            return btnSNFeedEnabled;
+        case qvdsESignal:
+            return btnESignalEnabled;
+        case qvdsMStock:
+            return btnMStockEnabled;
+        case qvdsSNText:
+            return btnSNDNEnabled;
+        case qvdsNone:
+            break;
+    }
+    return nullptr;
+}
+
 void TfrmMain::ConnectFeedSwitches() {
-    connect(cmd_.btnSNFeedEnabled, &QAction::triggered, this, &TfrmMain::SNFeedSwitchClicked);
-    connect(cmd_.btnESignalEnabled, &QAction::triggered, this, &TfrmMain::ESFeedSwitchClicked);
+    for (const TQVFeedTraits& feed : QVEngine()->Feeds()) {
+        connect(cmd_.SourceSwitch(feed.source), &QAction::triggered, this,
+                [this, source = feed.source] { FeedSwitchClicked(source); });
+    }
 }
 
 void TfrmMain::ShowFeedSwitches() {
     const TQVEngine* engine = QVEngine();
-    const std::pair<const TQVFeedSwitch*, QAction*> switches[] = {
-        {&ESignalSwitch(), cmd_.btnESignalEnabled},
-        {&SharenetSwitch(), cmd_.btnSNFeedEnabled},
-    };
-    for (const auto& [feed, button] : switches) {
-        const bool active = (engine->*feed->active)();
-        sourceStatus_->SetIndicatorVisible(feed->source, true);
+    for (const TQVFeedTraits& feed : engine->Feeds()) {
+        const bool active = engine->Active(feed.source);
+        QAction* button = cmd_.SourceSwitch(feed.source);
+        sourceStatus_->SetIndicatorVisible(feed.source, true);
         button->setVisible(true);
         button->setChecked(active);
-        button->setToolTip(active ? feed->disableHint : feed->enableHint);
+        button->setToolTip(active ? DisableHint(feed.source) : EnableHint(feed.source));
     }
 }
 
-void TfrmMain::SNFeedSwitchClicked() {
-    FeedSwitchClicked(SharenetSwitch(), cmd_.btnSNFeedEnabled);
-}
-
-void TfrmMain::ESFeedSwitchClicked() {
-    FeedSwitchClicked(ESignalSwitch(), cmd_.btnESignalEnabled);
-}
-
-void TfrmMain::FeedSwitchClicked(const TQVFeedSwitch& feed, QAction* button) {
+void TfrmMain::FeedSwitchClicked(TQVDataSource source) {
     TQVEngine* engine = QVEngine();
+    QAction* button = cmd_.SourceSwitch(source);
     const QPointer<TfrmMain> self(this);
     if (!charts_->IsEmpty()) {
         Platform::Boxes().Show(
@@ -88,29 +67,31 @@ void TfrmMain::FeedSwitchClicked(const TQVFeedSwitch& feed, QAction* button) {
             QStringLiteral("Please close all charts before enabling or disabling Data Sources."),
             MessageButtons::Ok);
     } else {
-        if (!(engine->*feed.active)()) {
+        if (!engine->Active(source)) {
             // Switching on waits for the service while events are served.
-            (engine->*feed.setActive)(true);
+            engine->SetActive(source, true);
             if (!self) {
                 return;
             }
-            if ((engine->*feed.active)()) {
-                button->setToolTip(feed.disableHint);
+            if (engine->Active(source)) {
+                button->setToolTip(DisableHint(source));
             }
-        } else if (Platform::Boxes().Show(MessageKind::Confirmation, feed.question,
+        } else if (Platform::Boxes().Show(MessageKind::Confirmation,
+                                          DisableHint(source) + QLatin1Char('?'),
                                           MessageButtons::YesNo) == MessageAnswer::Yes) {
-            (engine->*feed.setActive)(false);
-            button->setToolTip(feed.enableHint);
-            if (engine->DefDataSource() == feed.source && (engine->*feed.otherActive)()) {
-                engine->SetDefDataSource(feed.otherSource);
+            engine->SetActive(source, false);
+            button->setToolTip(EnableHint(source));
+            // The default source goes to a feed that is still active, if there is one.
+            const TQVDataSource fallback = engine->SourceFallback(source);
+            if (engine->DefDataSource() == source && fallback != qvdsNone) {
+                engine->SetDefDataSource(fallback);
             }
         }
         if (!self) {
             return;
         }
-        engine->WriteSourceInt(feed.source, QStringLiteral("Enabled"),
-                               (engine->*feed.active)() ? 1 : 0);
+        engine->WriteSourceInt(source, QStringLiteral("Enabled"), engine->Active(source) ? 1 : 0);
         UpdateNewChartEnabled();
     }
-    button->setChecked((engine->*feed.active)());
+    button->setChecked(engine->Active(source));
 }

@@ -20,7 +20,6 @@
 namespace {
 
 const QString kDefaults = QStringLiteral("Defaults");
-const QString kSharenetSettings = QStringLiteral("Sharenet Data Settings");
 // Room beside the chart tab strip for the Zoom and Scroll bars, when the window is first
 // shown and on every later resize.
 constexpr int kTabStripReserveAtShow = 800;
@@ -73,7 +72,7 @@ void TfrmMain::StartdownTimerFired() {
 
 void TfrmMain::UpdateNewChartEnabled() {
     const TQVEngine* engine = QVEngine();
-    cmd_.btnChartNew->setEnabled(engine->SNActive() || engine->ESActive());
+    cmd_.btnChartNew->setEnabled(engine->AnyActive());
 }
 
 void TfrmMain::SetTabStripWidth(int reserved) {
@@ -113,9 +112,11 @@ void TfrmMain::ShowHandler() {
     cmd_.btnAutoZoom->setChecked(engine->AutoZoom());
 
     ShowFeedSwitches();
-    if (bars_.Find(kSharenetSettings)->IsShown()) {
-        ShowSNUsername();
-        ShowSNPassword();
+    for (const TQVFeedTraits& feed : engine->Feeds()) {
+        if (!feed.loginGroup.isEmpty() && bars_.Find(feed.loginGroup)->IsShown()) {
+            ShowUsername(feed.source);
+            ShowPassword(feed.source);
+        }
     }
 
     cmd_.btnAutoTile->setChecked(engine->DefLayout() == LayoutMode::AutoTile);
@@ -164,12 +165,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfrmMain::SetSNState(FeedState state) {
-    sourceStatus_->Indicator(qvdsSNFeed)->SetState(state);
-}
-
-void TfrmMain::SetESState(FeedState state) {
-    sourceStatus_->Indicator(qvdsESignal)->SetState(state);
+void TfrmMain::SetFeedState(TQVDataSource source, FeedState state) {
+    sourceStatus_->Indicator(source)->SetState(state);
 }
 
 void TfrmMain::SetStatusText(const QString& text) {
@@ -180,8 +177,11 @@ QString TfrmMain::StatusText() const {
     return statusText_->text();
 }
 
-void TfrmMain::SetSharenetSettingsVisible(bool visible) {
-    bars_.SetShown(kSharenetSettings, visible);
+void TfrmMain::SetLoginVisible(TQVDataSource source, bool visible) {
+    const TQVFeedTraits* feed = QVEngine()->Traits(source);
+    if (feed && !feed->loginGroup.isEmpty()) {
+        bars_.SetShown(feed->loginGroup, visible);
+    }
 }
 
 void TfrmMain::SetColorScheme(const QString& name) {

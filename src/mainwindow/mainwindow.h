@@ -19,13 +19,19 @@ class TfrmChart;
 class TQVChartWindowList;
 class TQVDataSourceStatus;
 class TQVEngine;
-struct TQVFeedSwitch;
+struct TQVFeedTraits;
 class TQVKeyTips;
 class TQVRangeSpinBox;
 class TQVRibbon;
 
 // The last arrangement requested of the chart windows.
 enum class ArrangeMode { None, Cascade, TileHorizontal, TileVertical };
+
+// The user name and password boxes of a data source that logs in with them.
+struct TQVLoginBoxes {
+    QLineEdit* username = nullptr;
+    QLineEdit* password = nullptr;
+};
 
 // The commands of the main window's own groups.
 struct TQVMainCommands {
@@ -54,9 +60,11 @@ struct TQVMainCommands {
     TQVRangeSpinBox* spinDataLoad = nullptr;
     TQVRangeSpinBox* spinDataDisplay = nullptr;
     QAction* btnBlackStyle = nullptr;
-    // Tools and Options: Sharenet Data Settings.
-    QLineEdit* editSNUsername = nullptr;
-    QLineEdit* editSNPassword = nullptr;
+    // Tools and Options: one log-in group for each feed that logs in, by data source.
+    TQVLoginBoxes logins[kDataSourceCount];
+
+    // The "Data Sources" switch of a kind of data source.
+    QAction* SourceSwitch(TQVDataSource source) const;
 };
 
 // The application's frame: a ribbon window hosting the chart windows as child windows. It
@@ -69,11 +77,10 @@ class TfrmMain : public QMainWindow, public TQVMainFrame {
     ~TfrmMain() override;
 
     // What the engine and the data interfaces ask of the main window.
-    void SetSNState(FeedState state) override;
-    void SetESState(FeedState state) override;
+    void SetFeedState(TQVDataSource source, FeedState state) override;
     void SetStatusText(const QString& text) override;
-    void SetSharenetSettingsVisible(bool visible) override;
-    void ReloadSharenetCharts() override;
+    void SetLoginVisible(TQVDataSource source, bool visible) override;
+    void ReloadCharts(TQVDataSource source) override;
 
     // Chart windows.
     TfrmChart* NewChart();
@@ -119,6 +126,7 @@ class TfrmMain : public QMainWindow, public TQVMainFrame {
     void BuildHomeTab();
     void BuildChartAndEditTabs();
     void BuildToolsTab();
+    void BuildLoginGroup(const TQVFeedTraits& feed);
     void BuildBottomBars();
     void BuildStatusBar();
     void ConnectCommands();
@@ -144,10 +152,10 @@ class TfrmMain : public QMainWindow, public TQVMainFrame {
     void AutoZoomClicked();
     void ConnectDataSpin(TQVRangeSpinBox* spin, void (TQVEngine::*setter)(int),
                          int (TQVEngine::*getter)() const);
-    void SNUsernameEdited(const QString& text);
-    void SNPasswordEdited(const QString& text);
-    void ShowSNUsername();
-    void ShowSNPassword();
+    void ConnectLoginBoxes(TQVDataSource source);
+    void UsernameEdited(TQVDataSource source, const QString& text);
+    void ShowUsername(TQVDataSource source);
+    void ShowPassword(TQVDataSource source);
 
     // Help and support (mainwindow_help.cpp).
     void OnlineHelp();
@@ -159,9 +167,7 @@ class TfrmMain : public QMainWindow, public TQVMainFrame {
     void ConnectFeedSwitches();
     // Reveals the feeds' switches and status lights, each switch showing its feed's state.
     void ShowFeedSwitches();
-    void SNFeedSwitchClicked();
-    void ESFeedSwitchClicked();
-    void FeedSwitchClicked(const TQVFeedSwitch& feed, QAction* button);
+    void FeedSwitchClicked(TQVDataSource source);
 
     TQVRibbon* ribbon_ = nullptr;
     TQVBarManager bars_;

@@ -205,17 +205,25 @@ void TfrmMain::BuildToolsTab() {
          cmd_.btnBlackStyle});
     bars_.Register(options);
 
-    TQVRibbonGroup* login = ribbon_->AddGroup(kTabTools, QStringLiteral("Sharenet Data Settings"));
-    cmd_.editSNUsername = new QLineEdit;
-    cmd_.editSNUsername->setFixedWidth(kLoginBoxWidth);
-    cmd_.editSNPassword = new QLineEdit;
-    cmd_.editSNPassword->setFixedWidth(kLoginBoxWidth);
-    cmd_.editSNPassword->setEchoMode(QLineEdit::Password);
-    login->addActions(
-        {RibbonItem::Editor(this, QStringLiteral("Username:"), cmd_.editSNUsername,
-                            QStringLiteral("Your Username for the Sharenet Data Feed")),
-         RibbonItem::Editor(this, QStringLiteral("Password:"), cmd_.editSNPassword,
-                            QStringLiteral("Your Password for the Sharenet Data Feed"))});
+    for (const TQVFeedTraits& feed : QVEngine()->Feeds()) {
+        if (!feed.loginGroup.isEmpty()) {
+            BuildLoginGroup(feed);
+        }
+    }
+}
+
+void TfrmMain::BuildLoginGroup(const TQVFeedTraits& feed) {
+    TQVRibbonGroup* login = ribbon_->AddGroup(kTabTools, feed.loginGroup);
+    TQVLoginBoxes& boxes = cmd_.logins[feed.source];
+    boxes.username = new QLineEdit;
+    boxes.username->setFixedWidth(kLoginBoxWidth);
+    boxes.password = new QLineEdit;
+    boxes.password->setFixedWidth(kLoginBoxWidth);
+    boxes.password->setEchoMode(QLineEdit::Password);
+    login->addActions({RibbonItem::Editor(this, QStringLiteral("Username:"), boxes.username,
+                                          QStringLiteral("Your Username for the ") + feed.Name()),
+                       RibbonItem::Editor(this, QStringLiteral("Password:"), boxes.password,
+                                          QStringLiteral("Your Password for the ") + feed.Name())});
     bars_.Register(login);
 }
 
@@ -271,10 +279,10 @@ void TfrmMain::ConnectCommands() {
     ConnectDataSpin(cmd_.spinDataDisplay, &TQVEngine::SetDataDisplay, &TQVEngine::DataDisplay);
     connect(cmd_.btnBlackStyle, &QAction::triggered, this,
             [this] { SetColorScheme(QStringLiteral("Black")); });
-    connect(cmd_.editSNUsername, &QLineEdit::textEdited, this, &TfrmMain::SNUsernameEdited);
-    connect(cmd_.editSNPassword, &QLineEdit::textEdited, this, &TfrmMain::SNPasswordEdited);
-    connect(cmd_.editSNUsername, &QLineEdit::editingFinished, this, &TfrmMain::ShowSNUsername);
-    connect(cmd_.editSNPassword, &QLineEdit::editingFinished, this, &TfrmMain::ShowSNPassword);
-    cmd_.editSNPassword->installEventFilter(this);
+    for (const TQVFeedTraits& feed : QVEngine()->Feeds()) {
+        if (cmd_.logins[feed.source].username) {
+            ConnectLoginBoxes(feed.source);
+        }
+    }
     ConnectFeedSwitches();
 }

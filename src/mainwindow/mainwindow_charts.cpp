@@ -64,14 +64,14 @@ QList<TfrmChart*> TfrmMain::Charts() const {
     return charts;
 }
 
-void TfrmMain::ReloadSharenetCharts() {
+void TfrmMain::ReloadCharts(TQVDataSource source) {
     QList<QPointer<TfrmChart>> charts;
     for (TfrmChart* chart : Charts()) {
         charts.append(chart);
     }
     // Charts may close while the pause serves events.
     for (const QPointer<TfrmChart>& chart : charts) {
-        if (chart && chart->SourceKind() == qvdsSNFeed) {
+        if (chart && chart->SourceKind() == source) {
             chart->ReloadChart();
             QVEngine()->Pause(5000);
         }

@@ -1,4 +1,4 @@
-// The user's chart defaults and the Sharenet log-in on the "Tools and Options" tab.
+// The user's chart defaults and the feeds' log-ins on the "Tools and Options" tab.
 
 #include <QAction>
 #include <QEvent>
@@ -31,31 +31,41 @@ void TfrmMain::ConnectDataSpin(TQVRangeSpinBox* spin, void (TQVEngine::*setter)(
             [spin, getter] { spin->ShowValue((QVEngine()->*getter)()); });
 }
 
-void TfrmMain::SNUsernameEdited(const QString& text) {
+void TfrmMain::ConnectLoginBoxes(TQVDataSource source) {
+    const TQVLoginBoxes& boxes = cmd_.logins[source];
+    connect(boxes.username, &QLineEdit::textEdited, this,
+            [this, source](const QString& text) { UsernameEdited(source, text); });
+    connect(boxes.password, &QLineEdit::textEdited, this,
+            [source](const QString& text) { QVEngine()->SetPassword(source, text); });
+    connect(boxes.username, &QLineEdit::editingFinished, this,
+            [this, source] { ShowUsername(source); });
+    connect(boxes.password, &QLineEdit::editingFinished, this,
+            [this, source] { ShowPassword(source); });
+    boxes.password->installEventFilter(this);
+}
+
+void TfrmMain::UsernameEdited(TQVDataSource source, const QString& text) {
     TQVEngine* engine = QVEngine();
-    engine->SetSNUsername(text);
-    engine->WriteSourceInt(qvdsSNFeed, QStringLiteral("Enabled"), 1);
+    engine->SetUsername(source, text);
+    engine->WriteSourceInt(source, QStringLiteral("Enabled"), 1);
 }
 
-void TfrmMain::SNPasswordEdited(const QString& text) {
-    QVEngine()->SetSNPassword(text);
+void TfrmMain::ShowUsername(TQVDataSource source) {
+    cmd_.logins[source].username->setText(QVEngine()->Username(source));
 }
 
-void TfrmMain::ShowSNUsername() {
-    cmd_.editSNUsername->setText(QVEngine()->SNUsername());
+void TfrmMain::ShowPassword(TQVDataSource source) {
+    // The password itself is never shown.
+    cmd_.logins[source].password->setText(kPasswordShown);
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    // Entering the password box clears the stand-in stars, so typing replaces the password
+    // Entering a password box clears the stand-in stars, so typing replaces the password
     // rather than adding to "****".
-    if (watched == cmd_.editSNPassword && event->type() == QEvent::FocusIn &&
-        cmd_.editSNPassword->text() == kPasswordShown) {
-        cmd_.editSNPassword->clear();
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && box->echoMode() == QLineEdit::Password && event->type() == QEvent::FocusIn &&
+        box->text() == kPasswordShown) {
+        box->clear();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TfrmMain::ShowSNPassword() {
-    // The password itself is never shown.
-    cmd_.editSNPassword->setText(kPasswordShown);
 }

@@ -68,7 +68,7 @@ TEST_F(ESignalEnablementTest, EntitlementCountsOnlyWithinThirtySeconds) {
         WriteSettings(0, 1, 1);
         TQVScopedSimHooksOptions standIn(StandIn(true, c.arrivalMs));
         platform_.boxes.Clear();
-        frame_.esStates.clear();
+        frame_.states[qvdsESignal].clear();
         TQVEngine& engine = CreateEngine();
         engine.InitUserSettings();
 
@@ -92,7 +92,8 @@ TEST_F(ESignalEnablementTest, EntitlementCountsOnlyWithinThirtySeconds) {
             EXPECT_EQ(engine.InformText(),
                       QStringLiteral("Entitlement to eSignal Data Feed NOT RECEIVED! Data "
                                      "Interface Disabled...."));
-            EXPECT_EQ(frame_.esStates, (std::vector{FeedState::Ready, FeedState::Failed}));
+            EXPECT_EQ(frame_.states[qvdsESignal],
+                      (std::vector{FeedState::Ready, FeedState::Failed}));
             EXPECT_EQ(Logged(engine, kES + QStringLiteral(" Active")),
                       (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
         }
@@ -108,7 +109,7 @@ TEST_F(ESignalEnablementTest, DefaultSourceStartsItsFeedEvenWhenNotEnabled) {
     EXPECT_TRUE(engine.ESActive());
     EXPECT_FALSE(engine.SNActive());
     EXPECT_EQ(Logged(engine, kSN + QStringLiteral(" Active")), QStringList{QStringLiteral("No")});
-    EXPECT_FALSE(frame_.sharenetSettingsVisible);
+    EXPECT_FALSE(frame_.loginVisible[qvdsSNFeed]);
     EXPECT_TRUE(platform_.boxes.Boxes().empty());
 }
 
@@ -116,12 +117,12 @@ TEST_F(ESignalEnablementTest, SharenetWithoutUserNameIsNotTriedAndSaysNothing) {
     WriteSettings(1, 0, 0);
     TQVEngine& engine = CreateEngine();
     engine.InitUserSettings();
-    EXPECT_TRUE(frame_.sharenetSettingsVisible);
+    EXPECT_TRUE(frame_.loginVisible[qvdsSNFeed]);
     EXPECT_FALSE(engine.SNActive());
     EXPECT_EQ(engine.SNInterface(), nullptr);
     EXPECT_EQ(Logged(engine, kSN + QStringLiteral(" Active")), QStringList{QStringLiteral("No")});
     EXPECT_TRUE(platform_.boxes.Boxes().empty());
-    EXPECT_TRUE(frame_.snStates.empty());
+    EXPECT_TRUE(frame_.states[qvdsSNFeed].empty());
 }
 
 TEST_F(ESignalEnablementTest, FailedSwitchOnReportsAndEndsOff) {
@@ -141,7 +142,8 @@ TEST_F(ESignalEnablementTest, FailedSwitchOnReportsAndEndsOff) {
                              "initialise the data interface. Please ensure that the eSignal "
                              "Application is properly installed, check your internet "
                              "connection, and try again."));
-    EXPECT_EQ(frame_.esStates, (std::vector{FeedState::Ready, FeedState::Failed, FeedState::Off}));
+    EXPECT_EQ(frame_.states[qvdsESignal],
+              (std::vector{FeedState::Ready, FeedState::Failed, FeedState::Off}));
     EXPECT_EQ(frame_.statusTexts,
               (QStringList{QStringLiteral("Initialising Interface to eSignal Data Feed...."),
                            QStringLiteral("Entitlement to eSignal Data Feed NOT RECEIVED! Data "
@@ -172,7 +174,7 @@ TEST_F(ESignalEnablementTest, SwitchOffWhileSwitchOnWaitsEndsTheWaitQuietly) {
     EXPECT_FALSE(engine.ESActive());
     EXPECT_EQ(engine.ESInterface(), nullptr);
     EXPECT_TRUE(platform_.boxes.Boxes().empty());
-    EXPECT_EQ(frame_.esStates, (std::vector{FeedState::Ready, FeedState::Off}));
+    EXPECT_EQ(frame_.states[qvdsESignal], (std::vector{FeedState::Ready, FeedState::Off}));
     EXPECT_EQ(Logged(engine, kES + QStringLiteral(" Deactivated")),
               QStringList{QStringLiteral("Yes")});
 }
@@ -194,7 +196,7 @@ TEST_F(ESignalEnablementTest, SwitchOnAgainDuringAWaitKeepsTheNewFeed) {
     ASSERT_NE(engine.ESInterface(), nullptr);
     EXPECT_TRUE(engine.ESInterface()->IsEntitled());
     EXPECT_TRUE(platform_.boxes.Boxes().empty());
-    EXPECT_EQ(frame_.esStates.back(), FeedState::Ready);
+    EXPECT_EQ(frame_.states[qvdsESignal].back(), FeedState::Ready);
 }
 
 // The line feed against the simulator on loopback, on the real clock.
@@ -227,7 +229,7 @@ TEST_F(SharenetEnablementTest, DefaultSourceStartsTheLineFeedWithAStoredUserName
     EXPECT_TRUE(engine.SNInterface()->IsEntitled());
     EXPECT_EQ(Logged(engine, kSN + QStringLiteral(" Entitled")),
               QStringList{QStringLiteral("Yes")});
-    EXPECT_TRUE(frame_.sharenetSettingsVisible);
+    EXPECT_TRUE(frame_.loginVisible[qvdsSNFeed]);
     EXPECT_EQ(LogIns(), 1);
 }
 
@@ -239,7 +241,8 @@ TEST_F(SharenetEnablementTest, ReconnectLogsInAgainAndReloadsTheCharts) {
     ASSERT_TRUE(engine.SNActive());
 
     engine.ReconnectSharenet();
-    EXPECT_TRUE(PumpUntil([this] { return frame_.reloads == 1; }, 10000));
+    EXPECT_TRUE(PumpUntil([this] { return frame_.reloaded.size() == 1; }, 10000));
+    EXPECT_EQ(frame_.reloaded, std::vector{qvdsSNFeed});
     EXPECT_TRUE(engine.SNInterface()->IsEntitled());
     EXPECT_EQ(LogIns(), 2);
     EXPECT_EQ(Logged(engine, kSN + QStringLiteral(" Entitled")),
@@ -264,7 +267,7 @@ TEST_F(SharenetEnablementTest, ReconnectLoopEndsWhenTheFeedIsSwitchedOff) {
 
     EXPECT_EQ(engine.SNInterface(), nullptr);
     EXPECT_FALSE(engine.SNActive());
-    EXPECT_EQ(frame_.reloads, 0);
+    EXPECT_TRUE(frame_.reloaded.empty());
     EXPECT_EQ(LogIns(), 2);
-    EXPECT_EQ(frame_.snStates.back(), FeedState::Off);
+    EXPECT_EQ(frame_.states[qvdsSNFeed].back(), FeedState::Off);
 }

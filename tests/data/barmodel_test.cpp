@@ -78,7 +78,7 @@ namespace {
 // The base's index reading, reached through the smallest possible interface.
 class IndexOnlyInterface : public TQVInterfaceData {
   public:
-    IndexOnlyInterface() : TQVInterfaceData(qvdsSNFeed, nullptr) {}
+    IndexOnlyInterface() : TQVInterfaceData(TQVFeedTraits{qvdsSNFeed, {}, {}}, nullptr) {}
     void Load(const QString& path) { LoadIndexFile(path); }
     void AttachDataSource(int, TQVBarListener*) override {}
     bool IsEntitled() const override { return false; }

@@ -276,7 +276,7 @@ TEST_F(ChartFrameTest, ReloadSharenetChartsReloadsEachSharenetChartInListOrder) 
             }
         }
     });
-    main.ReloadSharenetCharts();
+    main.ReloadCharts(qvdsSNFeed);
     EXPECT_EQ(reloaded, QStringList({QStringLiteral("NPN")}));
     EXPECT_TRUE(sharenet1->ChartTitle().endsWith(requesting));
     EXPECT_TRUE(sharenet2->ChartTitle().endsWith(requesting));

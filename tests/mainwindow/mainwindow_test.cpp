@@ -199,9 +199,10 @@ TEST_F(MainWindowTest, FeedIndicatorColoursAndTheReturnFromActivity) {
     EXPECT_EQ(grey.red(), grey.blue());
 
     // The engine and the interfaces reach the indicators through the main-frame interface.
-    MainFrame::SetSNState(FeedState::Ready);
+    TQVMainFrame& frame = main;
+    frame.SetFeedState(qvdsSNFeed, FeedState::Ready);
     EXPECT_EQ(sharenet.Colour(), yellow);
-    MainFrame::SetSNState(FeedState::Activity);
+    frame.SetFeedState(qvdsSNFeed, FeedState::Activity);
     EXPECT_EQ(sharenet.Colour(), green);
     EXPECT_TRUE(sharenet.StateTimer().isActive());
     EXPECT_EQ(sharenet.StateTimer().interval(), 500);
@@ -209,11 +210,11 @@ TEST_F(MainWindowTest, FeedIndicatorColoursAndTheReturnFromActivity) {
     EXPECT_EQ(sharenet.Colour(), yellow);
 
     // A failure during activity is not turned into Ready when the timer fires.
-    MainFrame::SetESState(FeedState::Activity);
-    MainFrame::SetESState(FeedState::Failed);
+    frame.SetFeedState(qvdsESignal, FeedState::Activity);
+    frame.SetFeedState(qvdsESignal, FeedState::Failed);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !eSignal.StateTimer().isActive(); }, 5000));
     EXPECT_EQ(eSignal.Colour(), red);
-    MainFrame::SetESState(FeedState::Off);
+    frame.SetFeedState(qvdsESignal, FeedState::Off);
     EXPECT_EQ(eSignal.Colour(), grey);
     EXPECT_EQ(sharenet.State(), FeedState::Ready);
 }
@@ -276,10 +277,10 @@ TEST_F(MainWindowTest, AutoZoomFollowsItsButton) {
 
 TEST_F(MainWindowTest, SharenetLoginBoxes) {
     TfrmMain& main = CreateMain();
-    main.SetSharenetSettingsVisible(true);
+    main.SetLoginVisible(qvdsSNFeed, true);
     EXPECT_TRUE(main.Bars().Find(QStringLiteral("Sharenet Data Settings"))->IsDisplayed());
-    QLineEdit& user = *main.Commands().editSNUsername;
-    QLineEdit& password = *main.Commands().editSNPassword;
+    QLineEdit& user = *main.Commands().logins[qvdsSNFeed].username;
+    QLineEdit& password = *main.Commands().logins[qvdsSNFeed].password;
 
     QTest::keyClicks(&user, QStringLiteral("trader7"));
     EXPECT_EQ(Engine().SNUsername(), QStringLiteral("trader7"));
@@ -299,7 +300,7 @@ TEST_F(MainWindowTest, SharenetLoginBoxes) {
     EXPECT_EQ(password.text(), QStringLiteral("****"));
     EXPECT_EQ(Engine().SNPassword(), QStringLiteral("s3cret"));
 
-    main.SetSharenetSettingsVisible(false);
+    main.SetLoginVisible(qvdsSNFeed, false);
     EXPECT_FALSE(main.Bars().Find(QStringLiteral("Sharenet Data Settings"))->IsDisplayed());
 }
 

@@ -87,7 +87,7 @@ class CountingBeeper : public Beeper {
     int beeps = 0;
 };
 
-// Records the feed indicators and status texts the engine and interfaces set.
+// Records the feed indicators and status texts the engine and interfaces set, by data source.
 class RecordingMainFrame : public TQVMainFrame {
   public:
     RecordingMainFrame() { SetQVMainFrame(this); }
@@ -96,17 +96,19 @@ class RecordingMainFrame : public TQVMainFrame {
             SetQVMainFrame(nullptr);
         }
     }
-    void SetSNState(FeedState state) override { snStates.push_back(state); }
-    void SetESState(FeedState state) override { esStates.push_back(state); }
+    void SetFeedState(TQVDataSource source, FeedState state) override {
+        states[source].push_back(state);
+    }
     void SetStatusText(const QString& text) override { statusTexts.append(text); }
-    void SetSharenetSettingsVisible(bool visible) override { sharenetSettingsVisible = visible; }
-    void ReloadSharenetCharts() override { ++reloads; }
+    void SetLoginVisible(TQVDataSource source, bool visible) override {
+        loginVisible[source] = visible;
+    }
+    void ReloadCharts(TQVDataSource source) override { reloaded.push_back(source); }
 
-    std::vector<FeedState> snStates;
-    std::vector<FeedState> esStates;
+    std::vector<FeedState> states[kDataSourceCount];
     QStringList statusTexts;
-    bool sharenetSettingsVisible = false;
-    int reloads = 0;
+    bool loginVisible[kDataSourceCount] = {};
+    std::vector<TQVDataSource> reloaded;
 };
 
 // Installs the fake services for the lifetime of the object (the real data folder stays: it

@@ -43,8 +43,3 @@ class THooks : public QObject {
     void OnBarsReceived(THooks* sender, int handle);
     void OnEntitledValid(THooks* sender);
 };
-
-// Connects to the desktop data application's automation object, owned by owner. The
-// application cannot run on this platform, so this is its in-process stand-in; it fails with
-// THooksError when the vendor configuration says the application is absent.
-THooks* CreateHooks(QObject* owner);

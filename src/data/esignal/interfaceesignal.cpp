@@ -1,7 +1,9 @@
 #include "data/esignal/interfaceesignal.h"
 
-#include "app/engine.h"
-#include "app/mainframe.h"
+#include <QPointer>
+
+#include <utility>
+
 #include "base/platform/platform.h"
 #include "data/esignal/hooks.h"
 
@@ -14,11 +16,6 @@ constexpr int kUpToNow = -1;
 const QString kESData = QStringLiteral("ESData");
 const QString kESHistory = QStringLiteral("ESHistory");
 constexpr int kDetail = 4;
-
-TQVInterfaceESignal::LogTap& Tap() {
-    static TQVInterfaceESignal::LogTap tap;
-    return tap;
-}
 
 bool LowByteSet(int value) {
     return (value & 0xFF) != 0;
@@ -45,7 +42,8 @@ QString ESignalIntervalString(TQVInterval interval) {
     }
 }
 
-TQVInterfaceESignal::TQVInterfaceESignal(QObject* owner) : TQVInterfaceData(qvdsESignal, owner) {
+TQVInterfaceESignal::TQVInterfaceESignal(TQVESignalServices services, QObject* owner)
+    : TQVInterfaceData(FeedTraits(), owner), services_(std::move(services)) {
     LoadIndex();
     Connect();
 }
@@ -57,27 +55,29 @@ TQVInterfaceESignal::~TQVInterfaceESignal() {
     Log(kESData, QStringLiteral("Disconnected from eSignal"));
 }
 
-void TQVInterfaceESignal::SetLogTap(LogTap tap) {
-    Tap() = std::move(tap);
+const TQVFeedTraits& TQVInterfaceESignal::FeedTraits() {
+    static const TQVFeedTraits traits{
+        qvdsESignal, IntradayIntervals().set(qviDaily).set(qviWeekly).set(qviMonthly), {}};
+    return traits;
 }
 
-void TQVInterfaceESignal::Log(const QString& title, const QString& text, int level) {
-    if (Tap()) {
-        Tap()(title, text, level);
-    }
-    QVLog(title, text, level);
+void TQVInterfaceESignal::Log(const QString& title, const QString& text, int level) const {
+    services_.feed.Log(title, text, level);
 }
 
 void TQVInterfaceESignal::Connect() {
     try {
-        hooks_ = CreateHooks(this);
+        if (!services_.connectHooks) {
+            throw THooksError("No data application to connect to");
+        }
+        hooks_ = services_.connectHooks(this);
         connect(hooks_, &THooks::OnBarsChanged, this,
                 [this](THooks*, int handle) { HandleBarsChanged(handle); });
         connect(hooks_, &THooks::OnBarsReceived, this,
                 [this](THooks*, int handle) { HandleBarsReceived(handle); });
         connect(hooks_, &THooks::OnEntitledValid, this, [this](THooks*) { HandleEntitledValid(); });
         // The first call attaches to the data application.
-        hooks_->RegisterApplication(QVEngine() ? QVEngine()->Vendor().ESignalAppId : QString());
+        hooks_->RegisterApplication(services_.applicationId);
         Log(kESData, QStringLiteral("Connected to eSignal"));
     } catch (...) {
         Platform::Boxes().Show(MessageKind::Error,
@@ -167,17 +167,16 @@ void TQVInterfaceESignal::GetBar(int handle, int index, PriceBar& bar) {
 
 void TQVInterfaceESignal::LoadIndex() {
     TQVInterfaceData::LoadIndex();
-    // Without an engine there is no data folder, and so no index.
-    LoadIndexFile(QVEngine()
-                      ? QVEngine()->DataPath() + QLatin1Char('/') + QLatin1String(kIndexFileName)
-                      : QString());
+    // Without a data folder there is no index.
+    const QString& folder = services_.feed.dataPath;
+    LoadIndexFile(folder.isEmpty() ? QString()
+                                   : folder + QLatin1Char('/') + QLatin1String(kIndexFileName));
 }
 
 void TQVInterfaceESignal::AttachDataSource(int handle, TQVBarListener* source) {
     TQVSecurityESignal* record = securities_.Find(handle);
     if (!record) {
-        const int rtd = QVEngine() ? QVEngine()->RTDValue() : 0;
-        record = &securities_.Add(handle, static_cast<quint32>(qMax(0, rtd)));
+        record = &securities_.Add(handle, services_.feed.rtdMs);
     }
     record->DataSource = source;
 }
@@ -208,7 +207,9 @@ void TQVInterfaceESignal::HandleEntitledValid() {
 
 void TQVInterfaceESignal::HandleBarsReceived(int handle) {
     Log(kESData, QStringLiteral("Bars Received"), kDetail);
-    MainFrame::SetESState(FeedState::Activity);
+    services_.feed.SetState(FeedState::Activity);
+    // The data source may free this interface and then fail.
+    const QPointer<TQVInterfaceESignal> self(this);
     try {
         const TQVSecurityESignal* record = securities_.Find(handle);
         if (!record) {
@@ -221,11 +222,14 @@ void TQVInterfaceESignal::HandleBarsReceived(int handle) {
             source->BarsReceived(handle);
         }
     } catch (...) {
-        Log(QStringLiteral("ESData BarsReceived"), ExceptionFinding(handle), kDetail);
+        if (self) {
+            Log(QStringLiteral("ESData BarsReceived"), ExceptionFinding(handle), kDetail);
+        }
     }
 }
 
 void TQVInterfaceESignal::HandleBarsChanged(int handle) {
+    const QPointer<TQVInterfaceESignal> self(this);
     try {
         TQVSecurityESignal* record = securities_.Find(handle);
         if (!record) {
@@ -235,11 +239,13 @@ void TQVInterfaceESignal::HandleBarsChanged(int handle) {
         if (!record->Throttle.Pass(Platform::Clock().Ticks())) {
             return;
         }
-        MainFrame::SetESState(FeedState::Activity);
+        services_.feed.SetState(FeedState::Activity);
         if (TQVBarListener* source = record->DataSource) {
             source->BarsChanged(handle);
         }
     } catch (...) {
-        Log(QStringLiteral("ESData BarsChanged"), ExceptionFinding(handle), kDetail);
+        if (self) {
+            Log(QStringLiteral("ESData BarsChanged"), ExceptionFinding(handle), kDetail);
+        }
     }
 }

@@ -5,9 +5,21 @@
 #include <functional>
 
 #include "data/esignal/securityesignal.h"
+#include "data/feedservices.h"
 #include "data/interfacedata.h"
 
+class QObject;
 class THooks;
+
+// What the interface to the desktop data application works with.
+struct TQVESignalServices {
+    TQVFeedServices feed;
+    // The identifier the program registers with at the data application.
+    QString applicationId;
+    // Connects to the application's automation object, owned by owner; throws THooksError when
+    // that cannot be done.
+    std::function<THooks*(QObject* owner)> connectHooks;
+};
 
 // The interval string the data application takes for a bar interval: "D", "W", "M", the
 // minutes of an intraday interval, and "0" for the intervals it does not support.
@@ -21,11 +33,14 @@ class TQVInterfaceESignal : public TQVInterfaceData {
   public:
     static constexpr const char* kIndexFileName = "ESIndex.xml";
 
-    // Loads the symbol index (a file that cannot be parsed throws std::runtime_error) and
-    // connects to the data application. A failed connection is reported to the user; the
-    // interface then exists but never becomes entitled.
-    explicit TQVInterfaceESignal(QObject* owner);
+    // Loads the symbol index from the data folder (a file that cannot be parsed throws
+    // std::runtime_error) and connects to the data application. A failed connection is reported
+    // to the user; the interface then exists but never becomes entitled.
+    TQVInterfaceESignal(TQVESignalServices services, QObject* owner);
     ~TQVInterfaceESignal() override;
+
+    // The data application serves daily, weekly and monthly bars and the intraday intervals.
+    static const TQVFeedTraits& FeedTraits();
 
     int RequestHistory(const QString& source, const QString& symbol, TQVInterval interval,
                        int bars) override;
@@ -41,11 +56,6 @@ class TQVInterfaceESignal : public TQVInterfaceData {
     THooks* Hooks() const { return hooks_; }
     const TQVSecuritiesESignal& Securities() const { return securities_; }
 
-    // Test hook: receives every log entry the interface writes, of any level, before it goes
-    // to the engine's log (which keeps only level 1). Pass an empty function to remove it.
-    using LogTap = std::function<void(const QString& title, const QString& text, int level)>;
-    static void SetLogTap(LogTap tap);
-
   private:
     void Connect();
     void HandleEntitledValid();
@@ -53,8 +63,9 @@ class TQVInterfaceESignal : public TQVInterfaceData {
     void HandleBarsChanged(int handle);
     // The automation object, or THooksError when it could not be created.
     THooks& Connected() const;
-    static void Log(const QString& title, const QString& text, int level = 1);
+    void Log(const QString& title, const QString& text, int level = 1) const;
 
+    TQVESignalServices services_;
     THooks* hooks_ = nullptr;
     TQVSecuritiesESignal securities_;
     bool entitledCopy_ = false;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/engine.h"
 #include "base/platform/platform.h"
 #include "data/esignal/interfaceesignal.h"
 
@@ -66,10 +65,9 @@ TQVScopedSimHooksOptions::~TQVScopedSimHooksOptions() {
     SimHooksOptions() = std::move(saved_);
 }
 
-THooks* CreateHooks(QObject* owner) {
+THooks* CreateHooks(QObject* owner, bool installed) {
     const TQVSimHooksOptions& options = SimHooksOptions();
-    const bool vendorSaysPresent = !QVEngine() || QVEngine()->Vendor().DataApplicationPresent;
-    if (!options.present.value_or(vendorSaysPresent)) {
+    if (!options.present.value_or(installed)) {
         throw THooksError("The data application is not installed");
     }
     return new TQVSimHooks(options, owner);

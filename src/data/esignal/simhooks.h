@@ -32,7 +32,7 @@ enum class THooksCall {
 // How the stand-in data application behaves. Each stand-in copies the process-wide options
 // (SimHooksOptions) when it is created and keeps its own copy, which Options() changes.
 struct TQVSimHooksOptions {
-    // Whether the application is installed; unset follows the vendor configuration.
+    // Whether the application is installed; unset follows what CreateHooks is told.
     std::optional<bool> present;
     // The entitlement query's answer, and the last error text the application reports.
     bool entitled = true;
@@ -57,6 +57,12 @@ struct TQVSimHooksOptions {
 
 // The options the next stand-ins are created with.
 TQVSimHooksOptions& SimHooksOptions();
+
+// Connects to the desktop data application's automation object, owned by owner. The
+// application cannot run on this platform, so this is its in-process stand-in, created with
+// SimHooksOptions(). Fails with THooksError when the application is not installed: installed
+// says whether it is, unless the options say otherwise.
+THooks* CreateHooks(QObject* owner, bool installed);
 
 // Replaces the process-wide options for its lifetime and restores them afterwards.
 class TQVScopedSimHooksOptions {

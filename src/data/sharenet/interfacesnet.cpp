@@ -1,22 +1,19 @@
 #include "data/sharenet/interfacesnet.h"
 
 #include <exception>
+#include <utility>
 
-#include "app/engine.h"
 #include "base/platform/platform.h"
 #include "data/sharenet/snfeed.h"
 
-TQVInterfaceSNet::TQVInterfaceSNet(QObject* owner) : TQVInterfaceData(qvdsSNFeed, owner) {
+TQVInterfaceSNet::TQVInterfaceSNet(TQVSharenetServices services, QObject* owner)
+    : TQVInterfaceData(FeedTraits(), owner), services_(std::move(services)) {
     entitledCopy_ = false;
     LoadIndex();
-    if (QVEngine()) {
-        user_ = QVEngine()->SNUsername();
-        password_ = QVEngine()->SNPassword();
-    }
     try {
         CreateFeed();
     } catch (const std::exception&) {
-        QVLog(QStringLiteral("SNConnect"), QStringLiteral("Exception!"));
+        Log(QStringLiteral("SNConnect"), QStringLiteral("Exception!"));
         Platform::Boxes().Show(MessageKind::Error,
                                QStringLiteral("Error Connecting with Sharenet!"));
     }
@@ -26,11 +23,21 @@ TQVInterfaceSNet::~TQVInterfaceSNet() {
     delete feed_;
 }
 
+const TQVFeedTraits& TQVInterfaceSNet::FeedTraits() {
+    static const TQVFeedTraits traits{qvdsSNFeed, IntradayIntervals(),
+                                      QStringLiteral("Sharenet Data Settings")};
+    return traits;
+}
+
+void TQVInterfaceSNet::Log(const QString& title, const QString& text) const {
+    services_.feed.Log(title, text);
+}
+
 bool TQVInterfaceSNet::CreateFeed() {
     const QPointer<TQVInterfaceSNet> self(this);
     // Created without an owner: connecting processes events, and should this interface be
     // freed meanwhile, the new feed must not go with it half-made.
-    auto* feed = new TQVSNetFeed(nullptr, password_, user_);
+    auto* feed = new TQVSNetFeed(services_, nullptr);
     if (!self) {
         delete feed;
         return false;
@@ -45,15 +52,15 @@ bool TQVInterfaceSNet::CreateFeed() {
 
 void TQVInterfaceSNet::Reconnect() {
     try {
-        QVLog(QStringLiteral("SN Reconnect"), QStringLiteral("Close"));
+        Log(QStringLiteral("SN Reconnect"), QStringLiteral("Close"));
         delete feed_;  // unsubscribes, logs off and drops every record
         entitled_ = false;
         entitledCopy_ = false;
         if (CreateFeed()) {
-            QVLog(QStringLiteral("SN Reconnect"), QStringLiteral("OK"));
+            Log(QStringLiteral("SN Reconnect"), QStringLiteral("OK"));
         }
     } catch (const std::exception&) {
-        QVLog(QStringLiteral("SN Reconnect"), QStringLiteral("Exception!"));
+        Log(QStringLiteral("SN Reconnect"), QStringLiteral("Exception!"));
     }
 }
 
@@ -81,15 +88,17 @@ void TQVInterfaceSNet::FeedBarsChanged(TQVSNetFeed*, int handle) {
 
 int TQVInterfaceSNet::RequestHistory(const QString& source, const QString& symbol,
                                      TQVInterval interval, int bars) {
+    // This interface may be freed while the download waits: the failure is reported through a
+    // copy of the log sink, touching nothing of the interface.
+    const TQVFeedServices feed = services_.feed;
     try {
         if (!feed_) {
             return 0;
         }
         return feed_->RequestFeed(source.toUpper(), symbol.toUpper(), interval, bars);
     } catch (const std::exception& failure) {
-        // This interface may have been freed while the download waited: touch nothing of it.
-        QVLog(QStringLiteral("SNHistory"), QStringLiteral("RequestHistory Exception!"));
-        QVLog(QStringLiteral("SNHistory"), QString::fromStdString(failure.what()));
+        feed.Log(QStringLiteral("SNHistory"), QStringLiteral("RequestHistory Exception!"));
+        feed.Log(QStringLiteral("SNHistory"), QString::fromStdString(failure.what()));
         Platform::Boxes().Show(MessageKind::Error,
                                QStringLiteral("Error retrieving data history from Sharenet!"));
         return 0;
@@ -116,13 +125,13 @@ void TQVInterfaceSNet::GetBar(int handle, int index, PriceBar& bar) {
 
 void TQVInterfaceSNet::LoadIndex() {
     TQVInterfaceData::LoadIndex();
-    // Without an engine there is no data folder, and so no index.
-    const QString path =
-        QVEngine() ? QVEngine()->DataPath() + QStringLiteral("/SNIndex.xml") : QString();
+    // Without a data folder there is no index.
+    const QString& folder = services_.feed.dataPath;
+    const QString path = folder.isEmpty() ? QString() : folder + QStringLiteral("/SNIndex.xml");
     try {
         LoadIndexFile(path);
     } catch (const std::exception& failure) {
-        QVLog(QStringLiteral("SNIndex"), QString::fromStdString(failure.what()));
+        Log(QStringLiteral("SNIndex"), QString::fromStdString(failure.what()));
         throw;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "data/interfacedata.h"
 #include "data/sharenet/snfeed.h"
+#include "data/sharenet/snservices.h"
 
 // The data interface of the line-feed service. It owns one feed, answers the six operations
 // from the feed's handle records, turns the feed's log-in into the entitlement and passes bar
@@ -13,11 +14,14 @@
 class TQVInterfaceSNet : public TQVInterfaceData {
     Q_OBJECT
   public:
-    // Loads "SNIndex.xml", copies the user name and password from the engine and creates the
-    // feed, which connects and logs in. An index file that cannot be parsed throws
+    // Loads "SNIndex.xml" from the data folder and creates the feed, which connects and logs in
+    // with the services' user name and password. An index file that cannot be parsed throws
     // std::runtime_error (after a log entry): the interface is then not created.
-    explicit TQVInterfaceSNet(QObject* owner);
+    TQVInterfaceSNet(TQVSharenetServices services, QObject* owner);
     ~TQVInterfaceSNet() override;
+
+    // The line feed serves the intraday intervals and logs in with a user name and password.
+    static const TQVFeedTraits& FeedTraits();
 
     int RequestHistory(const QString& source, const QString& symbol, TQVInterval interval,
                        int bars) override;
@@ -29,7 +33,7 @@ class TQVInterfaceSNet : public TQVInterfaceData {
     void AttachDataSource(int handle, TQVBarListener* source) override;
     bool IsEntitled() const override { return entitledCopy_; }
 
-    void Reconnect();
+    void Reconnect() override;
 
     // The current feed; nullptr when it could not be created.
     TQVSNetFeed* Feed() const { return feed_; }
@@ -42,8 +46,9 @@ class TQVInterfaceSNet : public TQVInterfaceData {
     void FeedBarsReceived(TQVSNetFeed* sender, int handle);
     void FeedBarsChanged(TQVSNetFeed* sender, int handle);
 
+    void Log(const QString& title, const QString& text) const;
+
+    TQVSharenetServices services_;
     QPointer<TQVSNetFeed> feed_;
-    QString user_;
-    QString password_;
     bool entitledCopy_ = false;
 };

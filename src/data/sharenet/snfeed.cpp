@@ -7,20 +7,15 @@
 #include <QPointer>
 #include <QTcpSocket>
 
-#include "app/engine.h"
-#include "app/mainframe.h"
 #include "base/networkproxy.h"
 #include "base/platform/platform.h"
+#include "data/sharenet/feedaddresslookup.h"
 #include "data/sharenet/snbarupdate.h"
 #include "data/sharenet/snfeedtime.h"
 
 namespace {
 
 int g_keepAliveMs = 60000;
-
-void LogFeed(const QString& title, const QString& text, int level = 1) {
-    QVLog(title, text, level);
-}
 
 QString ErrCode(const QString& event, int code) {
     return QStringLiteral("%1 (ErrCode=%2)").arg(event).arg(code);
@@ -40,32 +35,27 @@ void TQVSNetFeed::SetKeepAliveInterval(int ms) {
     g_keepAliveMs = ms;
 }
 
-TQVSNetFeed::TQVSNetFeed(QObject* owner, const QString& password, const QString& user)
-    : QObject(owner),
-      throttle_(QVEngine() ? static_cast<quint32>(qMax(0, QVEngine()->RTDValue())) : 0),
-      user_(user),
-      password_(password) {
+TQVSNetFeed::TQVSNetFeed(const TQVSharenetServices& services, QObject* owner)
+    : QObject(owner), services_(services), throttle_(services.feed.rtdMs) {
     KeepAliveTimer.setInterval(g_keepAliveMs);
     connect(&KeepAliveTimer, &QTimer::timeout, this, &TQVSNetFeed::KeepAliveTimeout);
     // The socket is not a child of the feed: the feed may be freed while one of the socket's
     // own signals is being delivered, so the destructor hands the socket to deleteLater.
     socket_ = new QTcpSocket();
-    if (QVEngine()) {
-        socket_->setProxy(FeedSocketProxy(QVEngine()->ProxySettings()));
-    }
+    socket_->setProxy(FeedSocketProxy(services_.proxy));
     connect(socket_, &QTcpSocket::connected, this, [this] {
         SetConnected(true);
-        LogFeed(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("SessionConnected"), 0));
+        Log(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("SessionConnected"), 0));
         if (Send(QStringLiteral("@!>"))) {
-            Send(QStringLiteral("LOU,%1,%2,5.00").arg(user_, password_));
-            LogFeed(QStringLiteral("SNFeed Message Sent"),
-                    QStringLiteral("LOU,%1,%2,5.00")
-                        .arg(user_, QString(password_.size(), QLatin1Char('*'))));
+            Send(QStringLiteral("LOU,%1,%2,5.00").arg(services_.user, services_.password));
+            Log(QStringLiteral("SNFeed Message Sent"),
+                QStringLiteral("LOU,%1,%2,5.00")
+                    .arg(services_.user, QString(services_.password.size(), QLatin1Char('*'))));
         }
     });
     connect(socket_, &QTcpSocket::disconnected, this, [this] {
         connected_ = false;
-        LogFeed(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("SessionClosed"), 0));
+        Log(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("SessionClosed"), 0));
     });
     connect(socket_, &QTcpSocket::readyRead, this, &TQVSNetFeed::ReadLines);
     connect(socket_, &QTcpSocket::stateChanged, this,
@@ -75,7 +65,7 @@ TQVSNetFeed::TQVSNetFeed(QObject* owner, const QString& password, const QString&
     try {
         ConnectFeed();
     } catch (...) {
-        LogFeed(QStringLiteral("SNFeed"), QStringLiteral("Socket Exception"));
+        Log(QStringLiteral("SNFeed"), QStringLiteral("Socket Exception"));
     }
 }
 
@@ -89,20 +79,20 @@ TQVSNetFeed::~TQVSNetFeed() {
 }
 
 void TQVSNetFeed::ConnectFeed() {
+    // The lookup processes events while it waits for the web server, and this feed may be
+    // freed meanwhile: it works on a copy of the services.
+    const TQVSharenetServices services = services_;
+    const QPointer<TQVSNetFeed> alive(this);
     try {
-        const QPointer<TQVSNetFeed> alive(this);
-        // The lookup processes events while it waits for the web server.
-        const QString address = QVEngine() ? QVEngine()->LookupFeedAddress() : QString();
+        const QString address = TQVFeedAddressLookup::LookupFor(services);
         if (!alive) {
             return;
         }
-        const quint16 port =
-            QVEngine() ? static_cast<quint16>(QVEngine()->Vendor().FeedPort) : quint16{8085};
-        LogFeed(QStringLiteral("SNFeed"),
-                QStringLiteral("Connecting Socket (") + address + QLatin1Char(')'));
-        socket_->connectToHost(address, port);
+        Log(QStringLiteral("SNFeed"),
+            QStringLiteral("Connecting Socket (") + address + QLatin1Char(')'));
+        socket_->connectToHost(address, services.feedPort);
     } catch (...) {
-        LogFeed(QStringLiteral("SNFeed"), QStringLiteral("Connect Exception"));
+        services.feed.Log(QStringLiteral("SNFeed"), QStringLiteral("Connect Exception"));
         throw;
     }
 }
@@ -112,7 +102,7 @@ void TQVSNetFeed::CloseFeed() {
         if (!sessionID_.isEmpty()) {
             const QString logOff = QStringLiteral("LOF,") + sessionID_;
             Send(logOff);
-            LogFeed(QStringLiteral("SNFeed Message Sent"), logOff);
+            Log(QStringLiteral("SNFeed Message Sent"), logOff);
         }
         connected_ = false;
     }
@@ -120,7 +110,7 @@ void TQVSNetFeed::CloseFeed() {
     socket_->readAll();
     socket_->flush();
     socket_->disconnectFromHost();
-    LogFeed(QStringLiteral("SNFeed"), QStringLiteral("Closing Socket"));
+    Log(QStringLiteral("SNFeed"), QStringLiteral("Closing Socket"));
 }
 
 void TQVSNetFeed::SetConnected(bool value) {
@@ -128,7 +118,7 @@ void TQVSNetFeed::SetConnected(bool value) {
         return;
     }
     connected_ = value;
-    MainFrame::SetSNState(value ? FeedState::Ready : FeedState::Failed);
+    services_.feed.SetState(value ? FeedState::Ready : FeedState::Failed);
 }
 
 bool TQVSNetFeed::Send(const QString& text) {
@@ -141,8 +131,8 @@ bool TQVSNetFeed::Send(const QString& text) {
 void TQVSNetFeed::SocketStateChanged(int state) {
     if (previousSocketState_ == QAbstractSocket::HostLookupState &&
         state == QAbstractSocket::ConnectingState) {
-        LogFeed(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("DNSLookup"), 0));
-        MainFrame::SetSNState(FeedState::Activity);
+        Log(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("DNSLookup"), 0));
+        services_.feed.SetState(FeedState::Activity);
     }
     previousSocketState_ = state;
 }
@@ -152,21 +142,21 @@ void TQVSNetFeed::SocketError(int error) {
         return;  // reported as the session's end
     }
     if (error == QAbstractSocket::HostNotFoundError) {
-        LogFeed(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("DNSLookup"), error));
+        Log(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("DNSLookup"), error));
     }
-    LogFeed(QStringLiteral("SNFeed Event"), QStringLiteral("SocketError"));
-    MainFrame::SetSNState(FeedState::Failed);
+    Log(QStringLiteral("SNFeed Event"), QStringLiteral("SocketError"));
+    services_.feed.SetState(FeedState::Failed);
 }
 
 void TQVSNetFeed::ReadLines() {
-    MainFrame::SetSNState(FeedState::Activity);
+    services_.feed.SetState(FeedState::Activity);
     const QPointer<TQVSNetFeed> alive(this);
     while (alive && socket_->canReadLine()) {
         QByteArray line = socket_->readLine();
         if (discardingLine_ || line.size() > kLongestLine + 1) {
             if (!discardingLine_) {
-                LogFeed(QStringLiteral("SNFeed"),
-                        QStringLiteral("Line of %1 bytes discarded").arg(line.size()));
+                Log(QStringLiteral("SNFeed"),
+                    QStringLiteral("Line of %1 bytes discarded").arg(line.size()));
             }
             discardingLine_ = false;
             continue;
@@ -176,15 +166,15 @@ void TQVSNetFeed::ReadLines() {
     }
     if (alive && !socket_->canReadLine() && socket_->bytesAvailable() > kLongestLine) {
         // A line without end in sight: drop what has come so far and the rest up to its end.
-        LogFeed(QStringLiteral("SNFeed"),
-                QStringLiteral("Line of more than %1 bytes discarded").arg(kLongestLine));
+        Log(QStringLiteral("SNFeed"),
+            QStringLiteral("Line of more than %1 bytes discarded").arg(kLongestLine));
         socket_->readAll();
         discardingLine_ = true;
     }
 }
 
 void TQVSNetFeed::HandleMessage(const QString& line) {
-    LogFeed(QStringLiteral("SNFeed Message Received"), line, 4);
+    Log(QStringLiteral("SNFeed Message Received"), line, 4);
     const QString code = FieldOf(line, 1);
     if (code == QLatin1String("RGP")) {
         HandlePrice(line);
@@ -195,22 +185,22 @@ void TQVSNetFeed::HandleMessage(const QString& line) {
         DistributeRecord({}, {}, HeartbeatRecord(QDateTime::currentDateTime()));
     } else if (code == QLatin1String("LOA")) {
         loggedIn_ = true;
-        LogFeed(QStringLiteral("SNFeed Message"), QStringLiteral("LOA"));
+        Log(QStringLiteral("SNFeed Message"), QStringLiteral("LOA"));
         sessionID_ = FieldOf(line, 2);
         KeepAliveTimer.start();
         emit OnEntitledValid();
     } else if (code == QLatin1String("LOD")) {
-        LogFeed(QStringLiteral("SNFeed Message"), QStringLiteral("LOD"));
+        Log(QStringLiteral("SNFeed Message"), QStringLiteral("LOD"));
         loggedIn_ = false;
         // The password is masked: the box may be seen by others, or in a screenshot.
         ShowLater(QStringLiteral("Sharenet Data Feed Login Denied! [%1:%2]")
-                      .arg(user_, QString(password_.size(), QLatin1Char('*'))));
+                      .arg(services_.user, QString(services_.password.size(), QLatin1Char('*'))));
     } else if (code == QLatin1String("MSG")) {
         // The text is the rest of the line, commas included.
         const qsizetype comma = line.indexOf(QLatin1Char(','));
         const QString text =
             QStringLiteral("Sharenet Message: ") + (comma < 0 ? QString() : line.mid(comma + 1));
-        LogFeed(QStringLiteral("SNFeed Message"), QStringLiteral("MSG=") + text);
+        Log(QStringLiteral("SNFeed Message"), QStringLiteral("MSG=") + text);
         ShowLater(text);
     }
 }
@@ -260,7 +250,7 @@ bool TQVSNetFeed::SendSubscribe(const QString& market, const QString& symbol) {
     }
     const QString text =
         QStringLiteral("SGP,%1,JSE,%2").arg(sessionID_, FeedSymbol(market, symbol.toUpper()));
-    LogFeed(QStringLiteral("SNFeed Message Sent"), text, 4);
+    Log(QStringLiteral("SNFeed Message Sent"), text, 4);
     return Send(text);
 }
 
@@ -270,17 +260,21 @@ bool TQVSNetFeed::SendUnsubscribe(const QString& market, const QString& symbol) 
     }
     const QString text =
         QStringLiteral("UGP,%1,JSE,%2").arg(sessionID_, FeedSymbol(market, symbol.toUpper()));
-    LogFeed(QStringLiteral("SNFeed Message Sent"), text, 1);
+    Log(QStringLiteral("SNFeed Message Sent"), text, 1);
     return Send(text);
 }
 
 void TQVSNetFeed::KeepAliveTimeout() {
     KeepAliveTimer.stop();
-    LogFeed(QStringLiteral("SNFeed Event"), QStringLiteral("Connection Timeout"));
+    Log(QStringLiteral("SNFeed Event"), QStringLiteral("Connection Timeout"));
     const bool wasConnected = connected_;
     SetConnected(false);
-    if (wasConnected && QVEngine()) {
-        // The engine runs the reconnect, which replaces this feed, from the event loop.
-        QVEngine()->ReconnectSharenet();
+    if (wasConnected && services_.reconnect) {
+        // The reconnect replaces this feed; it runs from the event loop.
+        services_.reconnect();
     }
+}
+
+void TQVSNetFeed::Log(const QString& title, const QString& text, int level) const {
+    services_.feed.Log(title, text, level);
 }

@@ -11,6 +11,7 @@
 #include "data/barmodel.h"
 #include "data/notifythrottle.h"
 #include "data/sharenet/snprotocol.h"
+#include "data/sharenet/snservices.h"
 #include "data/sharenet/snsubscription.h"
 
 class QTcpSocket;
@@ -20,12 +21,13 @@ class TQVBarListener;
 // It looks up the feed host, connects, greets and logs in, answers the server's pings, keeps
 // the subscriptions, turns price messages into update records for the security records, and
 // raises OnBarsChanged for every handle whose bars changed. When no ping arrives for the
-// keep-alive interval while connected, it marks the feed failed and asks the engine to
+// keep-alive interval while connected, it marks the feed failed and asks its services for a
 // reconnect, which replaces this feed by a new one. A feed is never reconnected itself.
 class TQVSNetFeed : public QObject {
     Q_OBJECT
   public:
-    TQVSNetFeed(QObject* owner, const QString& password, const QString& user);
+    // Logs in with the services' user and password.
+    TQVSNetFeed(const TQVSharenetServices& services, QObject* owner);
     ~TQVSNetFeed() override;
 
     void ConnectFeed();
@@ -70,12 +72,14 @@ class TQVSNetFeed : public QObject {
     void HandlePrice(const QString& line);
     void SocketStateChanged(int state);
     void SocketError(int error);
+    void Log(const QString& title, const QString& text, int level = 1) const;
 
     TQVHandleSNet* FindHandle(int handle) const;
     TQVSNetRTFeed* FindSubscription(const QString& market, const QString& symbol) const;
     void DeleteSubscription(TQVSNetRTFeed* subscription);
     void DeleteHandle(int handle);
 
+    TQVSharenetServices services_;
     QTcpSocket* socket_ = nullptr;
     QTimer KeepAliveTimer;
     TQVNotifyThrottle throttle_;
@@ -83,8 +87,6 @@ class TQVSNetFeed : public QObject {
     bool loggedIn_ = false;
     bool discardingLine_ = false;
     QString sessionID_;
-    QString user_;
-    QString password_;
     int handleCounter_ = 0;
     int previousSocketState_ = 0;
     std::vector<std::unique_ptr<TQVSNetRTFeed>> subscriptions_;

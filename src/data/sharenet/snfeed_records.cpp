@@ -19,7 +19,7 @@ int TQVSNetFeed::RequestFeed(const QString& market, const QString& symbol, TQVIn
         subscription = subscriptions_.back().get();
     }
     const int handle = ++handleCounter_;
-    const auto security = std::make_shared<TQVSecuritySNet>(handle);
+    const auto security = std::make_shared<TQVSecuritySNet>(handle, services_);
     subscription->Securities().push_back(security);
     handles_.push_back(
         std::make_unique<TQVHandleSNet>(TQVHandleSNet{handle, nullptr, subscription, security}));

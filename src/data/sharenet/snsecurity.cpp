@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QUrl>
 
-#include "app/engine.h"
-#include "app/mainframe.h"
 #include "base/atomicfile.h"
 #include "base/platform/platform.h"
 #include "data/sharenet/snfeedtime.h"
@@ -20,27 +18,23 @@ constexpr int kLiveDelayMs = 1000;
 constexpr int kDaysPerWeekRequested = 5;
 constexpr int kDaysPerMonthRequested = 23;
 
-void LogHistory(const QString& text, int level) {
-    QVLog(QStringLiteral("SNHistory"), text, level);
-}
-
-TQVProxySettings EngineProxy() {
-    return QVEngine() ? QVEngine()->ProxySettings() : TQVProxySettings{};
-}
-
 }  // namespace
 
-TQVSecuritySNet::TQVSecuritySNet(int handle, QObject* parent)
-    : QObject(parent), http_(EngineProxy()), handle_(handle) {
+TQVSecuritySNet::TQVSecuritySNet(int handle, const TQVSharenetServices& services, QObject* parent)
+    : QObject(parent), services_(services), http_(services.proxy), handle_(handle) {
     http_.SetTimeout(g_downloadTimeoutMs);
     connect(&http_, &TQVSyncHttpClient::DataActivity, this,
-            [] { MainFrame::SetSNState(FeedState::Activity); });
+            [this] { services_.feed.SetState(FeedState::Activity); });
     LiveTimer.setSingleShot(true);
     LiveTimer.setInterval(kLiveDelayMs);
     connect(&LiveTimer, &QTimer::timeout, this, [this] {
         LiveTimer.stop();
         liveEnabled_ = true;
     });
+}
+
+void TQVSecuritySNet::LogHistory(const QString& text, int level) const {
+    services_.feed.Log(QStringLiteral("SNHistory"), text, level);
 }
 
 void TQVSecuritySNet::SetDownloadTimeoutMs(int ms) {
@@ -109,8 +103,7 @@ void TQVSecuritySNet::DeleteFile(const QString& fileName, const QString& deleted
 }
 
 TQVSecuritySNet::GetResult TQVSecuritySNet::Download(const QString& downloadFile) {
-    QUrl url(QStringLiteral("http://") + QVEngine()->Vendor().WebServer +
-             QStringLiteral("/qs/intra_v2.php"));
+    QUrl url(QStringLiteral("http://") + services_.webServer + QStringLiteral("/qs/intra_v2.php"));
     url.setQuery(HistoryQuery(), QUrl::StrictMode);
     LogHistory(QStringLiteral("HTTP Request=") + url.toString(QUrl::FullyEncoded), 3);
 
@@ -238,10 +231,10 @@ void TQVSecuritySNet::DownloadHistory() {
     historyOK_ = false;
     priceRec_.clear();
     LogHistory(QStringLiteral("PriceRec Emptied"), 3);
-    if (!QVEngine()) {
-        throw TQVHistoryDownloadError("no data folder and no web server without the engine");
+    if (services_.feed.dataPath.isEmpty()) {
+        throw TQVHistoryDownloadError("no data folder for the download cache");
     }
-    const QString cacheFolder = QVEngine()->DataPath() + QStringLiteral("/SNCache");
+    const QString cacheFolder = services_.feed.dataPath + QStringLiteral("/SNCache");
     // The cache folder is made on first use; a folder that cannot be made fails the download.
     QDir().mkpath(cacheFolder);
     historyFile_ = cacheFolder + QStringLiteral("/%1.csv").arg(handle_);

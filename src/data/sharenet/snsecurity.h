@@ -11,6 +11,7 @@
 #include "base/synchttpclient.h"
 #include "data/barmodel.h"
 #include "data/sharenet/snbarupdate.h"
+#include "data/sharenet/snservices.h"
 
 // A download failure below HTTP (no connection, a cut-off answer, a cache file that cannot be
 // written): the request as a whole fails.
@@ -21,11 +22,12 @@ class TQVHistoryDownloadError : public std::runtime_error {
 
 // The bars of one history request of the line-feed service: downloaded over HTTP into the
 // cache folder, read into memory, and afterwards kept current by the feed's live prices and
-// heartbeats. One record serves one feed handle.
+// heartbeats. One record serves one feed handle. It keeps its own copy of the services, as a
+// download in progress may outlive the feed that started it.
 class TQVSecuritySNet : public QObject {
     Q_OBJECT
   public:
-    explicit TQVSecuritySNet(int handle, QObject* parent = nullptr);
+    TQVSecuritySNet(int handle, const TQVSharenetServices& services, QObject* parent = nullptr);
 
     // The interval kind ('D', 'W', 'M' or 'I') and minutes of a chart interval. The intervals
     // that no service supports map to intraday with 0 minutes.
@@ -68,7 +70,9 @@ class TQVSecuritySNet : public QObject {
     void DeleteFile(const QString& fileName, const QString& deletedText,
                     const QString& notDeletedText);
     int BarsToRequest() const;
+    void LogHistory(const QString& text, int level) const;
 
+    TQVSharenetServices services_;
     TQVSyncHttpClient http_;
     QTimer LiveTimer;
     int handle_;

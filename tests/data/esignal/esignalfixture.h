@@ -50,19 +50,12 @@ struct TappedLogEntry {
 class ESignalTest : public EngineTest {
   protected:
     ESignalTest() : options_(TestOptions()) {
-        TQVInterfaceESignal::SetLogTap(
-            [this](const QString& title, const QString& text, int level) {
-                tapped_.push_back({title, text, level});
-            });
         // The application identifier comes from the vendor configuration.
         WriteFileBytes(DataPath() + QStringLiteral("/vendor.ini"),
                        "[eSignal]\nApplicationId=5F1C8A2E9B7D4036A1E2C3B4D5F60718\n");
         CreateEngine();
     }
-    ~ESignalTest() override {
-        delete interface_.data();
-        TQVInterfaceESignal::SetLogTap({});
-    }
+    ~ESignalTest() override { delete interface_.data(); }
 
     static QDateTime MarketStart() { return QDateTime(QDate(2024, 3, 13), QTime(12, 7, 20)); }
 
@@ -86,8 +79,22 @@ class ESignalTest : public EngineTest {
         ASSERT_EQ(Engine().RTDValue(), rtd);
     }
 
+    // The engine's services, with every log entry of any level also kept in tapped_ before it
+    // goes to the engine's log (which keeps only level 1).
+    TQVESignalServices Services() {
+        TQVESignalServices services = Engine().ESignalServices();
+        services.feed.log = [this, log = services.feed.log](const QString& title,
+                                                            const QString& text, int level) {
+            tapped_.push_back({title, text, level});
+            if (onTapped_) {
+                onTapped_(tapped_.back());
+            }
+            log(title, text, level);
+        };
+        return services;
+    }
     TQVInterfaceESignal& Create() {
-        interface_ = new TQVInterfaceESignal(&Engine());
+        interface_ = new TQVInterfaceESignal(Services(), &Engine());
         return *interface_;
     }
     // Creates the interface and waits for its entitlement.
@@ -129,4 +136,5 @@ class ESignalTest : public EngineTest {
     QDateTime marketTime_ = MarketStart();
     QPointer<TQVInterfaceESignal> interface_;
     std::vector<TappedLogEntry> tapped_;
+    std::function<void(const TappedLogEntry&)> onTapped_;
 };

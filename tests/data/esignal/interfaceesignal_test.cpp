@@ -172,7 +172,7 @@ TEST_F(ESignalTest, AttachedBeforeTheHistoryIsReadyTheDataSourceIsNotified) {
     EXPECT_TRUE(Pump([&listener] { return !listener.received.empty(); }));
     EXPECT_EQ(listener.received, std::vector<int>{handle});
     EXPECT_TRUE(Tapped(QStringLiteral("ESData"), QStringLiteral("Bars Received"), 4));
-    EXPECT_EQ(frame_.esStates, std::vector<FeedState>{FeedState::Activity});
+    EXPECT_EQ(frame_.states[qvdsESignal], std::vector<FeedState>{FeedState::Activity});
     EXPECT_TRUE(eSignal.IsHistoryReady(handle));
     EXPECT_EQ(Logged().last(), QStringLiteral("ESHistory|History Ready"));
     EXPECT_EQ(eSignal.GetNumBars(handle), 300);
@@ -215,7 +215,7 @@ TEST_F(ESignalTest, BarsChangedPassesThePerHandleThrottle) {
         RecordingListener other(QStringLiteral("GBPUSD"));
         const int handle = RequestReady(QStringLiteral("EURUSD"), qviMin1, 50, listener);
         const int otherHandle = RequestReady(QStringLiteral("GBPUSD"), qviMin1, 50, other);
-        frame_.esStates.clear();
+        frame_.states[qvdsESignal].clear();
 
         std::vector<bool> passed;
         for (const quint32 gap : c.gaps) {
@@ -228,7 +228,7 @@ TEST_F(ESignalTest, BarsChangedPassesThePerHandleThrottle) {
         EXPECT_EQ(passed, c.passed);
         // Each handle keeps its own clock: the other one saw its first event pass too.
         EXPECT_EQ(other.changed.front(), otherHandle);
-        EXPECT_EQ(frame_.esStates.size(),
+        EXPECT_EQ(frame_.states[qvdsESignal].size(),
                   static_cast<size_t>(std::count(c.passed.begin(), c.passed.end(), true) +
                                       other.changed.size()));
         EXPECT_EQ(listener.changed.front(), handle);
@@ -301,12 +301,13 @@ TEST_F(ESignalTest, ReleasingAnUnknownHandleLogsNotFoundAfterTheReleaseCall) {
     TQVInterfaceESignal& eSignal = CreateEntitled();
     // The application's last call at each "not found" entry.
     QStringList lastCallAtNotFound;
-    TQVInterfaceESignal::SetLogTap([&](const QString& title, const QString& text, int level) {
-        if (title == QLatin1String("ESData") &&
-            text == QLatin1String("Security record for feed #42 not found!") && level == 4) {
+    onTapped_ = [&](const TappedLogEntry& entry) {
+        if (entry.title == QLatin1String("ESData") &&
+            entry.text == QLatin1String("Security record for feed #42 not found!") &&
+            entry.level == 4) {
             lastCallAtNotFound.append(Hooks().Calls().last());
         }
-    });
+    };
     eSignal.ReleaseFeed(42);
     EXPECT_EQ(lastCallAtNotFound, QStringList{QStringLiteral("ReleaseHistory(42)")});
 }
@@ -441,6 +442,6 @@ TEST_F(ESignalTest, TheSymbolIndexIsReadFromTheDataFolder) {
 
 TEST_F(ESignalTest, AnUnreadableSymbolIndexFailsTheCreation) {
     WriteFileBytes(DataPath() + QStringLiteral("/ESIndex.xml"), "<Index><Securities>");
-    EXPECT_THROW(interface_ = new TQVInterfaceESignal(&Engine()), std::runtime_error);
+    EXPECT_THROW(interface_ = new TQVInterfaceESignal(Services(), &Engine()), std::runtime_error);
     EXPECT_TRUE(Engine().findChildren<TQVInterfaceESignal*>().isEmpty());
 }

@@ -2,7 +2,7 @@
 
 #include <QUrlQuery>
 
-#include "app/feedaddresslookup.h"
+#include "data/sharenet/feedaddresslookup.h"
 #include "sharenetfixture.h"
 
 namespace {
@@ -73,7 +73,7 @@ TEST_F(LookupTest, ASlowServerIsAbandonedAfterTheTimeout) {
 
 TEST_F(LookupTest, NoServerFallsBack) {
     Start(Options(), kFallback);
-    TQVFeedAddressLookup lookup({});
+    TQVFeedAddressLookup lookup({}, Engine().FeedServices(qvdsSNFeed).log);
     EXPECT_EQ(lookup.Lookup(QStringLiteral("127.0.0.1:1"), QStringLiteral("u"), QStringLiteral("p"),
                             kFallback),
               kFallback);

@@ -34,7 +34,7 @@ void SharenetTest::Start(const qvsim::SimOptions& options, const QString& fallba
 }
 
 TQVInterfaceSNet& SharenetTest::Connect() {
-    interface_ = new TQVInterfaceSNet(engine_.get());
+    interface_ = new TQVInterfaceSNet(engine_->SharenetServices(), engine_.get());
     WaitFor([this] { return interface_->IsEntitled(); });
     return *interface_;
 }

@@ -37,9 +37,10 @@ TEST_F(FeedTest, LogsInAndBecomesEntitled) {
     EXPECT_TRUE(Logged(QStringLiteral("SNFeed Event"))
                     .contains(QStringLiteral("SessionConnected (ErrCode=0)")));
     EXPECT_EQ(Logged(QStringLiteral("SNFeed Message")), QStringList({"LOA"}));
-    ASSERT_FALSE(frame_.snStates.empty());
-    EXPECT_NE(std::find(frame_.snStates.begin(), frame_.snStates.end(), FeedState::Ready),
-              frame_.snStates.end());
+    ASSERT_FALSE(frame_.states[qvdsSNFeed].empty());
+    EXPECT_NE(std::find(frame_.states[qvdsSNFeed].begin(), frame_.states[qvdsSNFeed].end(),
+                        FeedState::Ready),
+              frame_.states[qvdsSNFeed].end());
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
@@ -47,7 +48,7 @@ TEST_F(FeedTest, RefusedLogInShowsTheUserAndAMaskedPassword) {
     qvsim::SimOptions options = Options();
     options.faults.refuseLogin = true;
     Start(options);
-    interface_ = new TQVInterfaceSNet(&Engine());
+    interface_ = new TQVInterfaceSNet(Engine().SharenetServices(), &Engine());
     ASSERT_TRUE(WaitFor([this] { return !boxes_.Boxes().empty(); }));
     EXPECT_EQ(boxes_.Texts(), QStringList({"Sharenet Data Feed Login Denied! [trader:******]"}));
     EXPECT_FALSE(interface_->IsEntitled());
@@ -319,8 +320,9 @@ TEST_F(FeedTest, KeepAliveTimeoutMarksTheFeedFailedAndTheEngineReconnects) {
     EXPECT_EQ(
         Logged(QStringLiteral("SNFeed Event")).filter(QStringLiteral("Connection Timeout")).size(),
         1);
-    EXPECT_NE(std::find(frame_.snStates.begin(), frame_.snStates.end(), FeedState::Failed),
-              frame_.snStates.end());
+    EXPECT_NE(std::find(frame_.states[qvdsSNFeed].begin(), frame_.states[qvdsSNFeed].end(),
+                        FeedState::Failed),
+              frame_.states[qvdsSNFeed].end());
     ASSERT_TRUE(WaitFor([&sn] { return sn.IsEntitled(); }));
     EXPECT_EQ(sn.Feed()->SessionID(), QStringLiteral("SIM0002"));
     EXPECT_EQ(sn.GetNumBars(2), 0);
@@ -347,8 +349,9 @@ TEST_F(FeedTest, ASessionClosedByTheServerIsNotReconnected) {
     EXPECT_FALSE(sn.Feed()->IsConnected());
     Wait(200);
     EXPECT_TRUE(Logged(QStringLiteral("SN Reconnect")).isEmpty());
-    EXPECT_EQ(std::find(frame_.snStates.begin(), frame_.snStates.end(), FeedState::Failed),
-              frame_.snStates.end());
+    EXPECT_EQ(std::find(frame_.states[qvdsSNFeed].begin(), frame_.states[qvdsSNFeed].end(),
+                        FeedState::Failed),
+              frame_.states[qvdsSNFeed].end());
     // Requests still get their history; without a connection nothing is subscribed.
     EXPECT_EQ(sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("KRT"), qviDaily, 5), 1);
     EXPECT_EQ(sn.GetNumBars(1), 5);
@@ -411,12 +414,12 @@ TEST_F(FeedTest, UnreachableFeedHostIsReportedAsFailed) {
             .toUtf8());
     engine_.reset();
     engine_ = std::make_unique<TQVEngine>();
-    interface_ = new TQVInterfaceSNet(engine_.get());
+    interface_ = new TQVInterfaceSNet(engine_->SharenetServices(), engine_.get());
     ASSERT_TRUE(WaitFor([this] {
         return Logged(QStringLiteral("SNFeed Event")).contains(QStringLiteral("SocketError"));
     }));
     EXPECT_FALSE(interface_->IsEntitled());
-    EXPECT_EQ(frame_.snStates.back(), FeedState::Failed);
+    EXPECT_EQ(frame_.states[qvdsSNFeed].back(), FeedState::Failed);
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(IndexTest, MissingIndexIsEmpty) {
 TEST_F(IndexTest, UnreadableIndexFailsTheInterfaceWithALogEntry) {
     Start();
     WriteFileBytes(home_.DataPath() + QStringLiteral("/SNIndex.xml"), "<Index><Securities>");
-    EXPECT_THROW(TQVInterfaceSNet interface(&Engine()), std::runtime_error);
+    EXPECT_THROW(TQVInterfaceSNet interface(Engine().SharenetServices(), &Engine()),
+                 std::runtime_error);
     ASSERT_EQ(Logged(QStringLiteral("SNIndex")).size(), 1);
     EXPECT_TRUE(
         Logged(QStringLiteral("SNIndex")).front().startsWith(QStringLiteral("SNIndex.xml")));

@@ -1,18 +1,16 @@
-#include "app/feedaddresslookup.h"
+#include "data/sharenet/feedaddresslookup.h"
 
 #include <QBuffer>
 #include <QUrl>
 
-#include "app/engine.h"
+#include <utility>
+
 #include "base/version.h"
+#include "data/sharenet/snservices.h"
 
 namespace {
 
 int g_timeoutMs = 30000;
-
-void LogLookup(const QString& text) {
-    QVLog(QStringLiteral("SNIP"), text);
-}
 
 // The form body: every value URL-encoded, so that "&", "=", "+" or spaces in a user name or
 // password cannot break or add fields.
@@ -23,9 +21,21 @@ QByteArray FormBody(const QString& user, const QString& password) {
 
 }  // namespace
 
-TQVFeedAddressLookup::TQVFeedAddressLookup(const TQVProxySettings& proxy, QObject* parent)
-    : QObject(parent), lhttp(proxy) {
+TQVFeedAddressLookup::TQVFeedAddressLookup(const TQVProxySettings& proxy, TQVLogSink log,
+                                           QObject* parent)
+    : QObject(parent), lhttp(proxy), log_(std::move(log)) {
     lhttp.SetTimeout(g_timeoutMs);
+}
+
+QString TQVFeedAddressLookup::LookupFor(const TQVSharenetServices& services) {
+    TQVFeedAddressLookup lookup(services.proxy, services.feed.log);
+    return lookup.Lookup(services.webServer, services.user, services.password, services.feedHost);
+}
+
+void TQVFeedAddressLookup::LogLookup(const QString& text) const {
+    if (log_) {
+        log_(QStringLiteral("SNIP"), text, 1);
+    }
 }
 
 void TQVFeedAddressLookup::SetTimeoutMs(int ms) {
