@@ -42,12 +42,6 @@ TQVEngine* QVEngine() {
     return g_engine;
 }
 
-void QVLog(const QString& title, const QString& description, int level) {
-    if (g_engine) {
-        g_engine->Log(title, description, level);
-    }
-}
-
 TQVEngine::TQVEngine() : QWidget(nullptr, Qt::FramelessWindowHint) {
     g_engine = this;
     setWindowTitle(QStringLiteral("Quovale"));
@@ -167,6 +161,26 @@ void TQVEngine::Log(const QString& title, const QString& description, int level)
 void TQVEngine::ShowSupportLog(QWidget* parent) {
     TfrmLog window(logFile_.Entries(), parent);
     window.exec();
+}
+
+void TQVEngine::OnlineHelp() {
+    // An empty or unusable link fails quietly in the desktop's handler.
+    Platform::ShellOpen().Open(vendor_.HelpLink);
+}
+
+ReleaseNotice::AboutFacts TQVEngine::AboutFacts() const {
+    ReleaseNotice::AboutFacts facts;
+    facts.title = title_;
+    facts.noticeLine = vendor_.NoticeLine;
+    facts.version = Version::FileVersion();
+    facts.latestVersion = vendor_.LatestVersion;
+    facts.editionSuffix = Version::EditionSuffix();
+    facts.website = vendor_.Website;
+    return facts;
+}
+
+MessageBoxes& TQVEngine::Boxes() {
+    return Platform::Boxes();
 }
 
 void TQVEngine::ContactSupport() {

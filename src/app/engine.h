@@ -4,7 +4,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/mainframe.h"
 #include "app/usersettings.h"
 #include "app/vendorconfig.h"
 #include "base/logfile.h"
@@ -15,6 +14,8 @@
 #include "data/feedtable.h"
 #include "data/interfacedata.h"
 #include "data/sharenet/snservices.h"
+#include "mainwindow/mainenvironment.h"
+#include "mainwindow/mainframe.h"
 
 class QLabel;
 class TQVSplashPanel;
@@ -23,28 +24,32 @@ class TQVSetupWizard;
 // The program's engine: the start-up window (splash and setup wizard) and, behind it, the
 // per-user folders, the settings document, the log, the user's defaults and the feed table with
 // the data interfaces. It is created before the main window and destroyed after it, and it is
-// the one place that wires the data interfaces to the settings.
-class TQVEngine : public QWidget, public TQVFeedTable {
+// the one place that wires the data interfaces to the settings. The windows reach it only
+// through TQVMainEnvironment and TQVChartEnvironment, and the data interfaces not at all.
+class TQVEngine : public QWidget, public TQVMainEnvironment {
     Q_OBJECT
   public:
     TQVEngine();
     ~TQVEngine() override;
 
     // Identity and folders.
-    const QString& Title() const { return title_; }
+    const QString& Title() const override { return title_; }
     void SetTitle(const QString& suffix);
     const QString& DataPath() const { return dataPath_; }
-    const QString& TemplatePath() const { return templatePath_; }
+    const QString& TemplatePath() const override { return templatePath_; }
     const TQVVendorConfig& Vendor() const { return vendor_; }
 
-    // Log and support.
-    void Log(const QString& title, const QString& description, int level = 1);
+    // Log, help and support.
+    void Log(const QString& title, const QString& description, int level = 1) override;
     const TQVLogFile& LogFile() const { return logFile_; }
-    void ShowSupportLog(QWidget* parent);
-    void ContactSupport();
+    void ShowSupportLog(QWidget* parent) override;
+    void ContactSupport() override;
+    void OnlineHelp() override;
+    ReleaseNotice::AboutFacts AboutFacts() const override;
+    MessageBoxes& Boxes() override;
 
     // Waits ms milliseconds while processing window messages.
-    void Pause(quint32 ms);
+    void Pause(quint32 ms) override;
     // The splash's status line.
     void SetInformText(const QString& text);
     QString InformText() const;
@@ -53,45 +58,45 @@ class TQVEngine : public QWidget, public TQVFeedTable {
     TQVUserSettings& Settings() { return settings_; }
     QString SettingsFileName() const;
     int ReadInt(const QString& section, const QString& name, int fallback) const;
-    void WriteInt(const QString& section, const QString& name, int value);
+    void WriteInt(const QString& section, const QString& name, int value) override;
     QString ReadStr(const QString& section, const QString& name, const QString& fallback,
                     bool decipher) const;
     void WriteStr(const QString& section, const QString& name, const QString& text, bool encipher);
     int ReadSourceInt(TQVDataSource source, const QString& name, int fallback) const;
-    void WriteSourceInt(TQVDataSource source, const QString& name, int value);
+    void WriteSourceInt(TQVDataSource source, const QString& name, int value) override;
     QString ReadSourceStr(TQVDataSource source, const QString& name, const QString& fallback,
                           bool decipher) const;
     void WriteSourceStr(TQVDataSource source, const QString& name, const QString& text,
                         bool encipher);
 
-    void InitUserSettings();
+    void InitUserSettings() override;
     void LoadUserSettings();
 
     // User defaults. Each setter stores a changed value and writes it into the document.
-    int Top() const { return top_; }
-    int Left() const { return left_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    LayoutMode DefLayout() const { return defLayout_; }
-    void SetDefLayout(LayoutMode value);
-    TQVInterval DefInterval() const { return defInterval_; }
-    void SetDefInterval(TQVInterval value);
-    TQVDataSource DefDataSource() const { return defDataSource_; }
-    void SetDefDataSource(TQVDataSource value);
-    bool AutoZoom() const { return autoZoom_; }
-    void SetAutoZoom(bool value);
-    int DataDisplay() const { return dataDisplay_; }
-    void SetDataDisplay(int value);
-    int DataLoad() const { return dataLoad_; }
-    void SetDataLoad(int value);
-    const QString& DefTemplate() const { return defTemplate_; }
-    void SetDefTemplate(const QString& value);
+    int Top() const override { return top_; }
+    int Left() const override { return left_; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    LayoutMode DefLayout() const override { return defLayout_; }
+    void SetDefLayout(LayoutMode value) override;
+    TQVInterval DefInterval() const override { return defInterval_; }
+    void SetDefInterval(TQVInterval value) override;
+    TQVDataSource DefDataSource() const override { return defDataSource_; }
+    void SetDefDataSource(TQVDataSource value) override;
+    bool AutoZoom() const override { return autoZoom_; }
+    void SetAutoZoom(bool value) override;
+    int DataDisplay() const override { return dataDisplay_; }
+    void SetDataDisplay(int value) override;
+    int DataLoad() const override { return dataLoad_; }
+    void SetDataLoad(int value) override;
+    const QString& DefTemplate() const override { return defTemplate_; }
+    void SetDefTemplate(const QString& value) override;
     // The log-in of a data source that needs one.
-    QString Username(TQVDataSource source) const;
-    void SetUsername(TQVDataSource source, const QString& value);
+    QString Username(TQVDataSource source) const override;
+    void SetUsername(TQVDataSource source, const QString& value) override;
     QString Password(TQVDataSource source) const;
     // "****" (what the password boxes show) is ignored.
-    void SetPassword(TQVDataSource source, const QString& value);
+    void SetPassword(TQVDataSource source, const QString& value) override;
     QString SNUsername() const { return Username(qvdsSNFeed); }
     void SetSNUsername(const QString& value) { SetUsername(qvdsSNFeed, value); }
     QString SNPassword() const { return Password(qvdsSNFeed); }
@@ -109,7 +114,7 @@ class TQVEngine : public QWidget, public TQVFeedTable {
     // The work runs from the event loop, as the caller is the connection that goes.
     void Reconnect(TQVDataSource source);
     // The desktop data application's main window, found when its interface was created.
-    QWidget* ESWindow() const { return esWindow_; }
+    QWidget* ESWindow() const override { return esWindow_; }
 
     TQVInterfaceData* SNInterface() const { return Interface(qvdsSNFeed); }
     TQVInterfaceData* ESInterface() const { return Interface(qvdsESignal); }
@@ -126,8 +131,10 @@ class TQVEngine : public QWidget, public TQVFeedTable {
     TQVSharenetServices SharenetServices();
     TQVESignalServices ESignalServices();
 
-    bool StartupDone() const { return startupDone_; }
-    bool SettingsLoaded() const { return settingsLoaded_; }
+    bool StartupDone() const override { return startupDone_; }
+    bool SettingsLoaded() const override { return settingsLoaded_; }
+    void HideStartupWindow() override { hide(); }
+    void SetMainFrame(TQVMainFrame* frame) override { mainFrame_ = frame; }
     TQVSetupWizard* Wizard() const { return wizard_; }
 
   protected:
@@ -167,6 +174,9 @@ class TQVEngine : public QWidget, public TQVFeedTable {
     void BringUpFeed(const FeedRole& role);
     void SwitchFeed(const FeedRole& role, bool on);
     void RunReconnect(TQVDataSource source);
+    // The main window's light and status text, when there is a main window.
+    void ShowFeedState(TQVDataSource source, FeedState state);
+    void ShowStatusText(const QString& text);
 
     QString title_;
     QString programDrive_;
@@ -195,6 +205,7 @@ class TQVEngine : public QWidget, public TQVFeedTable {
     int rtdValue_ = 0;
 
     Feed feeds_[kDataSourceCount];
+    TQVMainFrame* mainFrame_ = nullptr;
     QWidget* esWindow_ = nullptr;
 
     bool startupDone_ = false;
@@ -208,6 +219,3 @@ class TQVEngine : public QWidget, public TQVFeedTable {
 
 // The one engine of the program; nullptr before it is created and after it is destroyed.
 TQVEngine* QVEngine();
-
-// Logs through the engine when there is one.
-void QVLog(const QString& title, const QString& description, int level = 1);

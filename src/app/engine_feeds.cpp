@@ -118,7 +118,7 @@ TQVFeedServices TQVEngine::FeedServices(TQVDataSource source) {
     services.log = [this](const QString& title, const QString& description, int level) {
         Log(title, description, level);
     };
-    services.setState = [source](FeedState state) { MainFrame::SetFeedState(source, state); };
+    services.setState = [this, source](FeedState state) { ShowFeedState(source, state); };
     return services;
 }
 
@@ -145,6 +145,18 @@ TQVESignalServices TQVEngine::ESignalServices() {
     return services;
 }
 
+void TQVEngine::ShowFeedState(TQVDataSource source, FeedState state) {
+    if (mainFrame_) {
+        mainFrame_->SetFeedState(source, state);
+    }
+}
+
+void TQVEngine::ShowStatusText(const QString& text) {
+    if (mainFrame_) {
+        mainFrame_->SetStatusText(text);
+    }
+}
+
 QString TQVEngine::LookupFeedAddress() {
     return TQVFeedAddressLookup::LookupFor(SharenetServices());
 }
@@ -159,8 +171,8 @@ void TQVEngine::LoadUserSettings() {
         bool& active = feeds_[source].active;
         active = IsChosen(source);
         if (!role.traits.loginGroup.isEmpty()) {
-            if (QVMainFrame()) {
-                QVMainFrame()->SetLoginVisible(source, active);
+            if (mainFrame_) {
+                mainFrame_->SetLoginVisible(source, active);
             }
             // A feed that logs in cannot do so without a user name; it is then not tried at all.
             active =
@@ -217,7 +229,7 @@ void TQVEngine::BringUpFeed(const FeedRole& role) {
         return;
     }
     if (role.applicationWindow) {
-        MainFrame::SetFeedState(source, FeedState::Ready);
+        ShowFeedState(source, FeedState::Ready);
     }
     Log(feed + QStringLiteral(" Active"), QStringLiteral("Yes"));
     SetInformText(InitialisingText(feed));
@@ -239,7 +251,7 @@ void TQVEngine::BringUpFeed(const FeedRole& role) {
     delete state.interface.data();
     Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
     Pause(500);
-    MainFrame::SetFeedState(source, FeedState::Failed);
+    ShowFeedState(source, FeedState::Failed);
     Log(feed + QStringLiteral(" Active"), QStringLiteral("No"));
     Platform::Boxes().Show(
         MessageKind::Information,
@@ -264,15 +276,15 @@ void TQVEngine::SwitchFeed(const FeedRole& role, bool on) {
     state.active = on;
     if (!on) {
         delete state.interface.data();
-        MainFrame::SetFeedState(source, FeedState::Off);
+        ShowFeedState(source, FeedState::Off);
         Log(feed + QStringLiteral(" Deactivated"), QStringLiteral("Yes"));
         return;
     }
     if (role.applicationWindow) {
-        MainFrame::SetFeedState(source, FeedState::Ready);
+        ShowFeedState(source, FeedState::Ready);
     }
     Log(feed + QStringLiteral(" Activated"), QStringLiteral("Yes"));
-    MainFrame::SetStatusText(InitialisingText(feed));
+    ShowStatusText(InitialisingText(feed));
     const QPointer<TQVInterfaceData> created = CreateFeed(role);
     const bool made = !created.isNull();
     if (WaitForEntitlement(created)) {
@@ -285,8 +297,8 @@ void TQVEngine::SwitchFeed(const FeedRole& role, bool on) {
         Log(feed + QLatin1String(role.failedSwitchTitle), QStringLiteral("No"));
         return;
     }
-    MainFrame::SetFeedState(source, FeedState::Failed);
-    MainFrame::SetStatusText(NotReceivedText(feed));
+    ShowFeedState(source, FeedState::Failed);
+    ShowStatusText(NotReceivedText(feed));
     Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
     state.active = false;
     delete state.interface.data();
@@ -296,8 +308,8 @@ void TQVEngine::SwitchFeed(const FeedRole& role, bool on) {
                                QStringLiteral(" could not be enabled as Quovale was unable to "
                                               "initialise the data interface. ") +
                                QLatin1String(role.switchFailureAdvice));
-    MainFrame::SetFeedState(source, FeedState::Off);
-    MainFrame::SetStatusText(QString());
+    ShowFeedState(source, FeedState::Off);
+    ShowStatusText(QString());
 }
 
 void TQVEngine::Reconnect(TQVDataSource source) {
@@ -323,8 +335,8 @@ void TQVEngine::RunReconnect(TQVDataSource source) {
         const QPointer<TQVInterfaceData> waiting = state.interface;
         if (WaitForEntitlement(waiting)) {
             Log(feed + QStringLiteral(" Entitled"), QStringLiteral("Yes"));
-            if (QVMainFrame()) {
-                QVMainFrame()->ReloadCharts(source);
+            if (mainFrame_) {
+                mainFrame_->ReloadCharts(source);
             }
             break;
         }

@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
     engine->show();
     engine->repaint();
 
-    auto* mainWindow = new TfrmMain();
+    auto* mainWindow = new TfrmMain(*engine);
     const int result = QApplication::exec();
 
     // The last created goes first: the main window, then the engine, which saves the settings.

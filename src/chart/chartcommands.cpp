@@ -11,8 +11,8 @@
 #include <QScrollBar>
 #include <QWidgetAction>
 
-#include "mainwindow/commandbar.h"
-#include "mainwindow/ribbongroup.h"
+#include "widgets/commandbar.h"
+#include "widgets/ribbongroup.h"
 
 namespace {
 

@@ -10,13 +10,11 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "app/engine.h"
 #include "base/platform/platform.h"
-#include "mainwindow/chartwindowlist.h"
-#include "mainwindow/layoutgeometry.h"
-#include "mainwindow/mainwindow.h"
-#include "mainwindow/ribbon.h"
-#include "mainwindow/ribbonicons.h"
+#include "widgets/chartwindowlist.h"
+#include "widgets/commandbar.h"
+#include "widgets/ribbon.h"
+#include "widgets/ribbonicons.h"
 
 namespace {
 
@@ -24,15 +22,11 @@ const QString kNewChart = QStringLiteral("New Chart");
 
 }  // namespace
 
-TfrmChart::TfrmChart(TfrmMain& main)
-    : main_(main), cmd_(TQVChartCommands::Create(this)), lblTitle_(new QLabel) {
+TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
+    : host_(host), env_(env), cmd_(TQVChartCommands::Create(this)), lblTitle_(new QLabel) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(RibbonIcons::NewChart());
-    if (QVEngine()->DefLayout() == LayoutMode::AutoMax) {
-        setGeometry(main_.AutoMaxChartRect());
-    } else {
-        resize(LayoutGeometry::kStandardChartSize);
-    }
+    host_.PlaceNewChart(*this);
 
     // The chart's drawing area: a white page under a one-line bold title.
     auto* page = new QWidget;
@@ -53,14 +47,14 @@ TfrmChart::TfrmChart(TfrmMain& main)
 
     tabText_ = captionText_ = kNewChart;
     setWindowTitle(kNewChart);
-    main_.ChartList().Add(this, kNewChart);
+    host_.ChartList().Add(this, kNewChart);
     ConnectCommands();
 }
 
 TfrmChart::~TfrmChart() {
-    main_.ChartDestroying(this);
-    main_.ChartList().Remove(this);
-    main_.RequestLayout();
+    host_.ChartDestroying(this);
+    host_.ChartList().Remove(this);
+    host_.RequestLayout();
 }
 
 void TfrmChart::ConnectCommands() {
@@ -68,15 +62,15 @@ void TfrmChart::ConnectCommands() {
         SelectInterval(static_cast<TQVInterval>(button->data().toInt()));
     });
     connect(cmd_.btnIntervalDefault, &QAction::triggered, this, [this] {
-        QVEngine()->SetDefInterval(interval_);
+        env_.SetDefInterval(interval_);
         UpdateDefaultIntervalButton();
     });
-    for (const TQVFeedTraits& feed : QVEngine()->Feeds()) {
+    for (const TQVFeedTraits& feed : env_.Feeds()) {
         connect(cmd_.SourceButton(feed.source), &QAction::triggered, this,
                 [this, source = feed.source] { SelectSource(source); });
     }
     connect(cmd_.btnSourceDefault, &QAction::triggered, this, [this] {
-        QVEngine()->SetDefDataSource(sourceKind_);
+        env_.SetDefDataSource(sourceKind_);
         cmd_.btnSourceDefault->setChecked(true);
     });
     connect(cmd_.btnDataRefresh, &QAction::triggered, this, &TfrmChart::ReloadChart);
@@ -117,19 +111,17 @@ void TfrmChart::showEvent(QShowEvent* event) {
 
 void TfrmChart::FirstShown() {
     firstShow_ = true;
-    TQVRibbon& ribbon = main_.Ribbon();
+    TQVRibbon& ribbon = host_.Ribbon();
     ribbon.SetTabVisible(QStringLiteral("Chart"), true);
     ribbon.ActivateTab(QStringLiteral("Chart"));
-
-    const TQVEngine* engine = QVEngine();
-    for (const TQVFeedTraits& feed : engine->Feeds()) {
+    for (const TQVFeedTraits& feed : env_.Feeds()) {
         QAction* button = cmd_.SourceButton(feed.source);
         button->setVisible(true);
-        button->setEnabled(engine->Active(feed.source));
+        button->setEnabled(env_.Active(feed.source));
     }
-    SelectSource(engine->SourceFallback(engine->DefDataSource()));
+    SelectSource(env_.SourceFallback(env_.DefDataSource()));
 
-    TQVBarManager& bars = main_.Bars();
+    TQVBarManager& bars = host_.Bars();
     bars.SetShown(QStringLiteral("Zoom"), true);
     bars.SetShown(QStringLiteral("Chart Windows"), true);
     bars.SetShown(QStringLiteral("Scroll"), true);
@@ -140,13 +132,13 @@ void TfrmChart::Activated() {
         activationPending_ = true;
         return;
     }
-    if (TQVBarSite* data = main_.Bars().Find(QStringLiteral("Data"))) {
+    if (TQVBarSite* data = host_.Bars().Find(QStringLiteral("Data"))) {
         if (data->Caption() != cmd_.tbarData->Caption()) {
             data->SetCaption(cmd_.tbarData->Caption());
         }
     }
-    main_.ChartList().SelectTab(this);
-    TQVRibbon& ribbon = main_.Ribbon();
+    host_.ChartList().SelectTab(this);
+    TQVRibbon& ribbon = host_.Ribbon();
     if (ribbon.ActiveTabCaption() != QLatin1String("Chart")) {
         ribbon.ActivateTab(QStringLiteral("Chart"));
     }
@@ -171,7 +163,7 @@ void TfrmChart::SelectSource(TQVDataSource kind) {
             button->setChecked(true);
         }
     }
-    cmd_.btnSourceDefault->setChecked(QVEngine()->DefDataSource() == sourceKind_);
+    cmd_.btnSourceDefault->setChecked(env_.DefDataSource() == sourceKind_);
     UpdateIntervalButtons();
 
     tabText_ = captionText_ = kNewChart;
@@ -189,7 +181,7 @@ void TfrmChart::SelectSource(TQVDataSource kind) {
 
 void TfrmChart::UpdateIntervalButtons() {
     // The intervals the source's feed serves; a source without a feed serves none.
-    const TQVFeedTraits* feed = QVEngine()->Traits(sourceKind_);
+    const TQVFeedTraits* feed = env_.Traits(sourceKind_);
     for (int interval = 0; interval < kIntervalCount; ++interval) {
         if (QAction* button = cmd_.intervalButtons[interval]) {
             button->setEnabled(feed && feed->Serves(static_cast<TQVInterval>(interval)));
@@ -198,8 +190,7 @@ void TfrmChart::UpdateIntervalButtons() {
 }
 
 TQVInterfaceData* TfrmChart::SourceInterface() const {
-    const TQVEngine* engine = QVEngine();
-    return engine->Active(sourceKind_) ? engine->Interface(sourceKind_) : nullptr;
+    return env_.Active(sourceKind_) ? env_.Interface(sourceKind_) : nullptr;
 }
 
 void TfrmChart::RefreshSymbolList() {
@@ -223,7 +214,7 @@ void TfrmChart::RefreshSymbolList() {
     }
     const QString caption = DataSourceName(sourceKind_);
     cmd_.tbarData->SetCaption(caption);
-    if (TQVBarSite* data = main_.Bars().Find(QStringLiteral("Data"))) {
+    if (TQVBarSite* data = host_.Bars().Find(QStringLiteral("Data"))) {
         data->SetCaption(caption);
     }
     cmd_.cbSecurity->setFocus();
@@ -249,13 +240,13 @@ void TfrmChart::SelectSymbol(const QString& text) {
     securitySource_.clear();
     cmd_.btnIntervalNew->setText(symbol_);
     if (symbol_.isEmpty()) {
-        SelectInterval(QVEngine()->DefInterval());
+        SelectInterval(env_.DefInterval());
         return;
     }
     TQVSymbolEntry entry;
     if (!FindEntry(symbol_, entry)) {
-        Platform::Boxes().Show(MessageKind::Error, QStringLiteral("Symbol not found in index!"),
-                               MessageButtons::Ok);
+        env_.Boxes().Show(MessageKind::Error, QStringLiteral("Symbol not found in index!"),
+                          MessageButtons::Ok);
         return;
     }
     securityName_ = entry.Name;
@@ -273,7 +264,7 @@ void TfrmChart::SelectInterval(TQVInterval interval) {
         // This window keeps its interval; the chosen one opens in a chart of its own.
         cmd_.btnIntervalNew->setChecked(false);
         CheckIntervalButton();
-        main_.OpenChart(sourceKind_, symbol_, interval);
+        host_.OpenChart(sourceKind_, symbol_, interval);
         return;
     }
     interval_ = interval;
@@ -299,7 +290,7 @@ void TfrmChart::CheckIntervalButton() {
 
 void TfrmChart::UpdateDefaultIntervalButton() {
     QAction* button = cmd_.btnIntervalDefault;
-    const bool isDefault = QVEngine()->DefInterval() == interval_;
+    const bool isDefault = env_.DefInterval() == interval_;
     button->setText(isDefault ? QStringLiteral("Default Interval")
                               : QStringLiteral("Set as Default"));
     button->setToolTip(isDefault
@@ -352,12 +343,12 @@ void TfrmChart::LoadHistory() {
     tabText_ = symbol_ + QStringLiteral(" (") + IntervalShortCode(interval_) + QLatin1Char(')');
     UpdateCaptions();
     SetChartTitle(captionText_ + QStringLiteral(" - Requesting History...."));
-    main_.SetStatusText(QStringLiteral("Requesting History...."));
+    host_.SetStatusText(QStringLiteral("Requesting History...."));
 }
 
 void TfrmChart::UpdateCaptions() {
     setWindowTitle(captionText_);
-    main_.ChartList().Rename(this, captionText_, tabText_);
+    host_.ChartList().Rename(this, captionText_, tabText_);
 }
 
 void TfrmChart::closeEvent(QCloseEvent* event) {
@@ -369,11 +360,11 @@ void TfrmChart::closeEvent(QCloseEvent* event) {
         }
     }
     if (lastChart) {
-        TQVBarManager& bars = main_.Bars();
+        TQVBarManager& bars = host_.Bars();
         bars.SetShown(QStringLiteral("Scroll"), false);
         bars.SetShown(QStringLiteral("Chart Windows"), false);
         bars.SetShown(QStringLiteral("Zoom"), false);
-        TQVRibbon& ribbon = main_.Ribbon();
+        TQVRibbon& ribbon = host_.Ribbon();
         ribbon.SetTabVisible(QStringLiteral("Edit"), false);
         ribbon.SetTabVisible(QStringLiteral("Chart"), false);
         ribbon.ActivateTab(QStringLiteral("Home"));

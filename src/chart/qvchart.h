@@ -4,24 +4,27 @@
 #include <QString>
 
 #include "chart/chartcommands.h"
+#include "chart/chartenvironment.h"
+#include "chart/charthost.h"
 #include "data/barmodel.h"
 
 class QLabel;
-class TfrmMain;
 class TQVInterfaceData;
 struct TQVSymbolEntry;
 
 // A chart window: one security at one bar interval from one data source, shown as a child
-// window of the main window. It registers in the main window's Charts list and tab strip, keeps
-// its captions there, and offers its commands to the main window's groups of the same names
-// while it is the active chart.
+// window of its host, the main window. It registers in the host's Charts list and tab strip,
+// keeps its captions there, and offers its commands to the host's groups of the same names
+// while it is the active chart. It reaches the feeds and the user's defaults through its
+// environment, and never asks which feed it talks to.
 //
 // This is the window's frame: data source, symbol and interval choice, captions and titles,
 // and reloading. The chart drawing, its series data source and indicators build on it.
 class TfrmChart : public QMdiSubWindow {
     Q_OBJECT
   public:
-    explicit TfrmChart(TfrmMain& main);
+    // Host and environment outlive the window.
+    TfrmChart(TQVChartHost& host, TQVChartEnvironment& env);
     ~TfrmChart() override;
 
     TQVDataSource SourceKind() const { return sourceKind_; }
@@ -63,7 +66,8 @@ class TfrmChart : public QMdiSubWindow {
     bool FindEntry(const QString& symbol, TQVSymbolEntry& entry) const;
     void SymbolReturnPressed();
 
-    TfrmMain& main_;
+    TQVChartHost& host_;
+    TQVChartEnvironment& env_;
     TQVChartCommands cmd_;
     QLabel* lblTitle_;
 

@@ -4,11 +4,10 @@
 #include <QAction>
 #include <QPointer>
 
-#include "app/engine.h"
 #include "base/platform/platform.h"
-#include "mainwindow/chartwindowlist.h"
-#include "mainwindow/feedindicator.h"
 #include "mainwindow/mainwindow.h"
+#include "widgets/chartwindowlist.h"
+#include "widgets/feedindicator.h"
 
 namespace {
 
@@ -39,16 +38,15 @@ QAction* TQVMainCommands::SourceSwitch(TQVDataSource source) const {
 }
 
 void TfrmMain::ConnectFeedSwitches() {
-    for (const TQVFeedTraits& feed : QVEngine()->Feeds()) {
+    for (const TQVFeedTraits& feed : env_.Feeds()) {
         connect(cmd_.SourceSwitch(feed.source), &QAction::triggered, this,
                 [this, source = feed.source] { FeedSwitchClicked(source); });
     }
 }
 
 void TfrmMain::ShowFeedSwitches() {
-    const TQVEngine* engine = QVEngine();
-    for (const TQVFeedTraits& feed : engine->Feeds()) {
-        const bool active = engine->Active(feed.source);
+    for (const TQVFeedTraits& feed : env_.Feeds()) {
+        const bool active = env_.Active(feed.source);
         QAction* button = cmd_.SourceSwitch(feed.source);
         sourceStatus_->SetIndicatorVisible(feed.source, true);
         button->setVisible(true);
@@ -58,40 +56,39 @@ void TfrmMain::ShowFeedSwitches() {
 }
 
 void TfrmMain::FeedSwitchClicked(TQVDataSource source) {
-    TQVEngine* engine = QVEngine();
     QAction* button = cmd_.SourceSwitch(source);
     const QPointer<TfrmMain> self(this);
     if (!charts_->IsEmpty()) {
-        Platform::Boxes().Show(
+        env_.Boxes().Show(
             MessageKind::Information,
             QStringLiteral("Please close all charts before enabling or disabling Data Sources."),
             MessageButtons::Ok);
     } else {
-        if (!engine->Active(source)) {
+        if (!env_.Active(source)) {
             // Switching on waits for the service while events are served.
-            engine->SetActive(source, true);
+            env_.SetActive(source, true);
             if (!self) {
                 return;
             }
-            if (engine->Active(source)) {
+            if (env_.Active(source)) {
                 button->setToolTip(DisableHint(source));
             }
-        } else if (Platform::Boxes().Show(MessageKind::Confirmation,
-                                          DisableHint(source) + QLatin1Char('?'),
-                                          MessageButtons::YesNo) == MessageAnswer::Yes) {
-            engine->SetActive(source, false);
+        } else if (env_.Boxes().Show(MessageKind::Confirmation,
+                                     DisableHint(source) + QLatin1Char('?'),
+                                     MessageButtons::YesNo) == MessageAnswer::Yes) {
+            env_.SetActive(source, false);
             button->setToolTip(EnableHint(source));
             // The default source goes to a feed that is still active, if there is one.
-            const TQVDataSource fallback = engine->SourceFallback(source);
-            if (engine->DefDataSource() == source && fallback != qvdsNone) {
-                engine->SetDefDataSource(fallback);
+            const TQVDataSource fallback = env_.SourceFallback(source);
+            if (env_.DefDataSource() == source && fallback != qvdsNone) {
+                env_.SetDefDataSource(fallback);
             }
         }
         if (!self) {
             return;
         }
-        engine->WriteSourceInt(source, QStringLiteral("Enabled"), engine->Active(source) ? 1 : 0);
+        env_.WriteSourceInt(source, QStringLiteral("Enabled"), env_.Active(source) ? 1 : 0);
         UpdateNewChartEnabled();
     }
-    button->setChecked(engine->Active(source));
+    button->setChecked(env_.Active(source));
 }

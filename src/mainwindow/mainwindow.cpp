@@ -9,13 +9,12 @@
 #include <QStatusBar>
 #include <QTabBar>
 
-#include "app/engine.h"
 #include "base/platform/platform.h"
-#include "mainwindow/chartwindowlist.h"
-#include "mainwindow/feedindicator.h"
 #include "mainwindow/layoutgeometry.h"
-#include "mainwindow/rangespinbox.h"
-#include "mainwindow/ribbon.h"
+#include "widgets/chartwindowlist.h"
+#include "widgets/feedindicator.h"
+#include "widgets/rangespinbox.h"
+#include "widgets/ribbon.h"
 
 namespace {
 
@@ -27,17 +26,15 @@ constexpr int kTabStripReserveOnResize = 555;
 
 }  // namespace
 
-TfrmMain::TfrmMain() {
-    // The engine reports feed states and status texts to this window during start-up.
-    SetQVMainFrame(this);
+TfrmMain::TfrmMain(TQVMainEnvironment& env) : env_(env) {
     BuildWindow();
+    // The engine reports feed states and status texts to this window during start-up.
+    env_.SetMainFrame(this);
     SetColorScheme(QStringLiteral("Blue"));
-
-    TQVEngine* engine = QVEngine();
-    engine->InitUserSettings();
-    while (!PumpUntil([engine] { return engine->StartupDone(); }, UINT32_MAX)) {
+    env_.InitUserSettings();
+    while (!PumpUntil([this] { return env_.StartupDone(); }, UINT32_MAX)) {
     }
-    if (engine->SettingsLoaded()) {
+    if (env_.SettingsLoaded()) {
         FinishStartup();
         show();
     } else {
@@ -50,14 +47,11 @@ TfrmMain::~TfrmMain() {
     for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
         delete window;
     }
-    if (QVMainFrame() == this) {
-        SetQVMainFrame(nullptr);
-    }
+    env_.SetMainFrame(nullptr);
 }
 
 void TfrmMain::FinishStartup() {
-    TQVEngine* engine = QVEngine();
-    setWindowTitle(engine->Title());
+    setWindowTitle(env_.Title());
     watchPanels_.Hide();
     bars_.SetShown(QStringLiteral("Watchlists"), false);
     bars_.SetShown(QStringLiteral("SuperScan"), false);
@@ -71,8 +65,7 @@ void TfrmMain::StartdownTimerFired() {
 }
 
 void TfrmMain::UpdateNewChartEnabled() {
-    const TQVEngine* engine = QVEngine();
-    cmd_.btnChartNew->setEnabled(engine->AnyActive());
+    cmd_.btnChartNew->setEnabled(env_.AnyActive());
 }
 
 void TfrmMain::SetTabStripWidth(int reserved) {
@@ -88,10 +81,9 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::ShowHandler() {
-    TQVEngine* engine = QVEngine();
-    resize(engine->Width(), engine->Height());
-    if (engine->Top() >= 0) {
-        move(engine->Left(), engine->Top());
+    resize(env_.Width(), env_.Height());
+    if (env_.Top() >= 0) {
+        move(env_.Left(), env_.Top());
     }
     SetTabStripWidth(kTabStripReserveAtShow);
 
@@ -107,29 +99,29 @@ void TfrmMain::ShowHandler() {
         bars_.SetShown(QLatin1String(bar), false);
     }
 
-    cmd_.spinDataDisplay->ShowValue(engine->DataDisplay());
-    cmd_.spinDataLoad->ShowValue(engine->DataLoad());
-    cmd_.btnAutoZoom->setChecked(engine->AutoZoom());
+    cmd_.spinDataDisplay->ShowValue(env_.DataDisplay());
+    cmd_.spinDataLoad->ShowValue(env_.DataLoad());
+    cmd_.btnAutoZoom->setChecked(env_.AutoZoom());
 
     ShowFeedSwitches();
-    for (const TQVFeedTraits& feed : engine->Feeds()) {
+    for (const TQVFeedTraits& feed : env_.Feeds()) {
         if (!feed.loginGroup.isEmpty() && bars_.Find(feed.loginGroup)->IsShown()) {
             ShowUsername(feed.source);
             ShowPassword(feed.source);
         }
     }
 
-    cmd_.btnAutoTile->setChecked(engine->DefLayout() == LayoutMode::AutoTile);
-    cmd_.btnAutoMax->setChecked(engine->DefLayout() == LayoutMode::AutoMax);
-    ApplyLayout(engine->DefLayout());
+    cmd_.btnAutoTile->setChecked(env_.DefLayout() == LayoutMode::AutoTile);
+    cmd_.btnAutoMax->setChecked(env_.DefLayout() == LayoutMode::AutoMax);
+    ApplyLayout(env_.DefLayout());
 
     // The data application's window stays behind ours.
-    if (QWidget* eSignal = engine->ESWindow()) {
+    if (QWidget* eSignal = env_.ESWindow()) {
         eSignal->lower();
     }
     raise();
     activateWindow();
-    engine->hide();
+    env_.HideStartupWindow();
     upgradePending_ = true;
     // The layout timer makes the one check for a later release.
     RequestLayout();
@@ -141,7 +133,7 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
         return;
     }
     SetTabStripWidth(kTabStripReserveOnResize);
-    if (QVEngine()->DefLayout() == LayoutMode::AutoTile) {
+    if (env_.DefLayout() == LayoutMode::AutoTile) {
         ApplyLayout(LayoutMode::AutoTile);
     }
 }
@@ -155,12 +147,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         }
     }
     // After an abandoned start-up the window was never placed, so there is nothing to keep.
-    TQVEngine* engine = QVEngine();
-    if (engine->SettingsLoaded()) {
-        engine->WriteInt(kDefaults, QStringLiteral("Width"), width());
-        engine->WriteInt(kDefaults, QStringLiteral("Height"), height());
-        engine->WriteInt(kDefaults, QStringLiteral("Top"), y());
-        engine->WriteInt(kDefaults, QStringLiteral("Left"), x());
+    if (env_.SettingsLoaded()) {
+        env_.WriteInt(kDefaults, QStringLiteral("Width"), width());
+        env_.WriteInt(kDefaults, QStringLiteral("Height"), height());
+        env_.WriteInt(kDefaults, QStringLiteral("Top"), y());
+        env_.WriteInt(kDefaults, QStringLiteral("Left"), x());
     }
     event->accept();
 }
@@ -178,7 +169,7 @@ QString TfrmMain::StatusText() const {
 }
 
 void TfrmMain::SetLoginVisible(TQVDataSource source, bool visible) {
-    const TQVFeedTraits* feed = QVEngine()->Traits(source);
+    const TQVFeedTraits* feed = env_.Traits(source);
     if (feed && !feed->loginGroup.isEmpty()) {
         bars_.SetShown(feed->loginGroup, visible);
     }

@@ -5,10 +5,14 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/mainframe.h"
+#include <functional>
+
+#include "chart/charthost.h"
 #include "data/barmodel.h"
-#include "mainwindow/commandbar.h"
+#include "mainwindow/mainenvironment.h"
+#include "mainwindow/mainframe.h"
 #include "mainwindow/watchpanels.h"
+#include "widgets/commandbar.h"
 
 class QAction;
 class QLabel;
@@ -18,7 +22,6 @@ class QMdiSubWindow;
 class TfrmChart;
 class TQVChartWindowList;
 class TQVDataSourceStatus;
-class TQVEngine;
 struct TQVFeedTraits;
 class TQVKeyTips;
 class TQVRangeSpinBox;
@@ -70,10 +73,11 @@ struct TQVMainCommands {
 // The application's frame: a ribbon window hosting the chart windows as child windows. It
 // finishes the start-up the engine began, arranges the charts by the user's layout mode, shows
 // the feeds' states, switches feeds on and off, and stores its placement when it closes.
-class TfrmMain : public QMainWindow, public TQVMainFrame {
+class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
     Q_OBJECT
   public:
-    TfrmMain();
+    // Finishes the start-up the environment began; the environment outlives the window.
+    explicit TfrmMain(TQVMainEnvironment& env);
     ~TfrmMain() override;
 
     // What the engine and the data interfaces ask of the main window.
@@ -84,24 +88,25 @@ class TfrmMain : public QMainWindow, public TQVMainFrame {
 
     // Chart windows.
     TfrmChart* NewChart();
-    TfrmChart* OpenChart(TQVDataSource source, const QString& symbol, TQVInterval interval);
+    TfrmChart* OpenChart(TQVDataSource source, const QString& symbol,
+                         TQVInterval interval) override;
     // The chart windows in the order of the Charts list.
     QList<TfrmChart*> Charts() const;
     // The chart whose commands the ribbon offers, or nullptr.
     TfrmChart* ActiveChart() const;
-    void RequestLayout();
+    void RequestLayout() override;
     void ApplyLayout(LayoutMode mode);
     void ArrangeCharts(ArrangeMode mode);
     ArrangeMode Arrangement() const { return arrangement_; }
     // Where a chart window opened in the AutoMax layout is placed before it is maximised.
     QRect AutoMaxChartRect() const;
-    // A chart window tells the main window it is being destroyed.
-    void ChartDestroying(TfrmChart* chart);
+    void PlaceNewChart(QMdiSubWindow& chart) const override;
+    void ChartDestroying(TfrmChart* chart) override;
 
     // The parts of the frame the chart windows work with.
-    TQVRibbon& Ribbon() const { return *ribbon_; }
-    TQVBarManager& Bars() { return bars_; }
-    TQVChartWindowList& ChartList() const { return *charts_; }
+    TQVRibbon& Ribbon() const override { return *ribbon_; }
+    TQVBarManager& Bars() override { return bars_; }
+    TQVChartWindowList& ChartList() const override { return *charts_; }
     QMdiArea* MdiArea() const { return mdiArea_; }
     TQVDataSourceStatus& DataSourceStatus() const { return *sourceStatus_; }
     QString StatusText() const;
@@ -150,8 +155,8 @@ class TfrmMain : public QMainWindow, public TQVMainFrame {
 
     // Options (mainwindow_options.cpp).
     void AutoZoomClicked();
-    void ConnectDataSpin(TQVRangeSpinBox* spin, void (TQVEngine::*setter)(int),
-                         int (TQVEngine::*getter)() const);
+    void ConnectDataSpin(TQVRangeSpinBox* spin, const std::function<void(int)>& store,
+                         const std::function<int()>& stored);
     void ConnectLoginBoxes(TQVDataSource source);
     void UsernameEdited(TQVDataSource source, const QString& text);
     void ShowUsername(TQVDataSource source);
@@ -169,6 +174,7 @@ class TfrmMain : public QMainWindow, public TQVMainFrame {
     void ShowFeedSwitches();
     void FeedSwitchClicked(TQVDataSource source);
 
+    TQVMainEnvironment& env_;
     TQVRibbon* ribbon_ = nullptr;
     TQVBarManager bars_;
     TQVChartWindowList* charts_ = nullptr;

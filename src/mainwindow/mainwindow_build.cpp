@@ -12,16 +12,17 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "app/engine.h"
-#include "mainwindow/chartwindowlist.h"
-#include "mainwindow/dockbar.h"
-#include "mainwindow/feedindicator.h"
-#include "mainwindow/keytips.h"
+#include <iterator>
+
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/rangespinbox.h"
-#include "mainwindow/ribbon.h"
-#include "mainwindow/ribbongroup.h"
-#include "mainwindow/ribbonicons.h"
+#include "widgets/chartwindowlist.h"
+#include "widgets/dockbar.h"
+#include "widgets/feedindicator.h"
+#include "widgets/keytips.h"
+#include "widgets/rangespinbox.h"
+#include "widgets/ribbon.h"
+#include "widgets/ribbongroup.h"
+#include "widgets/ribbonicons.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ void TfrmMain::BuildToolsTab() {
          cmd_.btnBlackStyle});
     bars_.Register(options);
 
-    for (const TQVFeedTraits& feed : QVEngine()->Feeds()) {
+    for (const TQVFeedTraits& feed : env_.Feeds()) {
         if (!feed.loginGroup.isEmpty()) {
             BuildLoginGroup(feed);
         }
@@ -243,7 +244,16 @@ void TfrmMain::BuildBottomBars() {
 }
 
 void TfrmMain::BuildStatusBar() {
-    sourceStatus_ = new TQVDataSourceStatus(this);
+    // One light per kind of data source, indexed by the kind; the feeds' are revealed later.
+    static const char* const kStateTimers[] = {"tmrSNState", "tmrESState", "tmrMSState",
+                                               "tmrSNDNState"};
+    QList<TQVDataSourceStatus::Light> lights;
+    static_assert(std::size(kStateTimers) == qvdsNone);
+    for (int source = 0; source < qvdsNone; ++source) {
+        lights.append({DataSourceName(static_cast<TQVDataSource>(source)),
+                       QLatin1String(kStateTimers[source])});
+    }
+    sourceStatus_ = new TQVDataSourceStatus(lights, this);
     statusText_ = new QLabel(this);
     statusText_->setObjectName(QStringLiteral("StatusText"));
     statusText_->setFixedWidth(kStatusTextWidth);
@@ -275,11 +285,15 @@ void TfrmMain::ConnectCommands() {
     connect(cmd_.btnAbout, &QAction::triggered, this, &TfrmMain::About);
 
     connect(cmd_.btnAutoZoom, &QAction::triggered, this, &TfrmMain::AutoZoomClicked);
-    ConnectDataSpin(cmd_.spinDataLoad, &TQVEngine::SetDataLoad, &TQVEngine::DataLoad);
-    ConnectDataSpin(cmd_.spinDataDisplay, &TQVEngine::SetDataDisplay, &TQVEngine::DataDisplay);
+    ConnectDataSpin(
+        cmd_.spinDataLoad, [this](int value) { env_.SetDataLoad(value); },
+        [this] { return env_.DataLoad(); });
+    ConnectDataSpin(
+        cmd_.spinDataDisplay, [this](int value) { env_.SetDataDisplay(value); },
+        [this] { return env_.DataDisplay(); });
     connect(cmd_.btnBlackStyle, &QAction::triggered, this,
             [this] { SetColorScheme(QStringLiteral("Black")); });
-    for (const TQVFeedTraits& feed : QVEngine()->Feeds()) {
+    for (const TQVFeedTraits& feed : env_.Feeds()) {
         if (cmd_.logins[feed.source].username) {
             ConnectLoginBoxes(feed.source);
         }

@@ -4,13 +4,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/engine.h"
 #include "chart/qvchart.h"
-#include "mainwindow/chartwindowlist.h"
 #include "mainwindow/mainwindow.h"
+#include "widgets/chartwindowlist.h"
 
 TfrmChart* TfrmMain::NewChart() {
-    const QPointer<TfrmChart> chart(new TfrmChart(*this));
+    const QPointer<TfrmChart> chart(new TfrmChart(*this, env_));
     mdiArea_->addSubWindow(chart);
     chart->show();
     if (!chart) {
@@ -21,7 +20,7 @@ TfrmChart* TfrmMain::NewChart() {
     if (!chart) {
         return nullptr;
     }
-    switch (QVEngine()->DefLayout()) {
+    switch (env_.DefLayout()) {
         case LayoutMode::AutoMax:
             if (!chart->isMaximized()) {
                 chart->showMaximized();
@@ -73,7 +72,7 @@ void TfrmMain::ReloadCharts(TQVDataSource source) {
     for (const QPointer<TfrmChart>& chart : charts) {
         if (chart && chart->SourceKind() == source) {
             chart->ReloadChart();
-            QVEngine()->Pause(5000);
+            env_.Pause(5000);
         }
     }
 }

@@ -7,14 +7,11 @@
 #include <QStatusBar>
 #include <QStyle>
 
-#include "app/engine.h"
-#include "base/platform/platform.h"
-#include "base/version.h"
 #include "chart/qvchart.h"
 #include "mainwindow/layoutgeometry.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/releasenotice.h"
-#include "mainwindow/ribbon.h"
+#include "widgets/ribbon.h"
 
 void TfrmMain::RequestLayout() {
     tmrLayout_.start();
@@ -22,7 +19,7 @@ void TfrmMain::RequestLayout() {
 
 void TfrmMain::LayoutTimerFired() {
     tmrLayout_.stop();
-    if (QVEngine()->DefLayout() == LayoutMode::AutoTile) {
+    if (env_.DefLayout() == LayoutMode::AutoTile) {
         ApplyLayout(LayoutMode::AutoTile);
     }
     if (upgradePending_) {
@@ -33,13 +30,20 @@ void TfrmMain::LayoutTimerFired() {
 }
 
 void TfrmMain::ShowLaterReleaseNotice() {
-    const TQVVendorConfig& vendor = QVEngine()->Vendor();
-    if (ReleaseNotice::IsLaterRelease(Version::FileVersion(), vendor.LatestVersion)) {
-        Platform::Boxes().Show(
-            MessageKind::Information,
-            ReleaseNotice::LaterReleaseSentence(Version::EditionSuffix(),
-                                                ReleaseNotice::WebsiteHost(vendor.Website)),
-            MessageButtons::Ok);
+    const ReleaseNotice::AboutFacts facts = env_.AboutFacts();
+    if (ReleaseNotice::IsLaterRelease(facts.version, facts.latestVersion)) {
+        env_.Boxes().Show(MessageKind::Information,
+                          ReleaseNotice::LaterReleaseSentence(
+                              facts.editionSuffix, ReleaseNotice::WebsiteHost(facts.website)),
+                          MessageButtons::Ok);
+    }
+}
+
+void TfrmMain::PlaceNewChart(QMdiSubWindow& chart) const {
+    if (env_.DefLayout() == LayoutMode::AutoMax) {
+        chart.setGeometry(AutoMaxChartRect());
+    } else {
+        chart.resize(LayoutGeometry::kStandardChartSize);
     }
 }
 
@@ -48,8 +52,7 @@ QRect TfrmMain::AutoMaxChartRect() const {
 }
 
 void TfrmMain::ApplyLayout(LayoutMode mode) {
-    TQVEngine* engine = QVEngine();
-    const LayoutMode previous = engine->DefLayout();
+    const LayoutMode previous = env_.DefLayout();
     const QList<TfrmChart*> charts = Charts();
     switch (mode) {
         case LayoutMode::Standard:
@@ -92,7 +95,7 @@ void TfrmMain::ApplyLayout(LayoutMode mode) {
             }
             break;
     }
-    engine->SetDefLayout(mode);
+    env_.SetDefLayout(mode);
     // Let the windows settle; a layout applied while doing so does not pump again.
     if (!applyingLayout_) {
         applyingLayout_ = true;

@@ -4,31 +4,28 @@
 #include <QEvent>
 #include <QLineEdit>
 
-#include "app/engine.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/rangespinbox.h"
+#include "widgets/rangespinbox.h"
 
 namespace {
 const QString kPasswordShown = QStringLiteral("****");
 }  // namespace
 
 void TfrmMain::AutoZoomClicked() {
-    QVEngine()->SetAutoZoom(cmd_.btnAutoZoom->isChecked());
+    env_.SetAutoZoom(cmd_.btnAutoZoom->isChecked());
 }
 
-void TfrmMain::ConnectDataSpin(TQVRangeSpinBox* spin, void (TQVEngine::*setter)(int),
-                               int (TQVEngine::*getter)() const) {
+void TfrmMain::ConnectDataSpin(TQVRangeSpinBox* spin, const std::function<void(int)>& store,
+                               const std::function<int()>& stored) {
     // A typed value is stored only within the box's range; the arrows always store theirs.
-    connect(spin, &TQVRangeSpinBox::Typed, this, [spin, setter](int value) {
+    connect(spin, &TQVRangeSpinBox::Typed, this, [spin, store](int value) {
         if (spin->InRange(value)) {
-            (QVEngine()->*setter)(value);
+            store(value);
         }
     });
-    connect(spin, &TQVRangeSpinBox::Stepped, this,
-            [setter](int value) { (QVEngine()->*setter)(value); });
+    connect(spin, &TQVRangeSpinBox::Stepped, this, store);
     // Leaving shows the stored value again, which undoes an entry outside the range.
-    connect(spin, &TQVRangeSpinBox::Left, this,
-            [spin, getter] { spin->ShowValue((QVEngine()->*getter)()); });
+    connect(spin, &TQVRangeSpinBox::Left, this, [spin, stored] { spin->ShowValue(stored()); });
 }
 
 void TfrmMain::ConnectLoginBoxes(TQVDataSource source) {
@@ -36,7 +33,7 @@ void TfrmMain::ConnectLoginBoxes(TQVDataSource source) {
     connect(boxes.username, &QLineEdit::textEdited, this,
             [this, source](const QString& text) { UsernameEdited(source, text); });
     connect(boxes.password, &QLineEdit::textEdited, this,
-            [source](const QString& text) { QVEngine()->SetPassword(source, text); });
+            [this, source](const QString& text) { env_.SetPassword(source, text); });
     connect(boxes.username, &QLineEdit::editingFinished, this,
             [this, source] { ShowUsername(source); });
     connect(boxes.password, &QLineEdit::editingFinished, this,
@@ -45,13 +42,12 @@ void TfrmMain::ConnectLoginBoxes(TQVDataSource source) {
 }
 
 void TfrmMain::UsernameEdited(TQVDataSource source, const QString& text) {
-    TQVEngine* engine = QVEngine();
-    engine->SetUsername(source, text);
-    engine->WriteSourceInt(source, QStringLiteral("Enabled"), 1);
+    env_.SetUsername(source, text);
+    env_.WriteSourceInt(source, QStringLiteral("Enabled"), 1);
 }
 
 void TfrmMain::ShowUsername(TQVDataSource source) {
-    cmd_.logins[source].username->setText(QVEngine()->Username(source));
+    cmd_.logins[source].username->setText(env_.Username(source));
 }
 
 void TfrmMain::ShowPassword(TQVDataSource source) {

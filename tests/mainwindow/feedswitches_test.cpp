@@ -4,8 +4,8 @@
 
 #include "data/esignal/simhooks.h"
 #include "loopbacksimulator.h"
-#include "mainwindow/feedindicator.h"
 #include "mainwindowfixture.h"
+#include "widgets/feedindicator.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "chart/qvchart.h"
-#include "mainwindow/chartwindowlist.h"
 #include "mainwindow/layoutgeometry.h"
-#include "mainwindow/ribbon.h"
-#include "mainwindow/ribbongroup.h"
 #include "mainwindowfixture.h"
+#include "widgets/chartwindowlist.h"
+#include "widgets/ribbon.h"
+#include "widgets/ribbongroup.h"
 
 namespace {
 

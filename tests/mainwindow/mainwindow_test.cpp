@@ -12,12 +12,12 @@
 
 #include "app/supportlogwindow.h"
 #include "chart/qvchart.h"
-#include "mainwindow/feedindicator.h"
-#include "mainwindow/rangespinbox.h"
-#include "mainwindow/ribbon.h"
-#include "mainwindow/ribbongroup.h"
 #include "mainwindow/watchpanels.h"
 #include "mainwindowfixture.h"
+#include "widgets/feedindicator.h"
+#include "widgets/rangespinbox.h"
+#include "widgets/ribbon.h"
+#include "widgets/ribbongroup.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, AbandonedStartUpClosesWithoutStoringAPlacement) {
     // No settings file: the wizard shows; closing the splash abandons start-up.
     CreateEngine();
     platform_.clock.After(1000, [this] { Engine().close(); });
-    main_ = std::make_unique<TfrmMain>();
+    main_ = std::make_unique<TfrmMain>(Engine());
     EXPECT_TRUE(Engine().StartupDone());
     EXPECT_FALSE(Engine().SettingsLoaded());
     EXPECT_FALSE(main_->isVisible());
@@ -221,7 +221,8 @@ TEST_F(MainWindowTest, FeedIndicatorColoursAndTheReturnFromActivity) {
 
 TEST_F(MainWindowTest, StatusTextPanel) {
     TfrmMain& main = CreateMain();
-    MainFrame::SetStatusText(QStringLiteral("Initialising Interface to Sharenet Data Feed...."));
+    static_cast<TQVMainFrame&>(main).SetStatusText(
+        QStringLiteral("Initialising Interface to Sharenet Data Feed...."));
     EXPECT_EQ(main.StatusText(),
               QStringLiteral("Initialising Interface to Sharenet Data Feed...."));
     EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("StatusText"))->width(), 200);

@@ -48,7 +48,7 @@ class MainWindowTest : public EngineTest {
                                .toUtf8() +
                            vendorExtra.toUtf8());
         CreateEngine();
-        main_ = std::make_unique<TfrmMain>();
+        main_ = std::make_unique<TfrmMain>(Engine());
         return *main_;
     }
 

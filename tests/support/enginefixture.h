@@ -8,14 +8,15 @@
 #include "fakes.h"
 #include "tempdatahome.h"
 
-// A test with a fresh data home, the fake platform services, a recording main frame and an
-// engine created on demand (creation writes the start-up log entries).
+// A test with a fresh data home, the fake platform services, and an engine created on demand
+// (creation writes the start-up log entries) that reports to a recording main frame.
 class EngineTest : public ::testing::Test {
   protected:
     ~EngineTest() override { DestroyEngine(); }
 
     TQVEngine& CreateEngine() {
         engine_ = std::make_unique<TQVEngine>();
+        engine_->SetMainFrame(&frame_);
         return *engine_;
     }
     void DestroyEngine() { engine_.reset(); }

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "app/mainframe.h"
 #include "base/platform/platform.h"
+#include "mainwindow/mainframe.h"
 
 // A tick clock that tests move by hand. Every pass of a message-processing wait handles the
 // pending events without blocking and then moves the clock on by one step, so a 30-second
@@ -90,12 +90,6 @@ class CountingBeeper : public Beeper {
 // Records the feed indicators and status texts the engine and interfaces set, by data source.
 class RecordingMainFrame : public TQVMainFrame {
   public:
-    RecordingMainFrame() { SetQVMainFrame(this); }
-    ~RecordingMainFrame() override {
-        if (QVMainFrame() == this) {
-            SetQVMainFrame(nullptr);
-        }
-    }
     void SetFeedState(TQVDataSource source, FeedState state) override {
         states[source].push_back(state);
     }

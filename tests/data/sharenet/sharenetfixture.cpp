@@ -29,6 +29,7 @@ void SharenetTest::Start(const qvsim::SimOptions& options, const QString& fallba
     WriteFileBytes(home_.DataPath() + QStringLiteral("/vendor.ini"),
                    sim_->VendorLines(fallbackHost).toUtf8());
     engine_ = std::make_unique<TQVEngine>();
+    engine_->SetMainFrame(&frame_);
     engine_->SetSNUsername(QStringLiteral("trader"));
     engine_->SetSNPassword(QStringLiteral("s3cret"));
 }

@@ -414,6 +414,7 @@ TEST_F(FeedTest, UnreachableFeedHostIsReportedAsFailed) {
             .toUtf8());
     engine_.reset();
     engine_ = std::make_unique<TQVEngine>();
+    engine_->SetMainFrame(&frame_);
     interface_ = new TQVInterfaceSNet(engine_->SharenetServices(), engine_.get());
     ASSERT_TRUE(WaitFor([this] {
         return Logged(QStringLiteral("SNFeed Event")).contains(QStringLiteral("SocketError"));

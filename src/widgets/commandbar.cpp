@@ -1,4 +1,4 @@
-#include "mainwindow/commandbar.h"
+#include "widgets/commandbar.h"
 
 #include <QAction>
 #include <QWidget>

@@ -2,9 +2,12 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QList>
 #include <QTimer>
 
-#include "app/mainframe.h"
+#include <vector>
+
+#include "data/feedstate.h"
 
 class QLabel;
 
@@ -35,21 +38,25 @@ class TQVFeedIndicator : public QWidget {
     QTimer tmrState_;
 };
 
-// Panel 0 of the status bar: the text "Data Source Status" and the four data sources' lights,
-// all hidden until the main window reveals the feeds it offers.
+// A status-bar panel: the text "Data Source Status" and one named light per data source, all
+// hidden until the window reveals the ones it offers.
 class TQVDataSourceStatus : public QFrame {
     Q_OBJECT
   public:
-    explicit TQVDataSourceStatus(QWidget* parent);
+    struct Light {
+        QString name;       // shown beside the light and as its hint
+        QString timerName;  // the name of its state timer
+    };
 
-    // By data source kind: 0 Sharenet Data Feed, 1 eSignal Data Feed, 2 MetaStock Database,
-    // 3 Sharenet DN Database.
-    TQVFeedIndicator* Indicator(int index) const { return indicators_[index]; }
+    // The lights in the order given, which is the order of their indices.
+    TQVDataSourceStatus(const QList<Light>& lights, QWidget* parent);
+
+    TQVFeedIndicator* Indicator(int index) const { return indicators_.at(index); }
     void SetIndicatorVisible(int index, bool visible);
     bool IsIndicatorVisible(int index) const;
 
   private:
     QLabel* caption_;
-    TQVFeedIndicator* indicators_[4];
-    QLabel* names_[4];
+    std::vector<TQVFeedIndicator*> indicators_;
+    std::vector<QLabel*> names_;
 };

@@ -1,4 +1,4 @@
-#include "mainwindow/ribbonicons.h"
+#include "widgets/ribbonicons.h"
 
 #include <QPainter>
 #include <QPainterPath>

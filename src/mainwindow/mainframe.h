@@ -10,8 +10,8 @@
 // How the main window arranges its chart windows; stored as the user's layout default.
 enum class LayoutMode : uint8_t { Standard, AutoMax, AutoTile };
 
-// What the engine asks of the main window. The main window registers itself once it exists;
-// until then (and in tests without one) the calls go nowhere.
+// What the engine asks of the main window, which registers itself with the engine once it
+// exists (TQVMainEnvironment::SetMainFrame); until then the engine's calls go nowhere.
 class TQVMainFrame {
   public:
     virtual ~TQVMainFrame() = default;
@@ -23,12 +23,3 @@ class TQVMainFrame {
     // Reloads the charts of a data source one after the other, pausing after each.
     virtual void ReloadCharts(TQVDataSource source) = 0;
 };
-
-TQVMainFrame* QVMainFrame();
-void SetQVMainFrame(TQVMainFrame* frame);
-
-// Null-safe forwarding for callers that do not care whether a main window exists.
-namespace MainFrame {
-void SetFeedState(TQVDataSource source, FeedState state);
-void SetStatusText(const QString& text);
-}  // namespace MainFrame

@@ -1,4 +1,4 @@
-#include "mainwindow/keytips.h"
+#include "widgets/keytips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,8 +8,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "mainwindow/ribbon.h"
-#include "mainwindow/ribbongroup.h"
+#include "widgets/ribbon.h"
+#include "widgets/ribbongroup.h"
 
 TQVKeyTips::TQVKeyTips(TQVRibbon& ribbon, QWidget* window)
     : QObject(window), ribbon_(ribbon), window_(window) {

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QHash>
 
-#include "mainwindow/commandbar.h"
+#include "widgets/commandbar.h"
 
 class QAction;
 class QGridLayout;

@@ -1,4 +1,4 @@
-#include "mainwindow/ribbon.h"
+#include "widgets/ribbon.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -8,8 +8,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "mainwindow/ribbongroup.h"
-#include "mainwindow/ribbonicons.h"
+#include "widgets/ribbongroup.h"
+#include "widgets/ribbonicons.h"
 
 namespace {
 

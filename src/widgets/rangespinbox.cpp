@@ -1,4 +1,4 @@
-#include "mainwindow/rangespinbox.h"
+#include "widgets/rangespinbox.h"
 
 #include <QSignalBlocker>
 

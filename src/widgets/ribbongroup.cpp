@@ -1,4 +1,4 @@
-#include "mainwindow/ribbongroup.h"
+#include "widgets/ribbongroup.h"
 
 #include <QAction>
 #include <QActionEvent>

@@ -1,4 +1,4 @@
-#include "mainwindow/dockbar.h"
+#include "widgets/dockbar.h"
 
 #include <QAction>
 

@@ -1,11 +1,11 @@
-#include "mainwindow/chartwindowlist.h"
+#include "widgets/chartwindowlist.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
 
-#include "mainwindow/ribbonicons.h"
+#include "widgets/ribbonicons.h"
 
 TQVChartWindowList::TQVChartWindowList(QWidget* parent)
     : QObject(parent),

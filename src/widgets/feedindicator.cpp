@@ -1,4 +1,4 @@
-#include "mainwindow/feedindicator.h"
+#include "widgets/feedindicator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,32 +59,30 @@ void TQVFeedIndicator::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(1.5, 1.5, width() - 3, height() - 3));
 }
 
-TQVDataSourceStatus::TQVDataSourceStatus(QWidget* parent)
+TQVDataSourceStatus::TQVDataSourceStatus(const QList<Light>& lights, QWidget* parent)
     : QFrame(parent), caption_(new QLabel(QStringLiteral("Data Source Status"), this)) {
-    static const char* const kNames[4] = {"Sharenet Data Feed", "eSignal Data Feed",
-                                          "MetaStock Database", "Sharenet DN Database"};
-    static const char* const kTimers[4] = {"tmrSNState", "tmrESState", "tmrMSState",
-                                           "tmrSNDNState"};
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(4);
     layout->addWidget(caption_);
-    for (int i = 0; i < 4; ++i) {
-        indicators_[i] =
-            new TQVFeedIndicator(QLatin1String(kNames[i]), QLatin1String(kTimers[i]), this);
-        names_[i] = new QLabel(QLatin1String(kNames[i]), this);
+    for (const Light& light : lights) {
+        auto* indicator = new TQVFeedIndicator(light.name, light.timerName, this);
+        auto* name = new QLabel(light.name, this);
         layout->addSpacing(6);
-        layout->addWidget(indicators_[i]);
-        layout->addWidget(names_[i]);
-        SetIndicatorVisible(i, false);
+        layout->addWidget(indicator);
+        layout->addWidget(name);
+        indicator->setVisible(false);
+        name->setVisible(false);
+        indicators_.push_back(indicator);
+        names_.push_back(name);
     }
 }
 
 void TQVDataSourceStatus::SetIndicatorVisible(int index, bool visible) {
-    indicators_[index]->setVisible(visible);
-    names_[index]->setVisible(visible);
+    indicators_.at(index)->setVisible(visible);
+    names_.at(index)->setVisible(visible);
 }
 
 bool TQVDataSourceStatus::IsIndicatorVisible(int index) const {
-    return !indicators_[index]->isHidden();
+    return !indicators_.at(index)->isHidden();
 }

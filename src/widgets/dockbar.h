@@ -2,7 +2,7 @@
 
 #include <QToolBar>
 
-#include "mainwindow/commandbar.h"
+#include "widgets/commandbar.h"
 
 // A named bar docked at an edge of the main window; it can neither float nor be moved. Like the
 // ribbon groups it is displayed only while it is shown and holds a visible item.
