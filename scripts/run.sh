@@ -21,7 +21,7 @@ fi
 
 # The simulator listens on free loopback ports and names them in its first line.
 SIM_OUT="$DEMO/qvsim.out"
-"$BUILD/sim/simulator/qvsim" --feed-port 0 --http-port 0 --data-folder "$DATA_PATH" \
+"$BUILD/bin/qvsim" --feed-port 0 --http-port 0 --data-folder "$DATA_PATH" \
     >"$SIM_OUT" 2>&1 &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT INT TERM
@@ -50,13 +50,13 @@ WebServer=127.0.0.1:$HTTP_PORT
 [eSignal]
 DataApplication=present
 INI
-"$BUILD/tools/esindex/qvesindex" "$DATA_PATH" >/dev/null
+"$BUILD/bin/qvesindex" "$DATA_PATH" >/dev/null
 
 export XDG_DATA_HOME="$DATA_HOME"
 echo "Market simulator on 127.0.0.1 (feed $FEED_PORT, web $HTTP_PORT); data in $DATA_PATH"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: running on a virtual X display (xvfb-run)."
-    xvfb-run -a "$BUILD/src/quovale"
+    xvfb-run -a "$BUILD/bin/quovale"
 else
-    "$BUILD/src/quovale"
+    "$BUILD/bin/quovale"
 fi

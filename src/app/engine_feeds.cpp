@@ -11,9 +11,9 @@
 #include "app/setupwizard.h"
 #include "base/platform/platform.h"
 #include "data/esignal/interfaceesignal.h"
-#include "data/esignal/simhooks.h"
 #include "data/sharenet/feedaddresslookup.h"
 #include "data/sharenet/interfacesnet.h"
+#include "dataapp/simhooks.h"
 
 // What sets one data source apart while it is brought up or switched. Adding a data source
 // adds one row to Roles().

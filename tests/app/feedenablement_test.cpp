@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/passwordcipher.h"
-#include "data/esignal/simhooks.h"
+#include "dataapp/simhooks.h"
 #include "enginefixture.h"
 #include "loopbacksimulator.h"
 

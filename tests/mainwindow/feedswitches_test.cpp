@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/esignal/simhooks.h"
+#include "dataapp/simhooks.h"
 #include "loopbacksimulator.h"
 #include "mainwindowfixture.h"
 #include "widgets/feedindicator.h"

@@ -10,7 +10,7 @@
 #include "base/datapath.h"
 #include "base/version.h"
 #include "data/esignal/interfaceesignal.h"
-#include "data/esignal/simindex.h"
+#include "dataapp/simindex.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

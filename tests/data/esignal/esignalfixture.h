@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/esignal/interfaceesignal.h"
-#include "data/esignal/simhooks.h"
+#include "dataapp/simhooks.h"
 #include "enginefixture.h"
 
 // A series data source as the interface sees it: records the notifications it receives.

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "barvalues.h"
-#include "data/esignal/simindex.h"
+#include "dataapp/simindex.h"
 #include "esignalfixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "barvalues.h"
-#include "data/esignal/simhooks.h"
+#include "dataapp/simhooks.h"
 #include "fakes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "data/esignal/simhistory.h"
+#include "dataapp/simhistory.h"
 
 #include <algorithm>
 #include <array>

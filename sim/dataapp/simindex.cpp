@@ -1,4 +1,4 @@
-#include "data/esignal/simindex.h"
+#include "dataapp/simindex.h"
 
 #include <QDir>
 

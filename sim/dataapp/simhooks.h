@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/esignal/hooks.h"
-#include "data/esignal/simhistory.h"
+#include "dataapp/simhistory.h"
 
 class TQVInterfaceData;
 

@@ -1,4 +1,4 @@
-#include "data/esignal/simhooks.h"
+#include "dataapp/simhooks.h"
 
 #include <QRegularExpression>
 
