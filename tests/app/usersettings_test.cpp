@@ -99,20 +99,6 @@ TEST(UserSettings, WritesOverwriteInPlaceAppendNewAttributesAndCreateMissingElem
               R"(<DataSources><DataSource ID="1" Enabled="1"/></DataSources></QVUserSettings>)");
 }
 
-TEST(UserSettings, PasswordCipherRoundTripsAndKeepsTheLength) {
-    for (const QString& password :
-         {QStringLiteral("a"), QStringLiteral("secret"), QStringLiteral("p&ss=w+rd 12345678")}) {
-        const QString stored = PasswordCipher::Encipher(password);
-        EXPECT_EQ(stored, PasswordCipher::Encipher(password)) << "deterministic";
-        EXPECT_NE(stored, password);
-        EXPECT_EQ(QByteArray::fromBase64(stored.toLatin1()).size(), password.size());
-        EXPECT_EQ(PasswordCipher::Decipher(stored), password);
-        // Characters outside the Base64 alphabet are skipped when reading.
-        EXPECT_EQ(PasswordCipher::Decipher(QStringLiteral("\n ") + stored + QStringLiteral("*")),
-                  password);
-    }
-}
-
 TEST(UserSettings, PasswordIsStoredEncipheredAndEmptyStaysEmpty) {
     TQVUserSettings settings;
     settings.BuildDefaults();

@@ -142,6 +142,7 @@ bool TQVInterfaceESignal::IsHistoryReady(int handle) {
         }
         return ready;
     } catch (...) {
+        Log(kESHistory, QStringLiteral("History Ready Exception for feed #%1").arg(handle));
         return false;
     }
 }
@@ -150,6 +151,7 @@ int TQVInterfaceESignal::GetNumBars(int handle) {
     try {
         return Connected().GetBarCount(handle);
     } catch (...) {
+        Log(kESData, QStringLiteral("Get Num Bars Exception for feed #%1").arg(handle));
         return 0;
     }
 }

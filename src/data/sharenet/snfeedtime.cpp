@@ -88,6 +88,11 @@ double NextBarStart(double start, QChar kind, int minutes) {
     return StartOfDay(date.addDays(1));
 }
 
+QDateTime SouthAfricanNow() {
+    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(kSouthAfricanOffsetSeconds);
+    return QDateTime(now.date(), now.time());
+}
+
 QDate SouthAfricanToday() {
-    return QDateTime::currentDateTimeUtc().addSecs(kSouthAfricanOffsetSeconds).date();
+    return SouthAfricanNow().date();
 }

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTimeZone>
 #include <QtGlobal>
@@ -35,5 +36,7 @@ std::optional<double> ParseFeedDateTime(const QString& date, const QString& time
 // 'W' and 'M'. A day of the month that the next month lacks becomes its last day.
 double NextBarStart(double start, QChar kind, int minutes);
 
+// The date and time of day now in South Africa (UTC+2), as a wall-clock value.
+QDateTime SouthAfricanNow();
 // Today's date in South Africa.
 QDate SouthAfricanToday();

@@ -9,35 +9,7 @@
 #include "data/esignal/interfaceesignal.h"
 #include "dataapp/simhooks.h"
 #include "enginefixture.h"
-
-// A series data source as the interface sees it: records the notifications it receives.
-class RecordingListener : public TQVBarListener {
-  public:
-    explicit RecordingListener(QString symbol = QStringLiteral("EURUSD"))
-        : symbol_(std::move(symbol)) {}
-
-    void BarsReceived(int handle) override {
-        received.push_back(handle);
-        if (onReceived) {
-            onReceived(handle);
-        }
-    }
-    void BarsChanged(int handle) override {
-        changed.push_back(handle);
-        if (onChanged) {
-            onChanged(handle);
-        }
-    }
-    QString Symbol() const override { return symbol_; }
-
-    std::vector<int> received;
-    std::vector<int> changed;
-    std::function<void(int)> onReceived;
-    std::function<void(int)> onChanged;
-
-  private:
-    QString symbol_;
-};
+#include "recordinglistener.h"
 
 struct TappedLogEntry {
     QString title;

@@ -346,7 +346,7 @@ TEST_F(ESignalTest, FailingCallsGiveNeutralResults) {
         THooksCall call;
         std::function<QString(TQVInterfaceESignal&, int)> act;
         const char* result;
-        const char* logged;  // level 1; empty for none
+        const char* logged;  // the level-1 entry the failure writes
         const char* box;     // empty for none
     } cases[] = {
         {THooksCall::RequestHistory,
@@ -358,10 +358,10 @@ TEST_F(ESignalTest, FailingCallsGiveNeutralResults) {
          [](TQVInterfaceESignal& e, int h) {
              return QString::number(static_cast<int>(e.IsHistoryReady(h)));
          },
-         "0", "", ""},
+         "0", "ESHistory|History Ready Exception for feed #1", ""},
         {THooksCall::GetBarCount,
-         [](TQVInterfaceESignal& e, int h) { return QString::number(e.GetNumBars(h)); }, "0", "",
-         ""},
+         [](TQVInterfaceESignal& e, int h) { return QString::number(e.GetNumBars(h)); }, "0",
+         "ESData|Get Num Bars Exception for feed #1", ""},
         {THooksCall::GetBar,
          [](TQVInterfaceESignal& e, int h) {
              PriceBar bar;
@@ -389,8 +389,7 @@ TEST_F(ESignalTest, FailingCallsGiveNeutralResults) {
 
         EXPECT_EQ(c.act(eSignal, handle), QLatin1String(c.result));
         const QStringList added = Logged().mid(logSize);
-        const QString logged = QLatin1String(c.logged);
-        EXPECT_EQ(added.contains(logged), !logged.isEmpty())
+        EXPECT_TRUE(added.contains(QLatin1String(c.logged)))
             << added.join(QLatin1Char('\n')).toStdString();
         const QString box = QLatin1String(c.box);
         EXPECT_EQ(platform_.boxes.Texts(), box.isEmpty() ? QStringList() : QStringList{box});

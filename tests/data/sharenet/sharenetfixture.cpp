@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "base/platform/platform.h"
+#include "data/sharenet/snfeedtime.h"
 
 SharenetTest::SharenetTest() {
     Platform::Install(&boxes_);
@@ -69,7 +70,7 @@ QStringList SharenetTest::Received(const QString& prefix) const {
 }
 
 qint64 SharenetTest::TodayAt(int hour, int minute) {
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(7200).date();
+    const QDate today = SouthAfricanToday();
     return market::SastMinuteFromCivil(today.year(), today.month(), today.day(), hour, minute);
 }
 

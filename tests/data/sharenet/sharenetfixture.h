@@ -14,25 +14,9 @@
 #include "data/sharenet/interfacesnet.h"
 #include "fakes.h"
 #include "loopbacksimulator.h"
+#include "recordinglistener.h"
 #include "scopedtimezone.h"
 #include "tempdatahome.h"
-
-// A series data source stand-in that records the notifications it receives.
-class RecordingListener : public TQVBarListener {
-  public:
-    void BarsReceived(int handle) override { received.push_back(handle); }
-    void BarsChanged(int handle) override {
-        changed.push_back(handle);
-        if (onChanged) {
-            onChanged(handle);
-        }
-    }
-    QString Symbol() const override { return QStringLiteral("TEST"); }
-
-    std::vector<int> received;
-    std::vector<int> changed;
-    std::function<void(int)> onChanged;
-};
 
 // The real client against the simulator on loopback: a fresh data home whose vendor file points
 // the feed and the web server at the simulator, a real engine on the real clock (socket timing

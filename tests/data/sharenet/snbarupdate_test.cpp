@@ -193,12 +193,12 @@ TEST_P(ApplyUpdateTest, MovesTheNewestBarOrOpensTheNext) {
     std::vector<PriceBar> bars = {older, c.newest};
     EXPECT_EQ(ApplyUpdateToBars(bars, c.kind, c.minutes, c.record), c.changed);
     ASSERT_EQ(bars.size(), c.expectedTail.size() + 1);
-    EXPECT_EQ(ValuesOf(bars.front()), ValuesOf(older));
+    EXPECT_EQ(BarValues(bars.front()), BarValues(older));
     for (size_t i = 0; i < c.expectedTail.size(); ++i) {
-        EXPECT_EQ(FromBarDateTime(DateTimeOf(bars[i + 1])),
-                  FromBarDateTime(DateTimeOf(c.expectedTail[i])))
+        EXPECT_EQ(FromBarDateTime(BarValues(bars[i + 1]).dateTime),
+                  FromBarDateTime(BarValues(c.expectedTail[i]).dateTime))
             << i;
-        EXPECT_EQ(ValuesOf(bars[i + 1]), ValuesOf(c.expectedTail[i])) << i;
+        EXPECT_EQ(BarValues(bars[i + 1]), BarValues(c.expectedTail[i])) << i;
     }
 }
 
@@ -211,10 +211,10 @@ TEST(ApplyUpdate, IntradayPricesAreConvertedToLocalTime) {
     std::vector<PriceBar> bars = {MakeBar(At(2012, 1, 23, 8, 15), 1, 1, 1, 1, 1)};
     EXPECT_TRUE(ApplyUpdateToBars(bars, u'I', 15, Price("23012012", "102000", "2", "1")));
     ASSERT_EQ(bars.size(), 1u);
-    EXPECT_EQ(ValuesOf(bars.back())[4], 2);
+    EXPECT_EQ(BarValues(bars.back()).close, 2);
     // Heartbeats carry local time already.
     EXPECT_TRUE(ApplyUpdateToBars(bars, u'I', 15, Heartbeat("23012012", "083000")));
-    EXPECT_EQ(FromBarDateTime(DateTimeOf(bars.back())).time(), QTime(8, 30));
+    EXPECT_EQ(FromBarDateTime(BarValues(bars.back()).dateTime).time(), QTime(8, 30));
 }
 
 TEST(ApplyUpdate, DailyPricesKeepTheSouthAfricanDate) {
@@ -224,7 +224,8 @@ TEST(ApplyUpdate, DailyPricesKeepTheSouthAfricanDate) {
     std::vector<PriceBar> bars = {MakeBar(At(2012, 1, 31), 1, 1, 1, 1, 1)};
     EXPECT_TRUE(ApplyUpdateToBars(bars, u'D', 0, Price("01022012", "010000", "2", "1")));
     ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(FromBarDateTime(DateTimeOf(bars.back())), QDateTime(QDate(2012, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(FromBarDateTime(BarValues(bars.back()).dateTime),
+              QDateTime(QDate(2012, 2, 1), QTime(0, 0)));
 }
 
 TEST(ApplyUpdate, AHeartbeatYearsLaterAddsOneBar) {
@@ -232,7 +233,7 @@ TEST(ApplyUpdate, AHeartbeatYearsLaterAddsOneBar) {
     std::vector<PriceBar> bars = {MakeBar(At(2012, 1, 23, 10, 0), 100, 104, 98, 101, 10)};
     EXPECT_TRUE(ApplyUpdateToBars(bars, u'I', 1, Heartbeat("23012030", "101010")));
     ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(FromBarDateTime(DateTimeOf(bars.back())),
+    EXPECT_EQ(FromBarDateTime(BarValues(bars.back()).dateTime),
               QDateTime(QDate(2030, 1, 23), QTime(10, 10)));
     EXPECT_TRUE(ApplyUpdateToBars(bars, u'D', 0, Heartbeat("23012045", "101010")));
     EXPECT_EQ(bars.size(), 3u);

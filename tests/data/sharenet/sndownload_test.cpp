@@ -17,7 +17,7 @@ using DownloadTest = SharenetTest;
 BarValues Values(TQVInterfaceSNet& sn, int handle, int index) {
     PriceBar bar;
     sn.GetBar(handle, index, bar);
-    return ValuesOf(bar);
+    return BarValues(bar);
 }
 
 BarValues Values(const market::Bar& bar) {

@@ -7,6 +7,7 @@
 #include "app/usersettings.h"
 #include "barvalues.h"
 #include "data/sharenet/snfeed.h"
+#include "data/sharenet/snfeedtime.h"
 #include "sharenetfixture.h"
 
 namespace {
@@ -14,10 +15,7 @@ namespace {
 using FeedTest = SharenetTest;
 
 QString SaTimeIn(int seconds = 0) {
-    return QDateTime::currentDateTimeUtc()
-        .addSecs(7200 + seconds)
-        .time()
-        .toString(QStringLiteral("hh:mm:ss"));
+    return SouthAfricanNow().addSecs(seconds).time().toString(QStringLiteral("hh:mm:ss"));
 }
 
 TEST_F(FeedTest, LogsInAndBecomesEntitled) {
@@ -384,7 +382,7 @@ TEST_F(FeedTest, ThrottleOfTheSettingsDropsPricesThatComeTooSoon) {
     const auto newest = [&sn, handle] {
         PriceBar bar;
         sn.GetBar(handle, 0, bar);
-        return ValuesOf(bar);
+        return BarValues(bar);
     };
 
     Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.86000", "1", SaTimeIn()));
@@ -393,10 +391,10 @@ TEST_F(FeedTest, ThrottleOfTheSettingsDropsPricesThatComeTooSoon) {
     Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.99000", "1", SaTimeIn()));
     Wait(1100);
     EXPECT_EQ(listener.changed.size(), 1u);
-    EXPECT_EQ(newest()[4], 0.86);
+    EXPECT_EQ(newest().close, 0.86);
     Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.87000", "1", SaTimeIn()));
     ASSERT_TRUE(WaitFor([&] { return listener.changed.size() == 2; }));
-    EXPECT_EQ(newest()[2], 0.87);  // the dropped price never reached the high
+    EXPECT_EQ(newest().high, 0.87);  // the dropped price never reached the high
 }
 
 TEST_F(FeedTest, UnreachableFeedHostIsReportedAsFailed) {

@@ -75,7 +75,7 @@ TEST_P(HistoryRecordTest, ConvertsOrExplains) {
     EXPECT_EQ(numberError, c.numberError);
     EXPECT_EQ(error, QString::fromLatin1(c.error));
     if (c.ok) {
-        EXPECT_EQ(ValuesOf(bar),
+        EXPECT_EQ(BarValues(bar),
                   (BarValues{EncodeDateTime(2012, 1, 23, 10, 30, 0), 1.5, 2, 1, 1.75, 300}));
     }
 }
@@ -91,7 +91,7 @@ TEST(HistoryRecord, ConvertsSouthAfricanTimeWhenAsked) {
     QString error;
     bool numberError = false;
     ASSERT_TRUE(HistoryRecordToBar(reader, true, bar, error, numberError));
-    EXPECT_EQ(DateTimeOf(bar), EncodeDateTime(2012, 1, 23, 8, 30, 0));
+    EXPECT_EQ(BarValues(bar).dateTime, EncodeDateTime(2012, 1, 23, 8, 30, 0));
 }
 
 PriceBar Day(int year, int month, int day, double open, double high, double low, double close,
@@ -108,14 +108,16 @@ TEST(JoinCalendarBars, JoinsDaysIntoWeeksFromMonday) {
     };
     JoinCalendarBars(bars, u'W');
     ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(ValuesOf(bars[0]), (BarValues{EncodeDateTime(2012, 1, 16, 0, 0, 0), 1, 3, 1, 3, 20}));
-    EXPECT_EQ(ValuesOf(bars[1]), (BarValues{EncodeDateTime(2012, 1, 23, 0, 0, 0), 3, 6, 1, 5, 10}));
+    EXPECT_EQ(BarValues(bars[0]),
+              (BarValues{EncodeDateTime(2012, 1, 16, 0, 0, 0), 1, 3, 1, 3, 20}));
+    EXPECT_EQ(BarValues(bars[1]),
+              (BarValues{EncodeDateTime(2012, 1, 23, 0, 0, 0), 3, 6, 1, 5, 10}));
 
     // Joining weeks again changes nothing.
     const std::vector<PriceBar> weeks = bars;
     JoinCalendarBars(bars, u'W');
     ASSERT_EQ(bars.size(), weeks.size());
-    EXPECT_EQ(ValuesOf(bars[1]), ValuesOf(weeks[1]));
+    EXPECT_EQ(BarValues(bars[1]), BarValues(weeks[1]));
 }
 
 TEST(JoinCalendarBars, JoinsDaysIntoMonthsAndLeavesOtherKinds) {
@@ -129,8 +131,8 @@ TEST(JoinCalendarBars, JoinsDaysIntoMonthsAndLeavesOtherKinds) {
     EXPECT_EQ(daily.size(), 3u);
     JoinCalendarBars(bars, u'M');
     ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(ValuesOf(bars[0]), (BarValues{EncodeDateTime(2012, 1, 1, 0, 0, 0), 1, 2, 1, 2, 2}));
-    EXPECT_EQ(ValuesOf(bars[1]), (BarValues{EncodeDateTime(2012, 2, 1, 0, 0, 0), 3, 3, 3, 3, 1}));
+    EXPECT_EQ(BarValues(bars[0]), (BarValues{EncodeDateTime(2012, 1, 1, 0, 0, 0), 1, 2, 1, 2, 2}));
+    EXPECT_EQ(BarValues(bars[1]), (BarValues{EncodeDateTime(2012, 2, 1, 0, 0, 0), 3, 3, 3, 3, 1}));
 }
 
 }  // namespace
