@@ -4,7 +4,8 @@
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libqcustomplot-dev libgtest-dev \
-libbenchmark-dev python3 xvfb xauth tzdata fonts-dejavu-core clang-format"
+libbenchmark-dev python3 xvfb xauth tzdata fonts-dejavu-core clang-format \
+desktop-file-utils appstream dpkg-dev"
 
 missing=""
 for pkg in $PACKAGES; do

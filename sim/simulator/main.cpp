@@ -7,18 +7,24 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qvsim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION_TEXT));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
     qvsim::SimOptions options;
-    bool help = false;
+    qvsim::SimRequest request = qvsim::SimRequest::Run;
     QString error;
-    if (!qvsim::ParseSimOptions(application.arguments().mid(1), options, help, error)) {
-        err << "qvsim: " << error << "\n" << qvsim::SimHelpText();
+    if (!qvsim::ParseSimOptions(application.arguments().mid(1), options, request, error)) {
+        err << "qvsim: " << error << "\nTry 'qvsim --help'.\n";
         return 2;
     }
-    if (help) {
+    if (request == qvsim::SimRequest::Help) {
         out << qvsim::SimHelpText();
+        return 0;
+    }
+    if (request == qvsim::SimRequest::Version) {
+        out << "qvsim " << QCoreApplication::applicationVersion() << "\n";
         return 0;
     }
     qvsim::MarketSimulator simulator(options);

@@ -17,6 +17,7 @@ void AddOptions(QCommandLineParser& parser) {
         "messages) and the HTTP feed-address lookup and history download from a deterministic "
         "synthetic market."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const auto add = [&parser](const char* name, const char* description,
                                const char* valueName = nullptr) {
         if (valueName) {
@@ -90,7 +91,7 @@ bool Read(const QCommandLineParser& parser, const char* name, qint64 low, qint64
 
 }  // namespace
 
-bool ParseSimOptions(const QStringList& arguments, SimOptions& options, bool& help,
+bool ParseSimOptions(const QStringList& arguments, SimOptions& options, SimRequest& request,
                      QString& error) {
     QCommandLineParser parser;
     AddOptions(parser);
@@ -98,7 +99,9 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, bool& he
         error = parser.errorText();
         return false;
     }
-    help = parser.isSet(QStringLiteral("help"));
+    request = parser.isSet(QStringLiteral("help"))      ? SimRequest::Help
+              : parser.isSet(QStringLiteral("version")) ? SimRequest::Version
+                                                        : SimRequest::Run;
     if (!parser.positionalArguments().isEmpty()) {
         error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments()[0]);
         return false;

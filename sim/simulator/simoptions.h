@@ -42,10 +42,14 @@ struct SimOptions {
     SimFaults faults;
 };
 
+// What the command line asks for besides the simulation.
+enum class SimRequest { Run, Help, Version };
+
 // Reads the command line (arguments without the program name). Returns false with a message
-// in error when an option is unknown or a value does not convert; sets help when --help was
-// given.
-bool ParseSimOptions(const QStringList& arguments, SimOptions& options, bool& help, QString& error);
+// in error when an option is unknown or a value does not convert; request says whether --help
+// or --version was given.
+bool ParseSimOptions(const QStringList& arguments, SimOptions& options, SimRequest& request,
+                     QString& error);
 QString SimHelpText();
 
 }  // namespace qvsim

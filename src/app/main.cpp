@@ -1,12 +1,34 @@
 #include <QApplication>
+#include <QCommandLineParser>
+
+#include <optional>
 
 #include "app/engine.h"
+#include "base/commandline.h"
+#include "base/version.h"
 #include "mainwindow/mainwindow.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quovale"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quovale"));
+    QCoreApplication::setApplicationVersion(Version::FileVersion());
+    QCoreApplication::setOrganizationName(QStringLiteral("Quovale Software"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QV_APP_ID));
 
+    if (argc > 1) {
+        // Read before the window system is needed, so that --help and --version work anywhere.
+        const QCoreApplication reader(argc, argv);
+        QCommandLineParser parser;
+        parser.setApplicationDescription(QStringLiteral(
+            "Technical-analysis charts of shares and currencies, with cycle analysis, from a "
+            "line feed and a desktop data application. Settings, log and symbol indexes live "
+            "in \"Quovale Software\" below the XDG data home."));
+        if (const std::optional<int> exitCode =
+                ReadCommandLine(parser, QCoreApplication::arguments(), 0)) {
+            return *exitCode;
+        }
+    }
+
+    QApplication app(argc, argv);
     auto* engine = new TQVEngine();
     engine->show();
     engine->repaint();

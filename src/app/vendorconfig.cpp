@@ -1,8 +1,10 @@
 #include "app/vendorconfig.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -59,5 +61,20 @@ TQVVendorConfig TQVVendorConfig::Load(const QString& installedPath, const QStrin
 }
 
 QString TQVVendorConfig::InstalledPath() {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kFileName);
+    const QString relative = QStringLiteral(QV_SHARE_FOLDER "/") + QLatin1String(kFileName);
+    const QString ownPrefix = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/../share/") + relative);
+    if (QFileInfo::exists(ownPrefix)) {
+        return ownPrefix;
+    }
+    // The first location is the user's own data home, which is not an installation.
+    const QStringList systemFolders =
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).mid(1);
+    for (const QString& folder : systemFolders) {
+        const QString path = folder + QLatin1Char('/') + relative;
+        if (QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+    return {};
 }

@@ -4,8 +4,8 @@
 
 // Facts that belong to the vendors rather than to the user: help and support addresses, the
 // latest release, the market-data services' hosts and the data application's identifier.
-// They come from "vendor.ini", installed next to the program; a file of the same name in the
-// user's data folder overrides any of its values. Both are INI files:
+// They come from "vendor.ini", installed in share/quovale of the program's prefix; a file of the
+// same name in the user's data folder overrides any of its values. Both are INI files:
 //
 //   [Support]   HelpLink, SupportAddress
 //   [Release]   LatestVersion, NoticeLine, Website
@@ -35,6 +35,8 @@ struct TQVVendorConfig {
     // Reads the installed file, then lets the override file replace the values it names.
     // Either path may name a missing file.
     static TQVVendorConfig Load(const QString& installedPath, const QString& overridePath);
-    // The installed file: next to the executable.
+    // The installed file: share/quovale/vendor.ini of the prefix the executable runs from
+    // (bin/..), else the first one in the system's data folders (XDG_DATA_DIRS); empty when
+    // there is none.
     static QString InstalledPath();
 };

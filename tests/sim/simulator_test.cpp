@@ -84,7 +84,7 @@ QByteArray Body(const QByteArray& answer) {
 
 TEST(SimOptions, ReadsEveryOptionAndRefusesBadValues) {
     SimOptions options;
-    bool help = false;
+    qvsim::SimRequest request = qvsim::SimRequest::Help;
     QString error;
     ASSERT_TRUE(qvsim::ParseSimOptions({"--feed-port",
                                         "0",
@@ -131,9 +131,9 @@ TEST(SimOptions, ReadsEveryOptionAndRefusesBadValues) {
                                         "feed.example",
                                         "--bind",
                                         "127.0.0.2"},
-                                       options, help, error))
+                                       options, request, error))
         << error.toStdString();
-    EXPECT_FALSE(help);
+    EXPECT_EQ(request, qvsim::SimRequest::Run);
     EXPECT_EQ(options.feedPort, 0);
     EXPECT_EQ(options.httpPort, 9000);
     EXPECT_EQ(options.seed, 42u);
@@ -160,12 +160,14 @@ TEST(SimOptions, ReadsEveryOptionAndRefusesBadValues) {
           QStringList{"--nonsense"}, QStringList{"stray"}}) {
         SimOptions ignored;
         error.clear();
-        EXPECT_FALSE(qvsim::ParseSimOptions(bad, ignored, help, error))
+        EXPECT_FALSE(qvsim::ParseSimOptions(bad, ignored, request, error))
             << bad.join(' ').toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
-    ASSERT_TRUE(qvsim::ParseSimOptions({"--help"}, options, help, error));
-    EXPECT_TRUE(help);
+    ASSERT_TRUE(qvsim::ParseSimOptions({"--help"}, options, request, error));
+    EXPECT_EQ(request, qvsim::SimRequest::Help);
+    ASSERT_TRUE(qvsim::ParseSimOptions({"--version"}, options, request, error));
+    EXPECT_EQ(request, qvsim::SimRequest::Version);
     EXPECT_TRUE(qvsim::SimHelpText().contains(QStringLiteral("--truncate-csv")));
 }
 

@@ -6,7 +6,9 @@
 #include <QDir>
 
 #include <cstdio>
+#include <optional>
 
+#include "base/commandline.h"
 #include "base/datapath.h"
 #include "base/version.h"
 #include "data/esignal/interfaceesignal.h"
@@ -15,21 +17,20 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qvesindex"));
+    QCoreApplication::setApplicationVersion(Version::FileVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Writes ESIndex.xml, the symbol index of the stand-in desktop data application, into "
         "a data folder (made when missing). Without a folder it writes into the program's own "
         "data folder below the XDG data home."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("The data folder."),
                                  QStringLiteral("[folder]"));
-    parser.process(app);
+    if (const std::optional<int> exitCode = ReadCommandLine(parser, app.arguments(), 1)) {
+        return *exitCode;
+    }
 
     const QStringList arguments = parser.positionalArguments();
-    if (arguments.size() > 1) {
-        parser.showHelp(2);
-    }
     const QString folder =
         arguments.isEmpty()
             ? ProgramDataPath(QLatin1String(Version::kProductName) + Version::EditionSuffix())

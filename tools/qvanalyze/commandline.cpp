@@ -45,6 +45,7 @@ Options:
   --short S      MACD short period (default 12)
   --signal G     MACD signal period (default 9)
   --help         show this text
+  --version      show the program's version
 
 Output keys: "function", "n" (source bars), "points" ([[x, y], ...], including
 projected points) and, where the function has them: "smooth", "cycles" (longest
@@ -118,6 +119,8 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
         };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--period") {
             const double period = ParseNumber(argument, next());
             if (period < 0) {
@@ -150,7 +153,7 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
             positional.push_back(argument);
         }
     }
-    if (options.help) {
+    if (options.help || options.version) {
         return options;
     }
     if (positional.size() != 2) {

@@ -15,6 +15,7 @@ class UsageError : public std::runtime_error {
 
 struct Options {
     bool help = false;
+    bool version = false;
     std::string function;
     std::string file;
     std::optional<double> period;

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
         std::cout << HelpText;
         return 0;
     }
+    if (options.version) {
+        std::cout << "qvanalyze " << QV_VERSION_TEXT << "\n";
+        return 0;
+    }
     std::error_code ignored;
     if (std::filesystem::is_directory(options.file, ignored)) {
         std::cerr << "qvanalyze: cannot read '" << options.file << "': it is a directory\n";
