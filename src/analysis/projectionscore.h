@@ -27,8 +27,8 @@ namespace qv {
 // turning points scored are those of P at 1 <= h <= H' - 2k, so that every actual one that could
 // confirm them is known. Taking them in time order, each is matched by the earliest actual
 // turning point of A of the same kind, not matched before, at a j with |j - h| <= k. Hit rate =
-// matched / projected. On a random walk about 0.6 of the projected turning points are matched by
-// chance.
+// matched / projected. Chance is not 0.5: on a random walk about 0.5 to 0.6 of the projected
+// turning points are matched (the more of them a projection has, the fewer each can find).
 //
 // Correlation: Pearson's r of P[1 .. H'] and A[1 .. H'] when H' >= MinCorrelationBars and
 // neither side is constant; otherwise 0 and not counted (correlationBars = 0).
@@ -61,7 +61,9 @@ struct ProjectionScore {
     int correlationBars = 0;  // H' when the correlation was computed, else 0
 };
 
-// What a cycle model produced when it saw bars 0 .. cut.
+// What a cycle model produced when it saw bars 0 .. cut: its SmoothValues() and the y values of
+// its output. A model that selected no cycle projects nothing: pass an empty projection then
+// (Cycles-Array still draws a line of zeros).
 struct CutProjection {
     std::span<const double> smooth;      // its smooth line, bars 0 .. cut
     std::span<const double> projection;  // its output, bars 0 .. cut and the projected bars

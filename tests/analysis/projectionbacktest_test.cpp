@@ -74,8 +74,8 @@ TEST(ProjectionBackTest, RandomWalksScoreAtChance) {
     // sample: per-cut hit rates spread with a standard deviation of about 0.25, the mean of 200
     // with about 0.018, and the tolerance is more than three of those. Likewise for r (per cut
     // about 0.3, so 0.021 for the mean) and the horizon hit (a coin: 0.035). An actual turning
-    // point of a walk lies within 3 bars of a given bar about 63 % of the time (simulated), a
-    // little less when each can be matched once: chance for turning points is about 0.6.
+    // point of a walk lies within 3 bars of a given bar about 63 % of the time (simulated), less
+    // when each can be matched once: chance for these projections' turning points is about 0.6.
     for (const CycleModel model : {CycleModel::Trig, CycleModel::Array}) {
         SCOPED_TRACE(static_cast<int>(model));
         std::vector<ProjectionScore> scores;

@@ -84,7 +84,8 @@ sgn(v) is -1, 0 or +1.
                confirm them is known); in time order each is matched by the
                earliest actual turning point of A of the same kind, not
                matched before, within 3 bars of it. Rate = matched/projected.
-               By chance about 0.6 of them are matched on a random walk.
+               Chance is not 0.5: on a random walk about 0.5 to 0.6 of them
+               are matched, fewer the more turning points a projection has.
   correlation  Pearson's r of P(1..H') and A(1..H'); 0, and not counted,
                when H' < 3 or either side is constant
 A rate with nothing to count is 0. A cut's "status" is "scored",
