@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "analysis/projectionbacktest.h"
 #include "analysis/qvcollectinghost.h"
 #include "analysis/qvcyclescan.h"
 #include "analysis/qvfunctioncyclesarray.h"
@@ -119,6 +120,21 @@ void BM_AllFour(benchmark::State& state) {
         benchmark::DoNotOptimize(tobosHost.y.data());
     }
 }
+
+// A back-test score of a symbol: 100 cut points of a 2 000-bar series, each a full run of the
+// model on the bars up to the cut and a score over the 80 bars after it.
+template <qv::CycleModel Model>
+void BM_ScoreHundredCuts(benchmark::State& state) {
+    const Bars bars(2000);
+    qv::ProjectionSettings settings;
+    settings.model = Model;
+    for (auto _ : state) {
+        const qv::ProjectionScores scores = qv::ScoreCuts(bars.close, 1820, 1919, settings);
+        benchmark::DoNotOptimize(scores.summary.correlation);
+    }
+}
+BENCHMARK(BM_ScoreHundredCuts<qv::CycleModel::Trig>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoreHundredCuts<qv::CycleModel::Array>)->Unit(benchmark::kMillisecond);
 
 #define QV_BARS ->Arg(300)->Arg(900)->Arg(2000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_CyclesBaseLiteral) QV_BARS;

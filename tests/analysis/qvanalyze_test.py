@@ -3,7 +3,8 @@
 
 The results are checked against independent calculations written here from the textbook
 definitions: the Fourier smoothing (with a recursive FFT), TrueOBOS, Trendic, the least-squares
-cycle fit and Bartels score of detected cycles, the Cycles-Trig composite and a moving average.
+cycle fit and Bartels score of detected cycles, the Cycles-Trig composite, a moving average and
+the projection score as --help defines it.
 
 Usage: qvanalyze_test.py PATH_TO_QVANALYZE
 """
@@ -204,6 +205,174 @@ class Analyse2000Bars(unittest.TestCase):
                 for key in keys:
                     self.assertIn(key, report)
                 self.assertEqual(len(report["points"]), first_count)
+
+
+def sgn(value):
+    return (value > 0) - (value < 0)
+
+
+def turning_point(values, i, k=3):
+    """+1 for a peak, -1 for a trough: strictly above (below) every other value within k;
+    0 otherwise or when the window leaves the values."""
+    if i - k < 0 or i + k >= len(values):
+        return 0
+    others = [values[m] for m in range(i - k, i + k + 1) if m != i]
+    return 1 if values[i] > max(others) else -1 if values[i] < min(others) else 0
+
+
+def pearson(x, y):
+    mx, my = sum(x) / len(x), sum(y) / len(y)
+    sxy = sum((a - mx) * (b - my) for a, b in zip(x, y))
+    sxx = sum((a - mx) ** 2 for a in x)
+    syy = sum((b - my) ** 2 for b in y)
+    return sxy / math.sqrt(sxx * syy)
+
+
+def write_closes(path, closes):
+    with open(path, "w") as f:
+        f.write("close\n" + "\n".join(repr(c) for c in closes) + "\n")
+
+
+class ProjectionScore(unittest.TestCase):
+    """qvanalyze score: the measures as --help defines them, recomputed here from the cycles-trig
+    line of the bars up to a cut, near-perfect scores on pure cycles, chance on a random walk."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.TemporaryDirectory()
+        cls.cycles = [100 + 0.03 * i + 4 * math.sin(2 * math.pi * i / 32 + 0.3) +
+                      2.5 * math.sin(2 * math.pi * i / 21 + 1.1) for i in range(500)]
+        cls.cycles_path = os.path.join(cls.directory.name, "cycles.csv")
+        write_closes(cls.cycles_path, cls.cycles)
+        rng = random.Random(77)
+        price, cls.walk = 50.0, []
+        for _ in range(900):
+            price += rng.uniform(-1, 1)
+            cls.walk.append(price)
+        cls.walk_path = os.path.join(cls.directory.name, "walk.csv")
+        write_closes(cls.walk_path, cls.walk)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.directory.cleanup()
+
+    def score(self, path, *arguments):
+        result = run(*arguments, "score", path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout)
+
+    def expected_cut(self, closes, cut, horizon):
+        """One cut scored from its definition, on the cycles-trig line of bars 0 .. cut."""
+        path = os.path.join(self.directory.name, "seen.csv")
+        write_closes(path, closes[:cut + 1])
+        result = run("cycles-trig", path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        line = [y for _, y in json.loads(result.stdout)["points"]]
+        seen = closes[:cut + 1]
+        smooth = fourier_smooth(seen, 4 if len(seen) >= 225 else 3)
+        mean_x, mean_y = cut / 2, sum(seen) / len(seen)
+        slope = (sum((i - mean_x) * (c - mean_y) for i, c in enumerate(seen)) /
+                 sum((i - mean_x) ** 2 for i in range(len(seen))))
+        bars = min(horizon, len(closes) - 1 - cut)
+        # Index 0 of both lists is bar cut - 5, so that turning-point windows reach back.
+        actual = [closes[b] - smooth[b] for b in range(cut - 5, cut + 1)]
+        actual += [closes[cut + h] - smooth[cut] - slope * h for h in range(1, bars + 1)]
+        projected = line[cut - 5:cut + bars + 1]
+        at = 5
+        hits = [sgn(projected[at + h] - projected[at]) == sgn(actual[at + h] - actual[at])
+                for h in range(1, bars + 1)]
+        projected_turns = matched = 0
+        taken = set()
+        for h in range(1, bars - 6 + 1):
+            kind = turning_point(projected, at + h)
+            if kind:
+                projected_turns += 1
+                for j in range(h - 3, h + 4):
+                    if j not in taken and turning_point(actual, at + j) == kind:
+                        taken.add(j)
+                        matched += 1
+                        break
+        return {"bars": bars, "direction_hits": sum(hits), "horizon_hit": hits[-1],
+                "turns_projected": projected_turns, "turns_matched": matched,
+                "correlation": pearson(projected[at + 1:], actual[at + 1:])}
+
+    def test_measures_follow_their_definitions(self):
+        for closes, path in ((self.cycles, self.cycles_path), (self.walk, self.walk_path)):
+            report = self.score(path, "--from", "260", "--to", "262", "--horizon", "60")
+            self.assertEqual([c["cut"] for c in report["cuts"]], [260, 261, 262])
+            for cut in report["cuts"]:
+                with self.subTest(cut=cut["cut"], series=path):
+                    expected = self.expected_cut(closes, cut["cut"], 60)
+                    self.assertEqual(cut["status"], "scored")
+                    for key in ("bars", "direction_hits", "horizon_hit", "turns_projected",
+                                "turns_matched"):
+                        self.assertEqual(cut[key], expected[key], key)
+                    self.assertTrue(close_enough(cut["correlation"], expected["correlation"],
+                                                 1e-6))
+                    self.assertEqual(cut["correlation_bars"], 60)
+
+    def test_pure_cycles_score_near_perfect(self):
+        report = self.score(self.cycles_path, "--mode", "bartels-all", "--from", "300", "--to",
+                            "379")
+        cuts, summary = report["cuts"], report["summary"]
+        self.assertEqual((report["model"], report["mode"], report["horizon"]),
+                         ("trig", "bartels-all", 80))
+        self.assertEqual(len(cuts), 80)
+        self.assertEqual(summary["scored_cuts"], 80)
+        self.assertTrue(all(c["bars"] == 80 for c in cuts))
+        self.assertGreaterEqual(summary["direction_rate"], 0.95)
+        self.assertGreaterEqual(summary["correlation"], 0.99)
+        self.assertGreaterEqual(summary["turn_rate"], 0.85)
+        array = self.score(self.cycles_path, "--model", "array", "--mode", "bartels-all",
+                           "--from", "300", "--to", "339")["summary"]
+        self.assertGreaterEqual(array["direction_rate"], 0.95)
+        self.assertGreaterEqual(array["correlation"], 0.99)
+
+    def test_random_walk_scores_at_chance(self):
+        # Cuts 300 .. 819 overlap heavily: their 80-bar horizons hold about 600 / 80, so 7 to 8,
+        # independent stretches of the walk. Per stretch the direction hit rate spreads with a
+        # standard deviation of about 0.25 and r with about 0.3, so the means with about 0.09
+        # and 0.11; the bounds are about two and a half of those.
+        summary = self.score(self.walk_path, "--from", "300", "--to", "819")["summary"]
+        self.assertEqual(summary["scored_cuts"], 520)
+        self.assertLess(abs(summary["direction_rate"] - 0.5), 0.22)
+        self.assertLess(abs(summary["correlation"]), 0.28)
+
+    def test_cuts_without_a_score(self):
+        report = self.score(self.cycles_path, "--from", "50", "--to", "499")
+        statuses = {c["cut"]: c["status"] for c in report["cuts"]}
+        self.assertEqual(statuses[54], "too-few-bars")
+        self.assertEqual(statuses[55], "scored")
+        self.assertEqual(statuses[499], "no-bars-known")
+        self.assertEqual(report["summary"]["cuts"], 450)
+        self.assertEqual(report["summary"]["scored_cuts"],
+                         sum(s == "scored" for s in statuses.values()))
+        for cut in report["cuts"]:
+            if cut["status"] != "scored":
+                self.assertEqual((cut["bars"], cut["direction_rate"], cut["correlation"]),
+                                 (0, 0, 0))
+        # The last cuts see fewer than 80 bars after them; the summary weighs by bars.
+        cuts, summary = report["cuts"], report["summary"]
+        self.assertEqual([c["bars"] for c in cuts[-4:]], [3, 2, 1, 0])
+        self.assertEqual([c["correlation_bars"] for c in cuts[-4:]], [3, 0, 0, 0])
+        self.assertEqual(summary["bars"], sum(c["bars"] for c in cuts))
+        self.assertTrue(close_enough(summary["direction_rate"],
+                                     sum(c["direction_hits"] for c in cuts) / summary["bars"]))
+        self.assertTrue(close_enough(
+            summary["correlation"],
+            sum(c["correlation"] * c["correlation_bars"] for c in cuts) /
+            sum(c["correlation_bars"] for c in cuts)))
+
+    def test_wrong_score_options(self):
+        cases = [("--from", "500"), ("--to", "9999"), ("--from", "300", "--to", "200"),
+                 ("--from", "-1"), ("--to", "2.5"), ("--horizon", "0"), ("--horizon", "81"),
+                 ("--model", "fourier")]
+        for arguments in cases:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments, "score", self.cycles_path)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertIn("--help", result.stderr)
 
 
 class BadInput(unittest.TestCase):

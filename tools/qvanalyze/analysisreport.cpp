@@ -21,22 +21,6 @@ namespace qv::tools {
 
 namespace {
 
-TQVCycles ModeOf(const std::string& mode) {
-    if (mode == "mini") {
-        return qvcMini;
-    }
-    if (mode == "bartels-all") {
-        return qvcBartAll;
-    }
-    if (mode == "bartels-trade") {
-        return qvcBartTrade;
-    }
-    if (mode == "bartels-trend") {
-        return qvcBartTrend;
-    }
-    return qvcAll;
-}
-
 int WholePeriod(const Options& options, int fallback) {
     if (!options.period) {
         return fallback;
@@ -125,7 +109,7 @@ void WriteCycles(JsonWriter& json, const TQVFunctionCycles& cycles, std::span<co
 }
 
 void ConfigureCycles(TQVFunctionCycles& cycles, const Options& options) {
-    cycles.SetCycles(ModeOf(options.mode));
+    cycles.SetCycles(CycleModeOf(options.mode));
     if (options.period) {
         cycles.SetPeriod(*options.period);
     }

@@ -31,10 +31,13 @@ FUNCTION is one of:
   rsi            relative strength index (--period 22, --style)
   stochastic     stochastic %K (--period 11)
   cci            commodity channel index (--period 20, --constant 0.015)
+  score          scores the cycle projection made at each cut bar of a range
+                 against the bars after it (see "Projection score" below)
 
 Options:
-  --period P     period of the function; for cycles-trig and cycles-array the
-                 period threshold of the cycle filter (overrides the mode's)
+  --period P     period of the function; for cycles-trig, cycles-array and
+                 score the period threshold of the cycle filter (overrides
+                 the mode's)
   --mode M       cycle mode: all, mini, bartels-all, bartels-trade,
                  bartels-trend (default all)
   --deviation D  Bollinger band deviation (default 2)
@@ -44,6 +47,12 @@ Options:
   --style S      RSI style: open-close (default) or close
   --short S      MACD short period (default 12)
   --signal G     MACD signal period (default 9)
+  --model M      cycle model that score runs: trig (Cycles-Trig, the default)
+                 or array (Cycles-Array)
+  --from B       first cut bar of score (default 55: the first bar with the 56
+                 bars the model needs up to it)
+  --to B         last cut bar of score (default: the last bar but one)
+  --horizon H    bars that score compares after each cut, 1 to 80 (default 80)
   --help         show this text
   --version      show the program's version
 
@@ -53,6 +62,47 @@ period first: "period", "amplitude", "cos", "sin", "bartels", "fit" and, for
 cycles-array, "amp_pct"), "selected" (indices into "cycles"), "ranges",
 "band_level", "labels", "lower", "signal", "histogram", "period" (the period
 used), "axis" ([min, max] when the function fixed its axis), "messages".
+
+Projection score. At each cut bar b from --from to --to (bar positions count
+from 0) the model runs on bars 0..b only, as on a chart back-tested to b, with
+the --mode and --period filters, and projects 80 bars. The H' = min(H, last
+bar - b) bars after b are scored, H being --horizon. P(h) is the model's
+output line at bar b+h (for array the sum of the cycle shapes, not its
+smoothing line); P(0) is its value at b. A(h) is the close detrended the way
+the model detrends its input: up to b, the close less the model's smooth line,
+the Fourier smoothing of the closes 0..b (3 harmonics below 225 bars, else 4);
+after b the smooth line is continued from its value at b with the slope s of
+the least-squares line through the closes of bars 0..b, so that
+A(h) = close(b+h) - smooth(b) - s*h and no bar after b enters the trend.
+sgn(v) is -1, 0 or +1.
+  direction    share of h = 1..H' with sgn(P(h) - P(0)) = sgn(A(h) - A(0)):
+               the projected change since the cut against the actual one
+  horizon hit  the same test at h = H' only
+  turns        a peak (trough) of a line at i is a value strictly above
+               (below) every other value of the line within i-3..i+3, a
+               window that must lie within the bars known. The projected
+               turning points at h = 1..H'-6 are scored (every bar that could
+               confirm them is known); in time order each is matched by the
+               earliest actual turning point of A of the same kind, not
+               matched before, within 3 bars of it. Rate = matched/projected.
+               Chance is not 0.5: on a random walk about 0.5 to 0.6 of them
+               are matched, fewer the more turning points a projection has.
+  correlation  Pearson's r of P(1..H') and A(1..H'); 0, and not counted,
+               when H' < 3 or either side is constant
+A rate with nothing to count is 0. A cut's "status" is "scored",
+"no-bars-known" (b is the last bar), "too-few-bars" (fewer than 56 bars up
+to b) or "no-projection" (the model selected no cycle or could not compute);
+only scored cuts count in the summary. The summary weighs each measure by what
+it counted: direction = all hits / all bars scored, horizon = hits / scored
+cuts, turns = all matched / all projected, correlation = the cuts' r weighted
+by the bars each was computed over.
+Output of score: "function", "n", "model", "mode", "horizon", "from", "to",
+"cuts" ([{"cut", "status", "bars", "direction_hits", "direction_rate",
+"horizon_hit", "turns_projected", "turns_matched", "turn_rate",
+"correlation", "correlation_bars"}, ...]) and "summary" ({"cuts",
+"scored_cuts", "bars", "direction_hits", "direction_rate", "horizon_hits",
+"horizon_rate", "turns_projected", "turns_matched", "turn_rate",
+"correlation", "correlation_bars"}).
 
 Exit status: 0 on success, 1 when the file cannot be read or holds bad data
 (the message names the line and column), 2 for a wrong command line.
@@ -78,6 +128,15 @@ int ParseWholeNumber(const std::string& option, const std::string& text) {
     return static_cast<int>(value);
 }
 
+int ParseBar(const std::string& option, const std::string& text) {
+    const double value = ParseNumber(option, text);
+    if (!(value >= 0 && value == std::floor(value) && value <= 100000000)) {
+        throw UsageError(option + " needs a bar position, a whole number of at least 0, not '" +
+                         text + "'");
+    }
+    return static_cast<int>(value);
+}
+
 void RequireOneOf(const std::string& option, const std::string& value,
                   std::initializer_list<const char*> allowed) {
     for (const char* a : allowed) {
@@ -89,6 +148,22 @@ void RequireOneOf(const std::string& option, const std::string& value,
 }
 
 }  // namespace
+
+TQVCycles CycleModeOf(const std::string& mode) {
+    if (mode == "mini") {
+        return qvcMini;
+    }
+    if (mode == "bartels-all") {
+        return qvcBartAll;
+    }
+    if (mode == "bartels-trade") {
+        return qvcBartTrade;
+    }
+    if (mode == "bartels-trend") {
+        return qvcBartTrend;
+    }
+    return qvcAll;
+}
 
 bool IsWholePeriod(double value) {
     return value >= 1 && value == std::floor(value) && value <= 100000;
@@ -147,6 +222,21 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
             options.shortPeriod = ParseWholeNumber(argument, next());
         } else if (argument == "--signal") {
             options.signalPeriod = ParseWholeNumber(argument, next());
+        } else if (argument == "--model") {
+            options.model = next();
+            RequireOneOf(argument, options.model, {"trig", "array"});
+        } else if (argument == "--from") {
+            options.from = ParseBar(argument, next());
+        } else if (argument == "--to") {
+            options.to = ParseBar(argument, next());
+        } else if (argument == "--horizon") {
+            const std::string text = next();
+            const double horizon = ParseNumber(argument, text);
+            if (!IsWholePeriod(horizon) || horizon > TQVFunctionCycles::ProjectionBars) {
+                throw UsageError(argument + " needs a whole number from 1 to 80, not '" + text +
+                                 "'");
+            }
+            options.horizon = static_cast<int>(horizon);
         } else if (argument.rfind("--", 0) == 0) {
             throw UsageError("unknown option " + argument);
         } else {
@@ -163,7 +253,7 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
     options.file = positional[1];
     RequireOneOf("function", options.function,
                  {"fourier", "cycles-trig", "cycles-array", "trendic", "tobos", "ma", "ema",
-                  "bollinger", "macd", "rsi", "stochastic", "cci"});
+                  "bollinger", "macd", "rsi", "stochastic", "cci", "score"});
     return options;
 }
 

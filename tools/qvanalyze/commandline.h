@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/qvfunctioncycles.h"
+
 namespace qv::tools {
 
 // A wrong command line: printed with a pointer to --help, exit code 2.
@@ -27,10 +29,17 @@ struct Options {
     std::string style = "open-close";
     int shortPeriod = 12;
     int signalPeriod = 9;
+    std::string model = "trig";
+    std::optional<int> from;
+    std::optional<int> to;
+    int horizon = TQVFunctionCycles::ProjectionBars;
 };
 
 // Whether value is a whole number from 1 to 100000, as every period option must be.
 bool IsWholePeriod(double value);
+
+// The cycle mode a --mode value names.
+TQVCycles CycleModeOf(const std::string& mode);
 
 Options ParseCommandLine(const std::vector<std::string>& arguments);
 

@@ -57,6 +57,12 @@ void JsonWriter::Integer(long long value) {
     needComma_ = true;
 }
 
+void JsonWriter::Bool(bool value) {
+    Separate();
+    text_ += value ? "true" : "false";
+    needComma_ = true;
+}
+
 void JsonWriter::String(std::string_view text) {
     Separate();
     text_ += '"';

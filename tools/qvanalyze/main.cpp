@@ -9,6 +9,7 @@
 #include "analysisreport.h"
 #include "commandline.h"
 #include "csvbars.h"
+#include "scorereport.h"
 
 int main(int argc, char** argv) {
     using namespace qv::tools;
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     text << file.rdbuf();
     try {
         const CsvBars bars = ParseCsvBars(text.str());
-        std::cout << AnalysisReport(options, bars);
+        std::cout << (options.function == "score" ? ScoreReport(options, bars)
+                                                  : AnalysisReport(options, bars));
     } catch (const CsvError& error) {
         std::cerr << "qvanalyze: " << options.file << ": " << error.what() << "\n";
         return 1;
