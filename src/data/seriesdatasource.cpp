@@ -146,6 +146,9 @@ void TQVSeriesDataSource::LoadSource() {
     interface_->AttachDataSource(feedHandle_, this);
     if (interface_->IsHistoryReady(feedHandle_)) {
         FillHistory();
+        if (!self) {
+            return;  // closed and destroyed while a message was on screen
+        }
     }
     // Also after a history reported ready without bars, so that its next notification fills.
     busy_ = false;
@@ -242,10 +245,11 @@ void TQVSeriesDataSource::FillHistory() {
             }
             lastHistory_ = numBars;
             Log(kFill, QStringLiteral("Last History=") + Number(numBars), kDetail);
-            emit OnAfterAddBars(this);
         } catch (...) {
             Log(kFill, QStringLiteral("ERROR!"), kError);
         }
+        // Every before event gets its after event: handlers pair them (to suspend drawing).
+        emit OnAfterAddBars(this);
         if (series_) {
             series_->EndUpdate();
             series_->Repaint();
@@ -328,7 +332,9 @@ void TQVSeriesDataSource::AddNewBars() {
         for (int j = lastHistory_ - numBars + 1; j <= 0; ++j) {
             const int x = numBars + j - 1;
             const PriceBar bar = ReadBar(j);
-            const std::optional<QString> label = BarDateTimeText(bar.DateTime);
+            // A bar that could not be read comes all zero.
+            const std::optional<QString> label =
+                bar.DateTime > 0 ? BarDateTimeText(bar.DateTime) : std::nullopt;
             if (!label || !series_) {
                 failed = true;
                 break;
@@ -354,13 +360,14 @@ void TQVSeriesDataSource::AddNewBars() {
                     target->DeleteFirst(added);
                 }
             }
-            emit OnAfterAddBar(this);
         }
     } catch (...) {
         failed = true;
     }
-    // Also after a failure: the bars appended stay, and asking again would append them twice.
-    lastHistory_ = numBars;
+    emit OnAfterAddBar(this);
+    // After a failure the bars appended so far stay, and the next notification asks for the
+    // rest again.
+    lastHistory_ += added;
     if (failed) {
         Log(QStringLiteral("Add Bar Error"), QStringLiteral("Bar ") + Number(numBars), kError);
     }
@@ -399,10 +406,10 @@ void TQVSeriesDataSource::WriteLastBar(int index, int x, const PriceBar& bar) {
     BeginUpdates();
     try {
         RewriteBar(x, bar);
-        emit OnAfterChangeBar(this);
     } catch (...) {
         Log(QStringLiteral("Bar Update Error"), QStringLiteral("Bar ") + Number(index), kError);
     }
+    emit OnAfterChangeBar(this);
     EndUpdates();
 }
 

@@ -369,6 +369,28 @@ TEST_F(SeriesDataSourceTest, UnreadableBarsEndTheFill) {
     EXPECT_TRUE(platform_.boxes.Boxes().empty());
 }
 
+TEST_F(SeriesDataSourceTest, LiveBarsThatCannotBeReadAreAskedForAgain) {
+    TQVSeriesDataSource& source = Bind(300);
+    OpenFilled();
+    const auto points = price_.points;
+    Hooks().Options().failingCalls.insert(THooksCall::GetBar);
+    Stream(20);  // the newest bar changes but cannot be read
+    Stream(60);  // a new bar that cannot be read
+    EXPECT_EQ(price_.points, points);
+    EXPECT_EQ(beforeChangeBar_, 0);
+    EXPECT_TRUE(Logged("Add Bar Error", "Bar 301", 1));
+    EXPECT_EQ(source.LastHistory(), 300);
+    EXPECT_EQ(beforeAddBar_, 1);
+    EXPECT_EQ(afterAddBar_, 1);  // paired, so that drawing resumes
+
+    Hooks().Options().failingCalls.clear();
+    Stream(1);
+    EXPECT_EQ(source.LastHistory(), 301);
+    EXPECT_EQ(price_.Xs(), Positions(1, 300));
+    ExpectBarsAtTheirPositions();
+    ExpectBracketsClosed();
+}
+
 TEST_F(SeriesDataSourceTest, ClosingReleasesTheFeedAndEmptiesTheSeries) {
     TQVSeriesDataSource& source = Bind(300);
     OpenFilled();
