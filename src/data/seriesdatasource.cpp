@@ -1,0 +1,435 @@
+#include "data/seriesdatasource.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "base/platform/platform.h"
+#include "data/bardatetext.h"
+
+namespace {
+
+const QString kFill = QStringLiteral("Fill History");
+constexpr int kError = 1;
+constexpr int kDetail = 4;
+constexpr int kTrace = 5;
+
+QString Number(int value) {
+    return QString::number(value);
+}
+
+// A price as the log shows it: up to fifteen significant digits, no trailing zeros.
+QString Price(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+}  // namespace
+
+TQVSeriesDataSource::TQVSeriesDataSource(int bars, LogSink log, QObject* owner)
+    : QObject(owner), log_(std::move(log)), bars_(bars) {}
+
+TQVSeriesDataSource::~TQVSeriesDataSource() {
+    CloseSource();
+}
+
+void TQVSeriesDataSource::Log(const QString& title, const QString& text, int level) const {
+    if (log_) {
+        log_(title, text, level);
+    }
+}
+
+void TQVSeriesDataSource::SetDataInterface(TQVInterfaceData* data) {
+    if (data == interface_) {
+        return;
+    }
+    CloseSource();
+    interface_ = data;
+    dataSourceType_ = data ? data->DataSourceKind() : qvdsNone;
+}
+
+void TQVSeriesDataSource::SetSymbol(const QString& symbol) {
+    if (symbol == symbol_) {
+        return;
+    }
+    CloseSource();
+    symbol_ = symbol;
+}
+
+void TQVSeriesDataSource::SetInterval(TQVInterval interval) {
+    if (interval == interval_) {
+        return;
+    }
+    CloseSource();
+    interval_ = interval;
+}
+
+void TQVSeriesDataSource::SetBackTestPos(int position) {
+    if (position == backTestPos_) {
+        return;
+    }
+    backTestPos_ = position;
+    FillHistory();
+}
+
+bool TQVSeriesDataSource::HasFeedKind() const {
+    return dataSourceType_ == qvdsSNFeed || dataSourceType_ == qvdsESignal;
+}
+
+int TQVSeriesDataSource::NumBars() const {
+    return interface_ && HasFeedKind() ? interface_->GetNumBars(feedHandle_) : 0;
+}
+
+PriceBar TQVSeriesDataSource::ReadBar(int index) const {
+    PriceBar bar;
+    if (interface_) {
+        interface_->GetBar(feedHandle_, index, bar);
+    }
+    return bar;
+}
+
+void TQVSeriesDataSource::BeginUpdates() {
+    for (TQVSeriesTarget* target :
+         {volSeries_.data(), flSeries_.data(), static_cast<TQVSeriesTarget*>(series_.data())}) {
+        if (target) {
+            target->BeginUpdate();
+        }
+    }
+}
+
+void TQVSeriesDataSource::EndUpdates() {
+    for (TQVSeriesTarget* target :
+         {static_cast<TQVSeriesTarget*>(series_.data()), volSeries_.data(), flSeries_.data()}) {
+        if (target) {
+            target->EndUpdate();
+        }
+    }
+    if (series_) {
+        series_->Repaint();
+    }
+}
+
+void TQVSeriesDataSource::OpenSource() {
+    const bool activate = interface_ != nullptr;
+    if (activate == active_) {
+        return;
+    }
+    if (activate) {
+        active_ = true;
+        LoadSource();
+    } else {
+        CloseSource();
+    }
+}
+
+void TQVSeriesDataSource::LoadSource() {
+    if (!series_ || symbol_.isEmpty()) {
+        return;
+    }
+    busy_ = true;
+    lastHistory_ = 0;
+    feedHandle_ = 0;
+    // A history download may process events for a while: the interface or this source can
+    // be gone when it returns.
+    const QPointer<TQVSeriesDataSource> self(this);
+    if (interface_ && HasFeedKind()) {
+        const QString source = dataSourceType_ == qvdsSNFeed ? securitySource_ : QString();
+        const int handle = interface_->RequestHistory(source, symbol_, interval_, bars_);
+        if (!self) {
+            return;
+        }
+        feedHandle_ = interface_ ? handle : 0;
+    }
+    if (feedHandle_ == 0) {
+        Platform::Boxes().Show(MessageKind::Error, QStringLiteral("No data history available!"));
+        return;
+    }
+    interface_->AttachDataSource(feedHandle_, this);
+    if (interface_->IsHistoryReady(feedHandle_)) {
+        FillHistory();
+        if (!self) {
+            return;  // closed and destroyed while a message was on screen
+        }
+    }
+    // Also after a history reported ready without bars, so that its next notification fills.
+    busy_ = false;
+}
+
+void TQVSeriesDataSource::CloseSource() {
+    if (active_ && feedHandle_ != 0) {
+        busy_ = true;
+        Log(QStringLiteral("DataSource Close"),
+            QStringLiteral("Closing feed #") + Number(feedHandle_), kError);
+        if (interface_ && HasFeedKind()) {
+            interface_->ReleaseFeed(feedHandle_);
+        }
+        feedHandle_ = 0;
+        lastHistory_ = 0;
+        for (TQVSeriesTarget* target :
+             {flSeries_.data(), volSeries_.data(), static_cast<TQVSeriesTarget*>(series_.data())}) {
+            if (target) {
+                target->BeginUpdate();
+                target->Clear();
+                target->EndUpdate();
+            }
+        }
+        if (series_) {
+            series_->Repaint();
+        }
+    }
+    if (active_) {
+        active_ = false;
+        if (series_ && series_->Count() > 0) {
+            series_->Clear();
+        }
+    }
+}
+
+void TQVSeriesDataSource::BarsReceived(int handle) {
+    if (busy_ || handle != feedHandle_) {
+        return;
+    }
+    if (lastHistory_ <= 0) {
+        FillHistory();
+    } else if (backTestPos_ <= 0) {
+        AddNewBars();
+    }
+}
+
+void TQVSeriesDataSource::BarsChanged(int handle) {
+    if (busy_ || handle != feedHandle_) {
+        return;
+    }
+    if (lastHistory_ <= 0) {
+        FillHistory();
+    } else if (backTestPos_ <= 0) {
+        UpdateLastBar();
+    }
+}
+
+void TQVSeriesDataSource::FillHistory() {
+    int numBars = 0;
+    try {
+        Log(kFill, QStringLiteral("Start"), kTrace);
+        numBars = NumBars();
+        Log(kFill, QStringLiteral("History ID=") + Number(feedHandle_), kTrace);
+        Log(kFill, QStringLiteral("Bars Available=") + Number(numBars), kTrace);
+        if (numBars < 1 || !series_) {
+            return;
+        }
+        busy_ = true;
+        maxPos_ = numBars - 1;
+        // Only the price series: the companions are emptied by CloseSource, or by the caller
+        // before a refill.
+        series_->Clear();
+        emit OnBeforeAddBars(this);
+        BeginUpdates();
+        const QPointer<TQVSeriesDataSource> self(this);
+        try {
+            int lastBar = 0;
+            if (backTestPos_ > 0) {
+                if (backTestPos_ + 1 < numBars) {
+                    lastBar = backTestPos_ - numBars + 1;
+                } else {
+                    backTestPos_ = 0;
+                }
+            }
+            Log(kFill, QStringLiteral("BackTestPos=") + Number(backTestPos_), kTrace);
+            Log(kFill, QStringLiteral("Bars=") + Number(bars_), kTrace);
+            const int count = std::min(bars_, numBars + lastBar);
+            Log(kFill, QStringLiteral("Bars=") + Number(count), kDetail);
+            Log(kFill, QStringLiteral("Last Bar=") + Number(lastBar), kTrace);
+            Log(kFill, QStringLiteral("First Bar=") + Number(lastBar - count + 1), kTrace);
+            FillBars(count, lastBar, numBars);
+            if (!self) {
+                return;  // closed and destroyed while a message was on screen
+            }
+            lastHistory_ = numBars;
+            Log(kFill, QStringLiteral("Last History=") + Number(numBars), kDetail);
+        } catch (...) {
+            Log(kFill, QStringLiteral("ERROR!"), kError);
+        }
+        // Every before event gets its after event: handlers pair them (to suspend drawing).
+        emit OnAfterAddBars(this);
+        if (series_) {
+            series_->EndUpdate();
+            series_->Repaint();
+        }
+        for (TQVSeriesTarget* target : {volSeries_.data(), flSeries_.data()}) {
+            if (target) {
+                target->EndUpdate();
+            }
+        }
+        busy_ = false;
+    } catch (...) {
+        const int lastX = series_ && series_->Count() > 0 ? series_->X(series_->Count() - 1) : 0;
+        Log(QStringLiteral("Fill History ERROR"),
+            QStringLiteral("NumBars=%1, Last Bar=%2").arg(numBars).arg(lastX), kError);
+        busy_ = false;
+    }
+}
+
+void TQVSeriesDataSource::FillBars(int count, int lastBar, int numBars) {
+    for (int q = lastBar - count + 1; q <= lastBar; ++q) {
+        try {
+            Log(kFill, QStringLiteral("Current Bar=") + Number(q), kTrace);
+            const int x = numBars + q - 1;
+            Log(kFill, QStringLiteral("X=") + Number(x), kTrace);
+            const PriceBar bar = ReadBar(q);
+            if (bar.DateTime <= 0) {
+                Log(kFill, QStringLiteral("Bar ERROR!"), kError);
+                return;
+            }
+            const std::optional<QString> label = BarDateTimeText(bar.DateTime);
+            if (!label) {
+                Platform::Boxes().Show(MessageKind::Plain, QStringLiteral("Bar Date Error!"));
+                return;
+            }
+            Log(kFill, QStringLiteral("Bar Time=") + *label, kTrace);
+            try {
+                if (!series_) {
+                    return;
+                }
+                series_->AddOhlc(x, {bar.Open, bar.High, bar.Low, bar.Close}, *label);
+            } catch (...) {
+                Log(kFill,
+                    QStringLiteral("Bar %1 Exception - O:%2,H:%3,L:%4,C:%5")
+                        .arg(Number(x), Price(bar.Open), Price(bar.High), Price(bar.Low),
+                             Price(bar.Close)),
+                    kError);
+                return;
+            }
+            if (volSeries_) {
+                volSeries_->AddXY(x, bar.Volume, *label);
+            }
+            if (flSeries_) {
+                flSeries_->AddXY(x, bar.Close, *label);
+            }
+        } catch (...) {
+            Log(kFill, QStringLiteral("Bar %1 ERROR!").arg(q), kError);
+            return;
+        }
+    }
+}
+
+void TQVSeriesDataSource::AddNewBars() {
+    const int numBars = NumBars();
+    if (numBars <= 0 || lastHistory_ >= numBars) {
+        return;
+    }
+    busy_ = true;
+    maxPos_ = numBars - 1;
+    emit OnBeforeAddBar(this);
+    BeginUpdates();
+    int added = 0;
+    bool failed = false;
+    try {
+        // The bar that was the newest may have changed since its last notification (one
+        // dropped by the throttle, or the same event that brought the new bars).
+        const PriceBar previous = ReadBar(lastHistory_ - numBars);
+        if (previous.DateTime > 0) {
+            RewriteBar(lastHistory_ - 1, previous);
+        }
+        for (int j = lastHistory_ - numBars + 1; j <= 0; ++j) {
+            const int x = numBars + j - 1;
+            const PriceBar bar = ReadBar(j);
+            // A bar that could not be read comes all zero.
+            const std::optional<QString> label =
+                bar.DateTime > 0 ? BarDateTimeText(bar.DateTime) : std::nullopt;
+            if (!label || !series_) {
+                failed = true;
+                break;
+            }
+            series_->AddOhlc(x, {bar.Open, bar.High, bar.Low, bar.Close}, *label);
+            ++added;
+            if (volSeries_) {
+                volSeries_->AddXY(x, bar.Volume, *label);
+            }
+            if (flSeries_) {
+                flSeries_->AddXY(x, bar.Close, *label);
+            }
+        }
+    } catch (...) {
+        failed = true;
+    }
+    try {
+        // The window keeps its length: as many points go at the left as came at the right.
+        if (added > 0) {
+            for (TQVSeriesTarget* target : {static_cast<TQVSeriesTarget*>(series_.data()),
+                                            volSeries_.data(), flSeries_.data()}) {
+                if (target) {
+                    target->DeleteFirst(added);
+                }
+            }
+        }
+    } catch (...) {
+        failed = true;
+    }
+    emit OnAfterAddBar(this);
+    // After a failure the bars appended so far stay, and the next notification asks for the
+    // rest again.
+    lastHistory_ += added;
+    if (failed) {
+        Log(QStringLiteral("Add Bar Error"), QStringLiteral("Bar ") + Number(numBars), kError);
+    }
+    EndUpdates();
+    busy_ = false;
+}
+
+void TQVSeriesDataSource::UpdateLastBar() {
+    if (busy_) {
+        return;
+    }
+    const int numBars = NumBars();
+    if (numBars <= 0) {
+        return;
+    }
+    if (numBars != lastHistory_) {
+        if (lastHistory_ < numBars) {
+            AddNewBars();
+        }
+        return;
+    }
+    busy_ = true;
+    const PriceBar bar = ReadBar(0);
+    const int index = series_ ? series_->LocateX(numBars - 1) : -1;
+    // A change of volume alone does not count; a bar that could not be read (all zero) is no
+    // change either.
+    if (index >= 0 && bar.DateTime > 0 &&
+        series_->Ohlc(index) != TQVOhlc{bar.Open, bar.High, bar.Low, bar.Close}) {
+        WriteLastBar(index, numBars - 1, bar);
+    }
+    busy_ = false;
+}
+
+void TQVSeriesDataSource::WriteLastBar(int index, int x, const PriceBar& bar) {
+    emit OnBeforeChangeBar(this);
+    BeginUpdates();
+    try {
+        RewriteBar(x, bar);
+    } catch (...) {
+        Log(QStringLiteral("Bar Update Error"), QStringLiteral("Bar ") + Number(index), kError);
+    }
+    emit OnAfterChangeBar(this);
+    EndUpdates();
+}
+
+void TQVSeriesDataSource::RewriteBar(int x, const PriceBar& bar) {
+    if (series_) {
+        const int at = series_->LocateX(x);
+        if (at >= 0) {
+            series_->SetOhlc(at, {bar.Open, bar.High, bar.Low, bar.Close});
+        }
+    }
+    if (volSeries_) {
+        const int at = volSeries_->LocateX(x);
+        if (at >= 0) {
+            volSeries_->SetY(at, bar.Volume);
+        }
+    }
+    if (flSeries_) {
+        const int at = flSeries_->LocateX(x);
+        if (at >= 0) {
+            flSeries_->SetY(at, bar.Close);
+        }
+    }
+}
