@@ -57,7 +57,11 @@ void TQVPlotPrivate::MouseMove(QMouseEvent& event) {
                 toolCursor = true;
             }
         }
-        SurfaceWidget()->setCursor(toolCursor ? QCursor(shape) : plotCursor);
+        const QCursor wanted = toolCursor ? QCursor(shape) : plotCursor;
+        QWidget* widget = SurfaceWidget();
+        if (widget->cursor().shape() != wanted.shape() || wanted.shape() == Qt::BitmapCursor) {
+            widget->setCursor(wanted);
+        }
     }
     ReplotLayersNow();
 }

@@ -84,7 +84,7 @@ class TQVPlot : public QWidget {
 
   signals:
     // The series and axes have been drawn; tools and annotations are drawn after the handlers,
-    // so changes to them show in this same draw.
+    // so changes to them show in this same draw. Handlers must not delete series or tools.
     void AfterDraw();
     void Resized();
     // A click on the chart that no annotation or tool took (a click on a series raises the

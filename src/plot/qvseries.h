@@ -101,7 +101,8 @@ class TQVSeries : public TQVOhlcTarget {
 
   signals:
     // Around the drawing of the series' values, inside the plot's draw. Handlers may change
-    // what is drawn later in the same draw; they never cause another draw.
+    // what is drawn later in the same draw (they never cause another draw) but must not delete
+    // series or tools (deleteLater does).
     void BeforeDraw();
     void AfterDraw();
     // A click on the drawn series (within ClickTolerance pixels).
