@@ -1,0 +1,241 @@
+#include "plot/plotprivate.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QTimer>
+#include <algorithm>
+
+#include "plot/qvaxis.h"
+#include "plot/qvplot.h"
+#include "plot/qvplottool.h"
+#include "plot/qvseries.h"
+
+TQVPlotPrivate::TQVPlotPrivate(TQVPlot& owner) : plot(owner) {
+    beepHook = [] { QApplication::beep(); };
+    errorHook = [](const QString& text) { qWarning().noquote() << "Chart:" << text; };
+}
+
+TQVPlotPrivate::~TQVPlotPrivate() = default;
+
+TQVPlotPrivate& TQVPlotPrivate::Of(TQVPlot& plot) {
+    return *plot.d_;
+}
+
+void TQVPlotPrivate::Initialise() {
+    CreateSurface();
+    CreatePaneLayout();
+    bottomAxis = new TQVAxis(*this, Qt::Horizontal, -1);
+    rightAxis = new TQVAxis(*this, Qt::Vertical, -1);
+    CreateAxisDrawing(*rightAxis);
+    bottomAxis->SetLabelStyle(TQVLabelStyle::PointText);
+    SurfaceWidget()->setCursor(plotCursor);
+}
+
+void TQVPlotPrivate::Shutdown() {
+    shuttingDown = true;
+    // Tools and series go first: their drawings live on the surface. Deleting a series may
+    // delete others (a function's companion lines), hence the guarded copies.
+    QList<QPointer<TQVPlotTool>> toolList(tools.begin(), tools.end());
+    for (const auto& tool : toolList) {
+        delete tool.data();
+    }
+    QList<QPointer<TQVSeries>> seriesList(series.begin(), series.end());
+    for (auto it = seriesList.rbegin(); it != seriesList.rend(); ++it) {
+        delete it->data();
+    }
+    for (const auto& [id, axis] : customAxes) {
+        delete axis;
+    }
+    customAxes.clear();
+    delete bottomAxis;
+    delete rightAxis;
+    bottomAxis = rightAxis = nullptr;
+    DestroySurface();
+}
+
+TQVAxis* TQVPlotPrivate::AddAxis(Qt::Orientation orientation) {
+    const int id = nextAxisId++;
+    auto* axis = new TQVAxis(*this, orientation, id);
+    customAxes[id] = axis;
+    if (orientation == Qt::Vertical) {
+        CreateAxisDrawing(*axis);
+    }
+    GeometryChanged();
+    return axis;
+}
+
+bool TQVPlotPrivate::DeleteAxis(int id) {
+    const auto found = customAxes.find(id);
+    if (found == customAxes.end()) {
+        return false;
+    }
+    TQVAxis* axis = found->second;
+    customAxes.erase(found);
+    for (TQVSeries* s : series) {
+        if (s->horizontalAxis_ == axis) {
+            s->horizontalAxis_ = nullptr;
+        }
+        if (s->verticalAxis_ == axis) {
+            s->verticalAxis_ = nullptr;
+        }
+        BindSeries(*s);
+    }
+    DestroyAxisDrawing(*axis);
+    delete axis;
+    GeometryChanged();
+    return true;
+}
+
+bool TQVPlotPrivate::Owns(const TQVAxis* axis, Qt::Orientation orientation) const {
+    if (axis == nullptr || axis->Orientation() != orientation) {
+        return false;
+    }
+    if (axis == bottomAxis || axis == rightAxis) {
+        return true;
+    }
+    const auto found = customAxes.find(axis->Id());
+    return found != customAxes.end() && found->second == axis;
+}
+
+QList<TQVAxis*> TQVPlotPrivate::Axes() const {
+    QList<TQVAxis*> axes{bottomAxis, rightAxis};
+    for (const auto& [id, axis] : customAxes) {
+        axes.append(axis);
+    }
+    return axes;
+}
+
+QList<TQVAxis*> TQVPlotPrivate::VerticalAxes() const {
+    QList<TQVAxis*> axes;
+    for (TQVAxis* axis : Axes()) {
+        if (axis->IsVertical()) {
+            axes.append(axis);
+        }
+    }
+    return axes;
+}
+
+void TQVPlotPrivate::RegisterSeries(TQVSeries& s) {
+    series.append(&s);
+}
+
+void TQVPlotPrivate::UnregisterSeries(TQVSeries& s) {
+    series.removeAll(&s);
+    for (TQVAxis* axis : Axes()) {
+        if (axis != nullptr && axis->labelSeries_ == &s) {
+            axis->labelSeries_ = nullptr;
+        }
+    }
+    RemovePlottable(s);
+    GeometryChanged();
+}
+
+void TQVPlotPrivate::RegisterTool(TQVPlotTool& tool) {
+    tools.append(&tool);
+}
+
+void TQVPlotPrivate::UnregisterTool(TQVPlotTool& tool) {
+    tools.removeAll(&tool);
+    if (!shuttingDown && tool.Active()) {
+        ToolChanged(tool.Layer());
+    }
+}
+
+void TQVPlotPrivate::Changed() {
+    if (autoRepaint) {
+        RequestReplot();
+    }
+}
+
+void TQVPlotPrivate::GeometryChanged(bool repaint) {
+    geometryStale = true;
+    if (repaint) {
+        Changed();
+    }
+}
+
+void TQVPlotPrivate::RequestReplot() {
+    if (drawing || replotQueued || shuttingDown) {
+        return;
+    }
+    replotQueued = true;
+    QueueSurfaceReplot();
+}
+
+void TQVPlotPrivate::ToolChanged(TQVToolLayer layer) {
+    if (drawing || shuttingDown) {
+        return;
+    }
+    if (layer == TQVToolLayer::Main) {
+        RequestReplot();
+        return;
+    }
+    (layer == TQVToolLayer::Overlay ? overlayPending : annotationsPending) = true;
+    if (!layerReplotQueued) {
+        layerReplotQueued = true;
+        QTimer::singleShot(0, SurfaceWidget(), [this] { ReplotLayersNow(); });
+    }
+}
+
+void TQVPlotPrivate::ReplotLayersNow() {
+    layerReplotQueued = false;
+    if (replotQueued) {
+        annotationsPending = overlayPending = false;  // the full draw covers them
+        return;
+    }
+    if (annotationsPending) {
+        annotationsPending = false;
+        ReplotSurfaceLayer(TQVToolLayer::Annotations);
+    }
+    if (overlayPending) {
+        overlayPending = false;
+        ReplotSurfaceLayer(TQVToolLayer::Overlay);
+    }
+}
+
+void TQVPlotPrivate::ReplotNow() {
+    if (drawing) {
+        return;
+    }
+    ReplotSurface();
+}
+
+void TQVPlotPrivate::OnBeforeReplot() {
+    drawing = true;
+    replotQueued = false;
+    annotationsPending = overlayPending = false;
+    // Pending recomputations write their outputs first; then every series hands its points
+    // to the drawing (one pass each).
+    for (TQVSeries* s : QList<TQVSeries*>(series)) {
+        s->PrepareDraw();
+    }
+    for (TQVSeries* s : series) {
+        s->FlushContainer();
+    }
+}
+
+void TQVPlotPrivate::OnAfterReplot() {
+    drawing = false;
+    ++replotCount;
+    mainLayersImageValid = false;
+}
+
+void TQVPlotPrivate::PaintTools(TQVToolLayer layer, QPainter& painter) {
+    for (TQVPlotTool* tool : tools) {
+        if (tool->Active() && tool->Layer() == layer) {
+            tool->Paint(painter);
+        }
+    }
+    if (layer == TQVToolLayer::Overlay) {
+        for (TQVPlotTool* tool : tools) {
+            if (tool->Active()) {
+                tool->PaintOverlay(painter);
+            }
+        }
+    }
+}
+
+void TQVPlotPrivate::OnSurfaceResized() {
+    geometryStale = true;
+    mainLayersImageValid = false;
+}

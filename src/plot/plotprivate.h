@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+#include <QList>
+#include <QMargins>
+#include <QPixmap>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "plot/plottypes.h"
+
+class QCPAbstractPlottable;
+class QCPAxis;
+class QCPLayout;
+class QCustomPlot;
+class QMouseEvent;
+class QPainter;
+class QWidget;
+class TQVAxis;
+class TQVCandleSeries;
+class TQVPlot;
+class TQVPlotSurface;
+class TQVPlotTool;
+class TQVSeries;
+
+// The inside of a TQVPlot, shared by the adapter's classes (axes, series, tools); nothing outside
+// src/plot uses it. The parts that talk to QCustomPlot are implemented in plotsurface.cpp,
+// plotpanes.cpp, plottables.cpp and candleplottable.cpp, the rest in plain Qt.
+class TQVPlotPrivate {
+  public:
+    explicit TQVPlotPrivate(TQVPlot& owner);
+    ~TQVPlotPrivate();
+    TQVPlotPrivate(const TQVPlotPrivate&) = delete;
+    TQVPlotPrivate& operator=(const TQVPlotPrivate&) = delete;
+    static TQVPlotPrivate& Of(TQVPlot& plot);
+
+    // Life cycle (plotprivate.cpp): the surface and the standard axes; Shutdown deletes tools,
+    // series and axes while the surface still exists.
+    void Initialise();
+    void Shutdown();
+
+    // Axes (plotprivate.cpp).
+    TQVAxis* AddAxis(Qt::Orientation orientation);
+    bool DeleteAxis(int id);
+    bool Owns(const TQVAxis* axis, Qt::Orientation orientation) const;
+    QList<TQVAxis*> Axes() const;  // the standard axes first, then the custom ones by identifier
+    QList<TQVAxis*> VerticalAxes() const;
+
+    // Series and tools register themselves on construction and leave on destruction.
+    void RegisterSeries(TQVSeries& series);
+    void UnregisterSeries(TQVSeries& series);
+    void RegisterTool(TQVPlotTool& tool);
+    void UnregisterTool(TQVPlotTool& tool);
+
+    // Repaint requests (plotprivate.cpp). Requests made while the plot draws are dropped: what
+    // changed is drawn later in the same draw or at the next one.
+    void Changed();                             // the main layers changed
+    void GeometryChanged(bool repaint = true);  // ... and pixel positions may have moved
+    void RequestReplot();                       // one full draw, even without AutoRepaint
+    void ToolChanged(TQVToolLayer layer);       // redraw the layer of a tool
+    void ReplotLayersNow();                     // the pending tool layers, now
+    void ReplotNow();
+
+    // Geometry (plotlayout.cpp): automatic ranges, plotting area, panes and axis scales, for the
+    // surface's current size (an export draws at another size).
+    void EnsureGeometry();
+    int ReservedLabelWidth(const TQVAxis& axis) const;
+    // The series whose point labels the axis writes, if any.
+    const TQVSeries* LabelSource(const TQVAxis& axis) const;
+
+    // Drawing callbacks (plotprivate.cpp), called by the surface.
+    void OnBeforeReplot();
+    void OnAfterReplot();
+    void OnMainLayersDrawn(QPainter& painter);  // after the series and axes: draw the title,
+                                                // separators and axis labels
+    void PaintTools(TQVToolLayer layer, QPainter& painter);
+    void OnSurfaceResized();
+
+    // Mouse (plotmouse.cpp).
+    void MousePress(QMouseEvent& event);
+    void MouseMove(QMouseEvent& event);
+    void MouseRelease(QMouseEvent& event);
+
+    // The QCustomPlot widget (plotsurface.cpp).
+    void CreateSurface();
+    void DestroySurface();
+    QWidget* SurfaceWidget() const;
+    QSize SurfaceSize() const;
+    void QueueSurfaceReplot();
+    void ReplotSurface();
+    void ReplotSurfaceLayer(TQVToolLayer layer);
+    QImage MainLayersImage();  // the last draw without the overlay layer
+    bool SaveSurface(const QString& fileName, const char* format, int width, int height);
+    bool SaveSurfacePdf(const QString& fileName, int width, int height);
+    QPixmap SurfacePixmap(int width, int height);
+
+    // Panes and axes on the surface (plotpanes.cpp).
+    void CreatePaneLayout();
+    void CreateAxisDrawing(TQVAxis& axis);
+    void DestroyAxisDrawing(TQVAxis& axis);
+    QCPAxis* KeyAxis(TQVAxis& horizontal, TQVAxis& vertical);
+    void PushGeometry();  // ranges, offsets and label settings into the drawing
+
+    // Series drawings (plottables.cpp, candleplottable.cpp).
+    QCPAbstractPlottable* CreateGraphPlottable(TQVSeries& series, bool bars);
+    QCPAbstractPlottable* CreateCandlePlottable(TQVCandleSeries& series);
+    void BindSeries(TQVSeries& series);
+    void ApplySeriesAppearance(TQVSeries& series);
+    void FillContainer(TQVSeries& series);
+    double SeriesHitDistance(const TQVSeries& series, QPointF point) const;
+    void RemovePlottable(TQVSeries& series);
+
+    TQVPlot& plot;
+    TQVAxis* bottomAxis = nullptr;
+    TQVAxis* rightAxis = nullptr;
+    std::map<int, TQVAxis*> customAxes;
+    int nextAxisId = 0;
+    QList<TQVSeries*> series;  // in drawing order
+    QList<TQVPlotTool*> tools;
+
+    QString title;
+    QMargins margins{1, 1, 1, 1};
+    bool autoRepaint = true;
+    QCursor plotCursor{Qt::CrossCursor};
+    std::function<void()> beepHook;
+    std::function<void(const QString&)> errorHook;
+
+    // Geometry, computed by EnsureGeometry.
+    bool geometryStale = true;
+    QSize geometrySize;
+    QRect plotArea;
+    TQVAxis* labelPane = nullptr;  // the bottom-most shown vertical axis
+
+    // Drawing state.
+    bool drawing = false;
+    bool replotQueued = false;
+    bool layerReplotQueued = false;
+    bool annotationsPending = false;
+    bool overlayPending = false;
+    bool shuttingDown = false;
+    int replotCount = 0;
+    int overlayReplotCount = 0;
+    QImage mainLayersImage;
+    bool mainLayersImageValid = false;
+
+    // Mouse state.
+    QPointer<TQVPlotTool> mouseCapture;
+    QPoint pressPoint;
+    bool pressed = false;
+
+    TQVPlotSurface* surface = nullptr;
+    QCustomPlot* qcp = nullptr;  // the surface, for the files that do not define it
+    QCPLayout* paneLayout = nullptr;
+};

@@ -1,0 +1,193 @@
+// The QCustomPlot widget under a TQVPlot: its layers, full and per-layer draws, and export.
+#include <qcustomplot.h>
+
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+#include "plot/plotprivate.h"
+#include "plot/qvplot.h"
+
+namespace {
+
+const QString DecorationsLayer = QStringLiteral("decorations");
+const QString ToolsLayer = QStringLiteral("tools");
+const QString AnnotationsLayer = QStringLiteral("annotations");
+const QString OverlayLayer = QStringLiteral("overlay");
+
+// Draws whatever its callback paints, on one layer, and never takes the mouse.
+class PaintLayerable : public QCPLayerable {
+  public:
+    PaintLayerable(QCustomPlot* plot, const QString& layer, std::function<void(QPainter&)> paint)
+        : QCPLayerable(plot, layer), paint_(std::move(paint)) {}
+
+    double selectTest(const QPointF&, bool, QVariant*) const override { return -1; }
+
+  protected:
+    void applyDefaultAntialiasingHint(QCPPainter*) const override {}
+    void draw(QCPPainter* painter) override { paint_(*painter); }
+
+  private:
+    std::function<void(QPainter&)> paint_;
+};
+
+}  // namespace
+
+// The QCustomPlot with the plot's own mouse handling (no built-in interactions).
+class TQVPlotSurface : public QCustomPlot {
+  public:
+    TQVPlotSurface(TQVPlotPrivate& d, QWidget* parent) : QCustomPlot(parent), d_(d) {}
+
+    bool BuffersValid() { return !hasInvalidatedPaintBuffers(); }
+
+    // The paint buffers below the overlay layer's, which is the last one.
+    QImage ComposeMainLayers() {
+        QImage image(viewport().size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QCPPainter painter(&image);
+        for (int i = 0; i + 1 < mPaintBuffers.size(); ++i) {
+            mPaintBuffers.at(i)->draw(&painter);
+        }
+        return image;
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override { d_.MousePress(*event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { d_.MousePress(*event); }
+    void mouseMoveEvent(QMouseEvent* event) override { d_.MouseMove(*event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { d_.MouseRelease(*event); }
+    void wheelEvent(QWheelEvent* event) override { QWidget::wheelEvent(event); }
+    void resizeEvent(QResizeEvent* event) override {
+        d_.OnSurfaceResized();
+        QCustomPlot::resizeEvent(event);
+    }
+
+  private:
+    TQVPlotPrivate& d_;
+};
+
+void TQVPlotPrivate::CreateSurface() {
+    surface = new TQVPlotSurface(*this, &plot);
+    qcp = surface;
+    surface->setGeometry(plot.rect());
+    surface->setBackground(QBrush(Qt::white));
+    surface->setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
+    surface->setNotAntialiasedElements(QCP::aeAll);
+    surface->setAutoAddPlottableToLegend(false);
+    surface->setMouseTracking(true);
+    surface->plotLayout()->clear();
+
+    QCPLayer* legend = surface->layer(QStringLiteral("legend"));
+    surface->addLayer(DecorationsLayer, legend, QCustomPlot::limAbove);
+    surface->addLayer(ToolsLayer, surface->layer(DecorationsLayer), QCustomPlot::limAbove);
+    surface->addLayer(AnnotationsLayer, surface->layer(ToolsLayer), QCustomPlot::limAbove);
+    surface->layer(AnnotationsLayer)->setMode(QCPLayer::lmBuffered);
+    surface->layer(OverlayLayer)->setMode(QCPLayer::lmBuffered);
+    surface->setCurrentLayer(QStringLiteral("main"));
+
+    new PaintLayerable(surface, DecorationsLayer, [this](QPainter& p) { OnMainLayersDrawn(p); });
+    new PaintLayerable(surface, ToolsLayer,
+                       [this](QPainter& p) { PaintTools(TQVToolLayer::Main, p); });
+    new PaintLayerable(surface, AnnotationsLayer,
+                       [this](QPainter& p) { PaintTools(TQVToolLayer::Annotations, p); });
+    new PaintLayerable(surface, OverlayLayer,
+                       [this](QPainter& p) { PaintTools(TQVToolLayer::Overlay, p); });
+
+    QObject::connect(surface, &QCustomPlot::beforeReplot, surface, [this] { OnBeforeReplot(); });
+    QObject::connect(surface, &QCustomPlot::afterReplot, surface, [this] { OnAfterReplot(); });
+}
+
+void TQVPlotPrivate::DestroySurface() {
+    delete surface;
+    surface = nullptr;
+    qcp = nullptr;
+    paneLayout = nullptr;
+}
+
+QWidget* TQVPlotPrivate::SurfaceWidget() const {
+    return surface;
+}
+
+QSize TQVPlotPrivate::SurfaceSize() const {
+    return surface->viewport().size();
+}
+
+void TQVPlotPrivate::QueueSurfaceReplot() {
+    // One draw in the next event-loop pass, skipped when a draw happened in between.
+    QTimer::singleShot(0, surface, [this] {
+        if (replotQueued) {
+            ReplotSurface();
+        }
+    });
+}
+
+void TQVPlotPrivate::ReplotSurface() {
+    surface->replot(QCustomPlot::rpQueuedRefresh);
+}
+
+void TQVPlotPrivate::ReplotSurfaceLayer(TQVToolLayer layer) {
+    if (!surface->BuffersValid()) {
+        RequestReplot();  // a layer alone can be drawn only over valid buffers
+        return;
+    }
+    surface->layer(layer == TQVToolLayer::Overlay ? OverlayLayer : AnnotationsLayer)->replot();
+    if (layer == TQVToolLayer::Overlay) {
+        ++overlayReplotCount;
+    }
+}
+
+QImage TQVPlotPrivate::MainLayersImage() {
+    if (!mainLayersImageValid) {
+        mainLayersImage = surface->ComposeMainLayers();
+        mainLayersImageValid = true;
+    }
+    return mainLayersImage;
+}
+
+QPixmap TQVPlotPrivate::SurfacePixmap(int width, int height) {
+    ReplotNow();
+    QCPLayer* overlay = surface->layer(OverlayLayer);
+    overlay->setVisible(false);
+    drawing = true;
+    const QPixmap pixmap = surface->toPixmap(width, height);
+    drawing = false;
+    overlay->setVisible(true);
+    geometryStale = true;
+    return pixmap;
+}
+
+bool TQVPlotPrivate::SaveSurface(const QString& fileName, const char* format, int width,
+                                 int height) {
+    const QPixmap pixmap = SurfacePixmap(width, height);
+    QSaveFile file(fileName);
+    return !pixmap.isNull() && file.open(QIODevice::WriteOnly) && pixmap.save(&file, format) &&
+           file.commit();
+}
+
+bool TQVPlotPrivate::SaveSurfacePdf(const QString& fileName, int width, int height) {
+    // The PDF writer wants a file name: write beside the target, then move over it in one step.
+    QTemporaryFile temporary(fileName + QStringLiteral(".XXXXXX"));
+    if (!temporary.open()) {
+        return false;
+    }
+    temporary.close();
+    ReplotNow();
+    QCPLayer* overlay = surface->layer(OverlayLayer);
+    overlay->setVisible(false);
+    drawing = true;
+    const bool written = surface->savePdf(temporary.fileName(), width, height);
+    drawing = false;
+    overlay->setVisible(true);
+    geometryStale = true;
+    if (!written) {
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
+                    QFile::encodeName(fileName).constData()) != 0) {
+        return false;
+    }
+    temporary.setAutoRemove(false);
+    return true;
+}

@@ -1,0 +1,198 @@
+#include "plot/qvaxis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/formatfloat.h"
+#include "plot/plotprivate.h"
+#include "plot/qvplot.h"
+#include "plot/qvseries.h"
+
+TQVAxis::TQVAxis(TQVPlotPrivate& plot, Qt::Orientation orientation, int id)
+    : QObject(&plot.plot), d_(plot), orientation_(orientation), id_(id) {}
+
+TQVAxis::~TQVAxis() = default;
+
+TQVPlot& TQVAxis::Plot() const {
+    return d_.plot;
+}
+
+void TQVAxis::Changed(bool geometry) {
+    if (geometry) {
+        d_.GeometryChanged();
+    } else {
+        d_.Changed();
+    }
+}
+
+void TQVAxis::StoreRange(double first, double second) {
+    if (!std::isfinite(first) || !std::isfinite(second)) {
+        return;
+    }
+    double lo = std::min(first, second);
+    double hi = std::max(first, second);
+    if (hi - lo < minimumSpan_) {
+        lo -= minimumSpan_ / 2;
+        hi += minimumSpan_ / 2;
+    }
+    minimum_ = lo;
+    maximum_ = hi;
+}
+
+double TQVAxis::Minimum() const {
+    d_.EnsureGeometry();
+    return minimum_;
+}
+
+double TQVAxis::Maximum() const {
+    d_.EnsureGeometry();
+    return maximum_;
+}
+
+void TQVAxis::SetMinMax(double first, double second) {
+    automatic_ = false;
+    StoreRange(first, second);
+    Changed();
+}
+
+void TQVAxis::SetAutomatic(bool automatic) {
+    automatic_ = automatic;
+    Changed();
+}
+
+void TQVAxis::SetMinimumSpan(double span) {
+    minimumSpan_ = std::isfinite(span) ? std::max(span, 0.0) : DefaultMinimumSpan;
+    Changed();
+}
+
+void TQVAxis::SetStartPercent(double percent) {
+    startPercent_ = std::clamp(percent, 0.0, 100.0);
+    Changed();
+}
+
+void TQVAxis::SetEndPercent(double percent) {
+    endPercent_ = std::clamp(percent, 0.0, 100.0);
+    Changed();
+}
+
+void TQVAxis::SetPositionPercent(double percent) {
+    positionPercent_ = std::clamp(percent, 0.0, 100.0);
+    Changed();
+}
+
+void TQVAxis::SetPositionOffset(int pixels) {
+    positionOffset_ = pixels;
+    Changed();
+}
+
+void TQVAxis::SetOtherSide(bool otherSide) {
+    otherSide_ = otherSide;
+    Changed();
+}
+
+void TQVAxis::SetMinimumOffset(int pixels) {
+    minimumOffset_ = std::max(pixels, 0);
+    Changed();
+}
+
+void TQVAxis::SetMaximumOffset(int pixels) {
+    maximumOffset_ = std::max(pixels, 0);
+    Changed();
+}
+
+void TQVAxis::SetVisible(bool visible) {
+    visible_ = visible;
+    Changed();
+}
+
+void TQVAxis::SetGridVisible(bool visible) {
+    gridVisible_ = visible;
+    Changed(false);
+}
+
+void TQVAxis::SetLineWidth(int width) {
+    lineWidth_ = std::max(width, 0);
+    Changed(false);
+}
+
+void TQVAxis::SetLabelStyle(TQVLabelStyle style) {
+    labelStyle_ = style;
+    Changed();
+}
+
+TQVSeries* TQVAxis::LabelSeries() const {
+    return labelSeries_;
+}
+
+void TQVAxis::SetLabelSeries(TQVSeries* series) {
+    labelSeries_ = series;
+    Changed();
+}
+
+void TQVAxis::SetLabelsInside(bool inside) {
+    labelsInside_ = inside;
+    Changed(false);
+}
+
+void TQVAxis::SetLabelWidth(int pixels) {
+    labelWidth_ = std::max(pixels, 0);
+    Changed();
+}
+
+void TQVAxis::SetValueFormat(const QString& pattern) {
+    valueFormat_ = pattern;
+    Changed();
+}
+
+QString TQVAxis::FormatValue(double value) const {
+    return FormatFloat(valueFormat_, value);
+}
+
+void TQVAxis::AddCustomLabel(const TQVAxisLabel& label) {
+    customLabels_.append(label);
+    Changed();
+}
+
+void TQVAxis::ClearCustomLabels() {
+    if (customLabels_.isEmpty()) {
+        return;
+    }
+    customLabels_.clear();
+    Changed();
+}
+
+double TQVAxis::ValueToPixel(double value) const {
+    d_.EnsureGeometry();
+    return scale_.ToPixel(value);
+}
+
+double TQVAxis::PixelToValue(double pixel) const {
+    d_.EnsureGeometry();
+    return scale_.ToValue(pixel);
+}
+
+QRect TQVAxis::PaneRect() const {
+    d_.EnsureGeometry();
+    return paneRect_;
+}
+
+int TQVAxis::StartPixel() const {
+    const QRect pane = PaneRect();
+    return IsVertical() ? pane.top() : pane.left();
+}
+
+int TQVAxis::EndPixel() const {
+    const QRect pane = PaneRect();
+    return IsVertical() ? pane.bottom() : pane.right();
+}
+
+int TQVAxis::LinePixel() const {
+    const QRect pane = PaneRect();
+    if (IsVertical()) {
+        return otherSide_ ? pane.left() + positionOffset_ : pane.right() - positionOffset_;
+    }
+    if (IsCustom()) {
+        return PercentRow(d_.plotArea, positionPercent_);
+    }
+    return pane.bottom() - positionOffset_;
+}

@@ -1,0 +1,33 @@
+#include "plot/qvplottool.h"
+
+#include "plot/plotprivate.h"
+#include "plot/qvplot.h"
+
+TQVPlotTool::TQVPlotTool(TQVPlot& plot, TQVToolLayer layer)
+    : QObject(&plot), d_(TQVPlotPrivate::Of(plot)), layer_(layer) {
+    d_.RegisterTool(*this);
+}
+
+TQVPlotTool::~TQVPlotTool() {
+    d_.UnregisterTool(*this);
+}
+
+TQVPlot& TQVPlotTool::Plot() const {
+    return d_.plot;
+}
+
+void TQVPlotTool::SetActive(bool active) {
+    if (active_ == active) {
+        return;
+    }
+    active_ = active;
+    RequestRepaint();
+}
+
+void TQVPlotTool::RequestRepaint() {
+    d_.ToolChanged(layer_);
+}
+
+void TQVPlotTool::RequestOverlayRepaint() {
+    d_.ToolChanged(TQVToolLayer::Overlay);
+}

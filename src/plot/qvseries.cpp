@@ -1,0 +1,329 @@
+#include "plot/qvseries.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/plotprivate.h"
+#include "plot/qvaxis.h"
+#include "plot/qvplot.h"
+
+TQVSeries::TQVSeries(TQVPlot& plot, bool hasOhlc)
+    : TQVOhlcTarget(&plot), d_(TQVPlotPrivate::Of(plot)), hasOhlc_(hasOhlc) {
+    d_.RegisterSeries(*this);
+}
+
+TQVSeries::~TQVSeries() {
+    d_.UnregisterSeries(*this);
+}
+
+TQVPlot& TQVSeries::Plot() const {
+    return d_.plot;
+}
+
+void TQVSeries::AttachPlottable(QCPAbstractPlottable* plottable) {
+    plottable_ = plottable;
+    d_.BindSeries(*this);
+    d_.ApplySeriesAppearance(*this);
+}
+
+void TQVSeries::Clear() {
+    x_.clear();
+    y_.clear();
+    open_.clear();
+    high_.clear();
+    low_.clear();
+    labels_.clear();
+    ascending_ = true;
+    PointsChanged();
+}
+
+void TQVSeries::BeginUpdate() {
+    ++updateDepth_;
+}
+
+void TQVSeries::EndUpdate() {
+    if (updateDepth_ == 0) {
+        return;  // unbalanced: nothing to end
+    }
+    if (--updateDepth_ > 0 || !changed_) {
+        return;
+    }
+    changed_ = false;
+    FlushContainer();
+    d_.Changed();
+    emit DataChanged();
+}
+
+void TQVSeries::Repaint() {
+    d_.RequestReplot();
+}
+
+void TQVSeries::PointsChanged() {
+    containerStale_ = true;
+    d_.GeometryChanged(/*repaint=*/false);
+    if (updateDepth_ > 0) {
+        changed_ = true;
+        return;
+    }
+    d_.Changed();
+    emit DataChanged();
+}
+
+void TQVSeries::FlushContainer() {
+    if (!containerStale_ || plottable_ == nullptr) {
+        return;
+    }
+    containerStale_ = false;
+    ++containerFills_;
+    d_.FillContainer(*this);
+}
+
+int TQVSeries::AddXY(double x, double y, const QString& label) {
+    if (!x_.empty() && x < x_.back()) {
+        ascending_ = false;
+    }
+    x_.push_back(x);
+    y_.push_back(y);
+    if (hasOhlc_) {
+        open_.push_back(y);
+        high_.push_back(y);
+        low_.push_back(y);
+    }
+    labels_.push_back(label);
+    PointsChanged();
+    return Count() - 1;
+}
+
+int TQVSeries::AddOhlc(double x, const TQVOhlc& values, const QString& label) {
+    if (!hasOhlc_) {
+        return AddXY(x, values.Close, label);
+    }
+    if (!x_.empty() && x < x_.back()) {
+        ascending_ = false;
+    }
+    x_.push_back(x);
+    y_.push_back(values.Close);
+    open_.push_back(values.Open);
+    high_.push_back(values.High);
+    low_.push_back(values.Low);
+    labels_.push_back(label);
+    PointsChanged();
+    return Count() - 1;
+}
+
+void TQVSeries::AssignPoints(std::span<const double> x, std::span<const double> y) {
+    const std::size_t n = std::min(x.size(), y.size());
+    x_.assign(x.begin(), x.begin() + n);
+    y_.assign(y.begin(), y.begin() + n);
+    if (hasOhlc_) {
+        open_ = y_;
+        high_ = y_;
+        low_ = y_;
+    }
+    labels_.assign(n, QString());
+    ascending_ = std::is_sorted(x_.begin(), x_.end());
+    PointsChanged();
+}
+
+void TQVSeries::DeleteFirst(int count) {
+    count = std::min(count, Count());
+    if (count <= 0) {
+        return;
+    }
+    for (auto* column : {&x_, &y_, &open_, &high_, &low_}) {
+        if (!column->empty()) {
+            column->erase(column->begin(), column->begin() + count);
+        }
+    }
+    labels_.erase(labels_.begin(), labels_.begin() + count);
+    PointsChanged();
+}
+
+int TQVSeries::LocateX(double x) const {
+    if (x_.empty()) {
+        return -1;
+    }
+    if (!ascending_) {
+        const auto found = std::find(x_.begin(), x_.end(), x);
+        return found == x_.end() ? -1 : static_cast<int>(found - x_.begin());
+    }
+    // Bar positions are consecutive whole numbers: the offset from the first is the index.
+    const double guess = x - x_.front();
+    if (guess >= 0 && guess < static_cast<double>(x_.size()) && guess == std::floor(guess) &&
+        x_[static_cast<std::size_t>(guess)] == x) {
+        return static_cast<int>(guess);
+    }
+    const auto found = std::lower_bound(x_.begin(), x_.end(), x);
+    return found != x_.end() && *found == x ? static_cast<int>(found - x_.begin()) : -1;
+}
+
+int TQVSeries::NearestIndex(double x) const {
+    if (x_.empty()) {
+        return -1;
+    }
+    if (!ascending_) {
+        const auto nearest = std::min_element(x_.begin(), x_.end(), [x](double a, double b) {
+            return std::fabs(a - x) < std::fabs(b - x);
+        });
+        return static_cast<int>(nearest - x_.begin());
+    }
+    const auto after = std::lower_bound(x_.begin(), x_.end(), x);
+    if (after == x_.begin()) {
+        return 0;
+    }
+    if (after == x_.end()) {
+        return Count() - 1;
+    }
+    const auto before = after - 1;
+    return static_cast<int>((x - *before <= *after - x ? before : after) - x_.begin());
+}
+
+std::optional<std::pair<double, double>> TQVSeries::ValueRange(double xMinimum,
+                                                               double xMaximum) const {
+    std::optional<std::pair<double, double>> range;
+    for (std::size_t i = 0; i < x_.size(); ++i) {
+        if (x_[i] < xMinimum || x_[i] > xMaximum || !std::isfinite(y_[i])) {
+            continue;
+        }
+        if (!range) {
+            range.emplace(y_[i], y_[i]);
+        }
+        range->first = std::min(range->first, y_[i]);
+        range->second = std::max(range->second, y_[i]);
+    }
+    return range;
+}
+
+double TQVSeries::X(int index) const {
+    return ValidIndex(index) ? x_[index] : 0;
+}
+
+double TQVSeries::Y(int index) const {
+    return ValidIndex(index) ? y_[index] : 0;
+}
+
+QString TQVSeries::Label(int index) const {
+    return ValidIndex(index) ? labels_[index] : QString();
+}
+
+TQVOhlc TQVSeries::Ohlc(int index) const {
+    if (!ValidIndex(index)) {
+        return {};
+    }
+    if (!hasOhlc_) {
+        return {y_[index], y_[index], y_[index], y_[index]};
+    }
+    return {open_[index], high_[index], low_[index], y_[index]};
+}
+
+void TQVSeries::SetY(int index, double y) {
+    if (!ValidIndex(index)) {
+        return;
+    }
+    y_[index] = y;
+    PointsChanged();
+}
+
+void TQVSeries::SetOhlc(int index, const TQVOhlc& values) {
+    if (!ValidIndex(index)) {
+        return;
+    }
+    y_[index] = values.Close;
+    if (hasOhlc_) {
+        open_[index] = values.Open;
+        high_[index] = values.High;
+        low_[index] = values.Low;
+    }
+    PointsChanged();
+}
+
+void TQVSeries::SetLabel(int index, const QString& label) {
+    if (!ValidIndex(index)) {
+        return;
+    }
+    labels_[index] = label;
+    d_.Changed();  // a label shows only on the axis: the drawn values stay
+}
+
+TQVAxis* TQVSeries::HorizontalAxis() const {
+    return horizontalAxis_ ? horizontalAxis_.data() : d_.bottomAxis;
+}
+
+TQVAxis* TQVSeries::VerticalAxis() const {
+    return verticalAxis_ ? verticalAxis_.data() : d_.rightAxis;
+}
+
+void TQVSeries::SetHorizontalAxis(TQVAxis* axis) {
+    horizontalAxis_ = d_.Owns(axis, Qt::Horizontal) ? axis : nullptr;
+    d_.BindSeries(*this);
+    AxesChanged();
+    d_.GeometryChanged();
+}
+
+void TQVSeries::SetVerticalAxis(TQVAxis* axis) {
+    verticalAxis_ = d_.Owns(axis, Qt::Vertical) ? axis : nullptr;
+    d_.BindSeries(*this);
+    AxesChanged();
+    d_.GeometryChanged();
+}
+
+double TQVSeries::XToPixel(double x) const {
+    return HorizontalAxis()->ValueToPixel(x);
+}
+
+double TQVSeries::YToPixel(double y) const {
+    return VerticalAxis()->ValueToPixel(y);
+}
+
+void TQVSeries::SetPen(const TQVPen& pen) {
+    pen_ = pen;
+    pen_.Width = std::max(pen_.Width, 1);
+    d_.ApplySeriesAppearance(*this);
+    AppearanceChanged();
+}
+
+void TQVSeries::SetColor(const QColor& color) {
+    TQVPen pen = pen_;
+    pen.Color = color;
+    SetPen(pen);
+}
+
+void TQVSeries::SetTitle(const QString& title) {
+    title_ = title;
+}
+
+void TQVSeries::SetVisible(bool visible) {
+    if (visible_ == visible) {
+        return;
+    }
+    visible_ = visible;
+    d_.ApplySeriesAppearance(*this);
+    d_.GeometryChanged();
+}
+
+void TQVSeries::SetFastDrawing(bool fast) {
+    fastDrawing_ = fast;
+    d_.ApplySeriesAppearance(*this);
+    AppearanceChanged();
+}
+
+void TQVSeries::AppearanceChanged() {
+    d_.Changed();
+}
+
+double TQVSeries::HitDistance(QPointF point) const {
+    if (!visible_ || plottable_ == nullptr) {
+        return -1;
+    }
+    return d_.SeriesHitDistance(*this, point);
+}
+
+void TQVSeriesDrawing::Before(TQVSeries& series, QPainter& painter) {
+    emit series.BeforeDraw();
+    series.PaintBefore(painter);
+}
+
+void TQVSeriesDrawing::After(TQVSeries& series, QPainter& painter) {
+    series.PaintAfter(painter);
+    emit series.AfterDraw();
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "data/seriestarget.h"
+#include "plot/plottypes.h"
+
+class QCPAbstractPlottable;
+class QPainter;
+class TQVAxis;
+class TQVPlot;
+class TQVPlotPrivate;
+
+// A series of a plot: points in insertion order, each with an x value (a bar position), a y
+// value, open/high/low values and a text label, drawn against one horizontal and one vertical
+// axis of its plot.
+//
+// Every series accepts the whole OHLC contract: a series that draws no candles keeps the close as
+// its y value and reads back open = high = low = close. X values are expected in ascending
+// order (the data source appends bars left to right); LocateX is O(1) for consecutive bar
+// positions and O(log n) otherwise. Reads and writes at an index outside 0 .. Count() - 1 are
+// ignored and read as 0 (an empty label).
+//
+// Changes between BeginUpdate and the outermost EndUpdate are handed to the drawing in one pass
+// (ContainerFillCount counts those passes) and announced once by DataChanged; changes outside a
+// bracket are announced each and drawn at the next draw. The plot owns its series (QObject
+// parent); deleting a series removes it from the plot.
+class TQVSeries : public TQVOhlcTarget {
+    Q_OBJECT
+  public:
+    // Pixels within which a click counts as a click on the series.
+    static constexpr double ClickTolerance = 4;
+
+    ~TQVSeries() override;
+    TQVPlot& Plot() const;
+
+    // The series target contract.
+    int Count() const override { return static_cast<int>(x_.size()); }
+    void Clear() override;
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    void Repaint() override;
+    int AddXY(double x, double y, const QString& label = QString()) override;
+    void DeleteFirst(int count) override;
+    int LocateX(double x) const override;
+    double X(int index) const override;
+    double Y(int index) const override;
+    void SetY(int index, double y) override;
+    QString Label(int index) const override;
+    int AddOhlc(double x, const TQVOhlc& values, const QString& label = QString()) override;
+    TQVOhlc Ohlc(int index) const override;
+    void SetOhlc(int index, const TQVOhlc& values) override;
+
+    void SetLabel(int index, const QString& label);
+    bool InUpdate() const { return updateDepth_ > 0; }
+    // Replaces every point at once; the points get no labels.
+    void AssignPoints(std::span<const double> x, std::span<const double> y);
+    // The value lists, for reading in bulk.
+    std::span<const double> XValues() const { return x_; }
+    std::span<const double> YValues() const { return y_; }
+    std::span<const double> OpenValues() const { return hasOhlc_ ? open_ : y_; }
+    std::span<const double> HighValues() const { return hasOhlc_ ? high_ : y_; }
+    std::span<const double> LowValues() const { return hasOhlc_ ? low_ : y_; }
+    // The index of the point whose x value is nearest to x; -1 without points.
+    int NearestIndex(double x) const;
+    // The lowest and highest value drawn for points whose x lies within xMinimum .. xMaximum.
+    virtual std::optional<std::pair<double, double>> ValueRange(double xMinimum,
+                                                                double xMaximum) const;
+
+    // Axes: nullptr selects the standard axis of that orientation.
+    TQVAxis* HorizontalAxis() const;
+    TQVAxis* VerticalAxis() const;
+    void SetHorizontalAxis(TQVAxis* axis);
+    void SetVerticalAxis(TQVAxis* axis);
+    double XToPixel(double x) const;
+    double YToPixel(double y) const;
+
+    // Appearance.
+    TQVPen Pen() const { return pen_; }
+    void SetPen(const TQVPen& pen);
+    QColor Color() const { return pen_.Color; }
+    void SetColor(const QColor& color);
+    QString Title() const { return title_; }
+    void SetTitle(const QString& title);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    // Fast drawing skips antialiasing and merges points closer than a pixel; on by default.
+    bool FastDrawing() const { return fastDrawing_; }
+    void SetFastDrawing(bool fast);
+
+    // Pixels from a widget point to the drawn series; negative when the point is far from it.
+    double HitDistance(QPointF point) const;
+    // Passes that copied the points into the drawing.
+    int ContainerFillCount() const { return containerFills_; }
+
+  signals:
+    // Around the drawing of the series' values, inside the plot's draw. Handlers may change
+    // what is drawn later in the same draw (they never cause another draw) but must not delete
+    // series or tools (deleteLater does).
+    void BeforeDraw();
+    void AfterDraw();
+    // A click on the drawn series (within ClickTolerance pixels).
+    void Clicked(Qt::MouseButton button, QPoint point);
+    // The points changed: once per outermost update bracket, or per change outside brackets.
+    void DataChanged();
+
+  protected:
+    TQVSeries(TQVPlot& plot, bool hasOhlc);
+    // Subclasses create their drawing and hand it over here, once, in their constructor.
+    void AttachPlottable(QCPAbstractPlottable* plottable);
+    QCPAbstractPlottable* Plottable() const { return plottable_; }
+    TQVPlotPrivate& PlotPrivate() const { return d_; }
+    // Drawing hooks, called while the series draws.
+    virtual void PaintBefore(QPainter&) {}
+    virtual void PaintAfter(QPainter&) {}
+    virtual void AxesChanged() {}
+    // Called before every draw of the plot, ahead of the hand-over of the points.
+    virtual void PrepareDraw() {}
+    // A drawn setting changed: repaint when the plot repaints automatically.
+    void AppearanceChanged();
+
+  private:
+    friend class TQVPlotPrivate;
+    friend struct TQVSeriesDrawing;
+    void PointsChanged();
+    void FlushContainer();
+    bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
+
+    TQVPlotPrivate& d_;
+    const bool hasOhlc_;
+    QCPAbstractPlottable* plottable_ = nullptr;
+    std::vector<double> x_, y_, open_, high_, low_;
+    std::vector<QString> labels_;
+    bool ascending_ = true;
+    int updateDepth_ = 0;
+    bool changed_ = false;         // changed inside the current bracket
+    bool containerStale_ = false;  // the drawing has not seen the last change
+    int containerFills_ = 0;
+    QPointer<TQVAxis> horizontalAxis_;
+    QPointer<TQVAxis> verticalAxis_;
+    TQVPen pen_;
+    QString title_;
+    bool visible_ = true;
+    bool fastDrawing_ = true;
+};
+
+// Where the drawing of a series calls back into it (the adapter's plottables).
+struct TQVSeriesDrawing {
+    static void Before(TQVSeries& series, QPainter& painter);
+    static void After(TQVSeries& series, QPainter& painter);
+};
