@@ -1,0 +1,184 @@
+#include "chart/qvindicbox.h"
+
+#include <QFont>
+#include <QMenu>
+#include <algorithm>
+
+#include "analysis/qvfunctioncyclesarray.h"
+#include "analysis/qvfunctioncyclestrig.h"
+#include "analysis/qvfunctiontobos.h"
+#include "analysis/qvfunctiontrendic.h"
+#include "plot/qvannotation.h"
+#include "plot/qvaxis.h"
+#include "plot/qvplot.h"
+
+namespace {
+
+const QString FourDecimals = QStringLiteral("###0.####");
+
+qv::TQVCycles CyclesOf(const TQVIndicator& def) {
+    const std::uint8_t mode = def.Cycles();
+    return mode <= qv::qvcCustom ? static_cast<qv::TQVCycles>(mode) : qv::qvcAll;
+}
+
+}  // namespace
+
+TQVIndicBox::TQVIndicBox(int id) : TQVIndic(id) {}
+
+TQVIndicBox::~TQVIndicBox() {
+    ReleaseBoxParts();
+    // The line goes with the overlay's part of the destruction.
+}
+
+TQVAnnotation* TQVIndicBox::Label() const {
+    return label_;
+}
+
+TQVAxis* TQVIndicBox::HorizAxis() const {
+    return horizAxis_;
+}
+
+TQVAxis* TQVIndicBox::VertAxis() const {
+    return vertAxis_;
+}
+
+QMenu* TQVIndicBox::Menu() const {
+    return menu_;
+}
+
+void TQVIndicBox::SetMenu(QMenu* menu) {
+    menu_ = menu;
+}
+
+void TQVIndicBox::CreateParts(const TQVIndicator& def) {
+    CreateLabel();
+    CreateSeries(def);
+    CreateAxes();
+}
+
+void TQVIndicBox::ReleaseParts() {
+    ReleaseBoxParts();
+    TQVIndic::ReleaseParts();
+}
+
+void TQVIndicBox::ReleaseBoxParts() {
+    delete label_.data();
+    if (TQVPlot* chart = Chart()) {
+        if (vertAxisId_ >= 0) {
+            chart->DeleteCustomAxis(vertAxisId_);
+        }
+        if (horizAxisId_ >= 0) {
+            chart->DeleteCustomAxis(horizAxisId_);
+        }
+    }
+    vertAxisId_ = horizAxisId_ = -1;
+}
+
+void TQVIndicBox::CreateLabel() {
+    label_ = new TQVAnnotation(*Chart());
+    label_->setObjectName(QStringLiteral("Indic%1").arg(Id() + 1));
+    label_->SetBackground(Qt::red);
+    label_->SetTextColor(Qt::white);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    label_->SetFont(font);
+    label_->SetAlignment(Qt::AlignHCenter);
+    label_->SetText(QStringLiteral("Indic%1").arg(Id() + 1));
+    label_->SetActive(false);
+    connect(label_, &TQVAnnotation::Clicked, this, [this] { emit LabelClick(this); });
+}
+
+void TQVIndicBox::CreateAxes() {
+    TQVPlot& chart = *Chart();
+    horizAxis_ = chart.AddCustomAxis(Qt::Horizontal);
+    horizAxisId_ = horizAxis_->Id();
+    horizAxis_->SetGridVisible(false);
+    horizAxis_->SetLineWidth(2);
+    horizAxis_->SetLabelStyle(TQVLabelStyle::None);
+    horizAxis_->SetVisible(false);
+
+    vertAxis_ = chart.AddCustomAxis(Qt::Vertical);
+    vertAxisId_ = vertAxis_->Id();
+    vertAxis_->SetOtherSide(false);
+    vertAxis_->SetLineWidth(1);
+    vertAxis_->SetLabelStyle(TQVLabelStyle::Values);
+    vertAxis_->SetLabelsInside(false);
+    vertAxis_->SetMinimumOffset(3);
+    vertAxis_->SetMaximumOffset(3);
+    vertAxis_->SetVisible(false);
+
+    Series()->SetHorizontalAxis(horizAxis_);
+    Series()->SetVerticalAxis(vertAxis_);
+}
+
+void TQVIndicBox::SetVisible(bool visible) {
+    if (visible == Visible()) {
+        return;
+    }
+    TQVIndic::SetVisible(visible);
+    for (TQVAxis* axis : {horizAxis_.data(), vertAxis_.data()}) {
+        if (axis != nullptr) {
+            axis->SetVisible(visible);
+        }
+    }
+    if (label_ != nullptr) {
+        label_->SetActive(visible);
+    }
+}
+
+QString TQVIndicBox::Title() const {
+    return IndicatorTitle(Settings());
+}
+
+void TQVIndicBox::SetTitle(const QString& title) {
+    TQVIndic::SetTitle(title);
+    if (label_ != nullptr) {
+        label_->SetText(QStringLiteral(" ") + title + QStringLiteral(" "));
+    }
+}
+
+bool TQVIndicBox::BindFunction(const TQVIndicator& settings) {
+    const std::uint8_t code = settings.Function;
+    if (vertAxis_ != nullptr) {
+        vertAxis_->SetGridVisible(code < qvitCyclesTrig || code > qvitTrueOBOS);
+        if (code == qvitCyclesTrig || code == qvitMACD) {
+            vertAxis_->SetValueFormat(FourDecimals);
+        }
+    }
+    TQVFunctionSeries& series = *Series();
+    const int period = settings.Period;
+    switch (code) {
+        case qvitCyclesTrig:
+            series.SetAnalysis<qv::TQVFunctionCyclesTrig>().SetCycles(CyclesOf(settings));
+            return true;
+        case qvitCyclesArray:
+            series.SetAnalysis<qv::TQVFunctionCyclesArray>().SetCycles(CyclesOf(settings));
+            return true;
+        case qvitTrendic: {
+            auto& trendic = series.SetAnalysis<qv::TQVFunctionTrendic>();
+            trendic.SetDefParams(false);
+            trendic.SetPeriod(std::max(period, 0));
+            return true;
+        }
+        case qvitTrueOBOS:
+            series.SetAnalysis<qv::TQVFunctionTOBOS>().SetDefParams(false);
+            return true;
+        case qvitMACD:
+            series.SetMacd(period, settings.Small, settings.Signal);
+            return true;
+        case qvitRSI:
+            series.SetRsi(period,
+                          settings.Weighted == 1 ? qv::RsiStyle::Close : qv::RsiStyle::OpenClose);
+            return true;
+        case qvitStochastic:
+            series.SetStochastic(period);
+            return true;
+        case qvitCCI:
+            series.SetCci(period, settings.Constant());
+            return true;
+        default:
+            return false;
+    }
+}
