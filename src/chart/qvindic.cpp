@@ -1,7 +1,7 @@
 #include "chart/qvindic.h"
 
 #include <QLocale>
-#include <algorithm>
+#include <map>
 
 #include "analysis/qvfunctioncycles.h"
 #include "plot/qvplot.h"
@@ -25,6 +25,21 @@ qv::AverageKind AverageKindOf(const TQVIndicator& def) {
         return qv::AverageKind::Weighted;
     }
     return def.WeightedIndex != 0 ? qv::AverageKind::WeightedIndex : qv::AverageKind::Simple;
+}
+
+// The settings field that holds a companion line's own shown state; nullptr for a line that has
+// none.
+template <class Settings>
+auto ShownSwitch(Settings& settings, TQVCompanion which) -> decltype(&settings.SubVisible) {
+    const std::uint8_t code = settings.Function;
+    if ((which == TQVCompanion::Smooth && code == qvitCyclesArray) ||
+        (which == TQVCompanion::Signal && code == qvitMACD)) {
+        return &settings.SubVisible;
+    }
+    if (which == TQVCompanion::Histogram && code == qvitMACD) {
+        return &settings.Exponential;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -124,17 +139,6 @@ void TQVIndic::SetVisible(bool visible) {
 
 void TQVIndic::ApplySettings(const TQVIndicator& settings) {
     settings_ = settings;
-    switch (settings.Function) {
-        case qvitCyclesArray:
-            companionShown_[TQVCompanion::Smooth] = settings.SubVisible != 0;
-            break;
-        case qvitMACD:
-            companionShown_[TQVCompanion::Signal] = settings.SubVisible != 0;
-            companionShown_[TQVCompanion::Histogram] = settings.Exponential != 0;
-            break;
-        default:
-            break;
-    }
     if (series_ == nullptr) {
         return;
     }
@@ -192,13 +196,15 @@ void TQVIndic::SetTitle(const QString& title) {
 }
 
 bool TQVIndic::CompanionShown(TQVCompanion which) const {
-    const auto found = companionShown_.find(which);
-    return found == companionShown_.end() || found->second;
+    const std::uint8_t* shown = ShownSwitch(settings_, which);
+    return shown == nullptr || *shown != 0;
 }
 
 void TQVIndic::SetCompanionShown(TQVCompanion which, bool shown) {
-    companionShown_[which] = shown;
-    ShowCompanions();
+    if (std::uint8_t* field = ShownSwitch(settings_, which)) {
+        *field = shown ? 1 : 0;
+        ShowCompanions();
+    }
 }
 
 void TQVIndic::ShowCompanions() {

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <map>
 
 #include "chart/qvindicator.h"
 #include "plot/qvfunctionseries.h"
@@ -61,9 +60,9 @@ class TQVIndic : public QObject {
     // The title of Settings() as the line carries it: empty for a kind this record does not draw.
     virtual QString Title() const;
 
-    // A companion line's own shown state (the MACD signal line and histogram and the Cycles-Array
-    // smoothing line can be switched off alone); the line is drawn while the record is shown and
-    // this is on.
+    // A companion line's own shown state: the MACD signal line and histogram and the Cycles-Array
+    // smoothing line can be switched off alone (kept in Settings(), not in the definition); the
+    // line is drawn while the record is shown and this is on. Other lines are always on.
     bool CompanionShown(TQVCompanion which) const;
     void SetCompanionShown(TQVCompanion which, bool shown);
 
@@ -90,5 +89,4 @@ class TQVIndic : public QObject {
     TQVIndicator* indicator_ = nullptr;
     bool visible_ = false;
     TQVIndicator settings_;
-    std::map<TQVCompanion, bool> companionShown_;
 };

@@ -101,6 +101,7 @@ void TQVIndicBox::CreateAxes() {
 
     vertAxis_ = chart.AddCustomAxis(Qt::Vertical);
     vertAxisId_ = vertAxis_->Id();
+    defaultFormat_ = vertAxis_->ValueFormat();
     vertAxis_->SetOtherSide(false);
     vertAxis_->SetLineWidth(1);
     vertAxis_->SetLabelStyle(TQVLabelStyle::Values);
@@ -142,10 +143,12 @@ void TQVIndicBox::SetTitle(const QString& title) {
 bool TQVIndicBox::BindFunction(const TQVIndicator& settings) {
     const std::uint8_t code = settings.Function;
     if (vertAxis_ != nullptr) {
+        // What a previous function wrote on the axis (a unit, band labels) is not this one's.
+        vertAxis_->ClearCustomLabels();
+        vertAxis_->SetAutomatic(true);
+        vertAxis_->SetValueFormat(code == qvitCyclesTrig || code == qvitMACD ? FourDecimals
+                                                                             : defaultFormat_);
         vertAxis_->SetGridVisible(code < qvitCyclesTrig || code > qvitTrueOBOS);
-        if (code == qvitCyclesTrig || code == qvitMACD) {
-            vertAxis_->SetValueFormat(FourDecimals);
-        }
     }
     TQVFunctionSeries& series = *Series();
     const int period = settings.Period;

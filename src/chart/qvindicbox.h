@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 #include "chart/qvindic.h"
 
@@ -63,4 +64,5 @@ class TQVIndicBox : public TQVIndic {
     int horizAxisId_ = -1;
     int vertAxisId_ = -1;
     QPointer<QMenu> menu_;
+    QString defaultFormat_;  // of a new value axis
 };

@@ -598,6 +598,58 @@ TEST_F(IndicTest, ApplySettingsRebindsWithoutTouchingTheDefinition) {
     EXPECT_EQ(box.Title(), QStringLiteral("Cycles-Trig (All Cycles)"));
 }
 
+// A box changed from TrueOBOS to RSI does not keep the oscillator's percent format, band labels
+// and fixed range on its value axis.
+TEST_F(IndicTest, ABoxChangedToAnotherKindStartsWithAFreshValueAxis) {
+    TQVIndicator rsi = Definition(qvitRSI);
+    TQVIndicBox& fresh = Make(boxes, rsi);
+    TQVIndicator tobos = Definition(qvitTrueOBOS);
+    TQVIndicBox& box = Make(boxes, tobos);
+    plot.ReplotNow();
+    ASSERT_EQ(box.VertAxis()->CustomLabels().size(), 5);
+    ASSERT_FALSE(box.VertAxis()->Automatic());
+    box.ApplySettings(rsi);
+    Settle();
+    plot.ReplotNow();
+    EXPECT_TRUE(box.VertAxis()->CustomLabels().isEmpty());
+    EXPECT_EQ(box.VertAxis()->ValueFormat(), fresh.VertAxis()->ValueFormat());
+    EXPECT_TRUE(box.VertAxis()->Automatic());
+}
+
+// A companion switched off alone stays off when the settings change, and shows in them.
+TEST_F(IndicTest, CompanionSwitchesLiveInTheSettings) {
+    TQVIndicator macd = Definition(qvitMACD);
+    TQVIndicBox& box = Make(boxes, macd);
+    box.SetCompanionShown(TQVCompanion::Signal, false);
+    EXPECT_EQ(box.Settings().SubVisible, 0);
+    EXPECT_EQ(macd.SubVisible, 1);
+    TQVIndicator settings = box.Settings();
+    settings.Period = 30;
+    box.ApplySettings(settings);
+    EXPECT_FALSE(box.CompanionShown(TQVCompanion::Signal));
+    EXPECT_FALSE(box.Series()->Companion(TQVCompanion::Signal)->Visible());
+    EXPECT_TRUE(box.Series()->Companion(TQVCompanion::Histogram)->Visible());
+    EXPECT_EQ(box.Title(), QStringLiteral("MACD (30:12:9)"));
+    // Lines without a switch of their own are always on.
+    box.SetCompanionShown(TQVCompanion::LowerBand, false);
+    EXPECT_TRUE(box.CompanionShown(TQVCompanion::LowerBand));
+}
+
+// Building a record again replaces what the previous build made.
+TEST_F(IndicTest, BuildingAgainReplacesThePreviousBuild) {
+    const auto seriesBefore = plot.Series().size();
+    TQVIndicator macd = Definition(qvitMACD);
+    TQVIndicBox& box = Make(boxes, macd);
+    TQVIndicator cci = Definition(qvitCCI);
+    box.Build(cci);
+    Settle();
+    EXPECT_EQ(box.Indicator(), &cci);
+    EXPECT_EQ(plot.Series().size(), seriesBefore + 1);
+    EXPECT_EQ(plot.CustomAxes().size(), 2);
+    EXPECT_EQ(plot.Tools().size(), 1);
+    EXPECT_EQ(box.Label()->Text(), QStringLiteral(" CCI (20) "));
+}
+
 // Identifiers are given in order and never reused; Delete out of range does nothing.
 TEST(IndicListTest, AddressesRecordsByIndexWithIdentifiersNeverReused) {
     TQVIndicBoxes boxes;
