@@ -3,7 +3,7 @@
 # Does nothing when every package is already present.
 set -eu
 
-PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libqcustomplot-dev libgtest-dev \
+PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqcustomplot-dev libgtest-dev \
 libbenchmark-dev python3 xvfb xauth tzdata fonts-dejavu-core clang-format \
 desktop-file-utils appstream dpkg-dev"
 

@@ -1,6 +1,7 @@
 // Mouse handling of the plot: tools first (topmost layer and newest first), then the series, then
 // the background.
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -31,6 +32,7 @@ QList<QPointer<TQVPlotTool>> MouseOrder(const QList<TQVPlotTool*>& tools) {
 
 void TQVPlotPrivate::MousePress(QMouseEvent& event) {
     pressed = true;
+    dragged = false;
     pressPoint = event.position().toPoint();
     mouseCapture = nullptr;
     for (const auto& tool : MouseOrder(tools)) {
@@ -62,8 +64,25 @@ void TQVPlotPrivate::MouseMove(QMouseEvent& event) {
         if (widget->cursor().shape() != wanted.shape() || wanted.shape() == Qt::BitmapCursor) {
             widget->setCursor(wanted);
         }
+        const QPoint point = event.position().toPoint();
+        if (pressed && (event.buttons() & Qt::LeftButton) &&
+            (dragged || (point - pressPoint).manhattanLength() > ClickSlop)) {
+            const bool first = !dragged;
+            dragged = true;
+            emit plot.BackgroundDragged(pressPoint, point, first);
+        }
     }
     ReplotLayersNow();
+}
+
+void TQVPlotPrivate::Wheel(QWheelEvent& event) {
+    event.accept();
+    wheelRemainder += event.angleDelta().y();
+    const int steps = wheelRemainder / QWheelEvent::DefaultDeltasPerStep;
+    wheelRemainder -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0) {
+        emit plot.WheelTurned(event.position().toPoint(), steps);
+    }
 }
 
 void TQVPlotPrivate::MouseRelease(QMouseEvent& event) {
@@ -79,7 +98,7 @@ void TQVPlotPrivate::MouseRelease(QMouseEvent& event) {
         return;
     }
     const QPoint point = event.position().toPoint();
-    if ((point - pressPoint).manhattanLength() > ClickSlop) {
+    if (dragged || (point - pressPoint).manhattanLength() > ClickSlop) {
         return;
     }
     for (const auto& tool : MouseOrder(tools)) {

@@ -19,6 +19,7 @@ class QCPAxis;
 class QCPLayout;
 class QCustomPlot;
 class QMouseEvent;
+class QWheelEvent;
 class QPainter;
 class QWidget;
 class TQVAxis;
@@ -85,6 +86,7 @@ class TQVPlotPrivate {
     void MousePress(QMouseEvent& event);
     void MouseMove(QMouseEvent& event);
     void MouseRelease(QMouseEvent& event);
+    void Wheel(QWheelEvent& event);
 
     // The QCustomPlot widget (plotsurface.cpp).
     void CreateSurface();
@@ -97,6 +99,7 @@ class TQVPlotPrivate {
     QImage MainLayersImage();  // the last draw without the overlay layer
     bool SaveSurface(const QString& fileName, const char* format, int width, int height);
     bool SaveSurfacePdf(const QString& fileName, int width, int height);
+    bool SaveSurfaceSvg(const QString& fileName, int width, int height);
     QPixmap SurfacePixmap(int width, int height);
 
     // Panes and axes on the surface (plotpanes.cpp).
@@ -152,6 +155,8 @@ class TQVPlotPrivate {
     QPointer<TQVPlotTool> mouseCapture;
     QPoint pressPoint;
     bool pressed = false;
+    bool dragged = false;    // the press has moved beyond a click
+    int wheelRemainder = 0;  // eighths of a degree short of a notch
 
     TQVPlotSurface* surface = nullptr;
     QCustomPlot* qcp = nullptr;  // the surface, for the files that do not define it

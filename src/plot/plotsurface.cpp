@@ -2,6 +2,7 @@
 #include <qcustomplot.h>
 
 #include <QSaveFile>
+#include <QSvgGenerator>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
@@ -58,7 +59,7 @@ class TQVPlotSurface : public QCustomPlot {
     void mouseDoubleClickEvent(QMouseEvent* event) override { d_.MousePress(*event); }
     void mouseMoveEvent(QMouseEvent* event) override { d_.MouseMove(*event); }
     void mouseReleaseEvent(QMouseEvent* event) override { d_.MouseRelease(*event); }
-    void wheelEvent(QWheelEvent* event) override { QWidget::wheelEvent(event); }
+    void wheelEvent(QWheelEvent* event) override { d_.Wheel(*event); }
     void resizeEvent(QResizeEvent* event) override {
         d_.OnSurfaceResized();
         QCustomPlot::resizeEvent(event);
@@ -164,6 +165,31 @@ bool TQVPlotPrivate::SaveSurface(const QString& fileName, const char* format, in
     QSaveFile file(fileName);
     return !pixmap.isNull() && file.open(QIODevice::WriteOnly) && pixmap.save(&file, format) &&
            file.commit();
+}
+
+bool TQVPlotPrivate::SaveSurfaceSvg(const QString& fileName, int width, int height) {
+    ReplotNow();
+    const QSize size(width > 0 ? width : surface->width(), height > 0 ? height : surface->height());
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setTitle(title);
+    QCPLayer* overlay = surface->layer(OverlayLayer);
+    overlay->setVisible(false);
+    drawing = true;
+    {
+        QCPPainter painter(&generator);
+        surface->toPainter(&painter, size.width(), size.height());
+    }
+    drawing = false;
+    overlay->setVisible(true);
+    geometryStale = true;
+    return file.commit();
 }
 
 bool TQVPlotPrivate::SaveSurfacePdf(const QString& fileName, int width, int height) {

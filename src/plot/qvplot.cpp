@@ -133,6 +133,10 @@ bool TQVPlot::SavePdf(const QString& fileName, int width, int height) {
     return d_->SaveSurfacePdf(fileName, width, height);
 }
 
+bool TQVPlot::SaveSvg(const QString& fileName, int width, int height) {
+    return d_->SaveSurfaceSvg(fileName, width, height);
+}
+
 QPixmap TQVPlot::ToPixmap(int width, int height) {
     return d_->SurfacePixmap(width, height);
 }

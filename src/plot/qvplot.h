@@ -79,6 +79,7 @@ class TQVPlot : public QWidget {
     bool SaveJpg(const QString& fileName, int width = 0, int height = 0);
     bool SaveBmp(const QString& fileName, int width = 0, int height = 0);
     bool SavePdf(const QString& fileName, int width = 0, int height = 0);
+    bool SaveSvg(const QString& fileName, int width = 0, int height = 0);
     QPixmap ToPixmap(int width = 0, int height = 0);
     void CopyToClipboard();
 
@@ -90,6 +91,12 @@ class TQVPlot : public QWidget {
     // A click on the chart that no annotation or tool took (a click on a series raises the
     // series' Clicked first, then this).
     void BackgroundClicked(Qt::MouseButton button, QPoint point);
+    // The left button is being dragged where no tool took the mouse, from the point it was
+    // pressed at to the point it is at now: raised for every move once it has moved more than a
+    // click may, with first set on the first of a drag. Releasing it then makes no click.
+    void BackgroundDragged(QPoint from, QPoint to, bool first);
+    // The mouse wheel turned at point by whole notches, positive away from the user.
+    void WheelTurned(QPoint point, int steps);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -188,14 +188,20 @@ TEST_F(SeriesTest, TheChartExportsToEveryFormat) {
     EXPECT_TRUE(plot.SaveJpg(folder.filePath(QStringLiteral("chart.jpg")), 400, 300));
     EXPECT_TRUE(plot.SaveBmp(folder.filePath(QStringLiteral("chart.bmp"))));
     EXPECT_TRUE(plot.SavePdf(folder.filePath(QStringLiteral("chart.pdf"))));
+    EXPECT_TRUE(plot.SaveSvg(folder.filePath(QStringLiteral("chart.svg")), 640, 480));
     EXPECT_EQ(QImage(folder.filePath(QStringLiteral("chart.png"))).size(), plot.size());
     EXPECT_EQ(QImage(folder.filePath(QStringLiteral("chart.jpg"))).size(), QSize(400, 300));
     EXPECT_FALSE(QImage(folder.filePath(QStringLiteral("chart.bmp"))).isNull());
     QFile pdf(folder.filePath(QStringLiteral("chart.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
-    // Only the four files: no temporary file is left behind.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 4);
+    QFile svg(folder.filePath(QStringLiteral("chart.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray svgText = svg.readAll();
+    EXPECT_TRUE(svgText.contains("<svg"));
+    EXPECT_TRUE(svgText.contains("width=\"") && svgText.contains("viewBox=\"0 0 640 480\""));
+    // Only the five files: no temporary file is left behind.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 5);
     EXPECT_FALSE(plot.SavePng(folder.filePath(QStringLiteral("missing/chart.png"))));
     // After an export at another size the geometry is the widget's again.
     EXPECT_EQ(plot.PlotArea(), area);

@@ -1,6 +1,7 @@
 // Tools: the crosshair on the overlay layer, annotations, trend lines drawn with the mouse, the
 // magnifier.
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include "plot/qvannotation.h"
 #include "plot/qvcursortool.h"
@@ -168,6 +169,44 @@ TEST_F(ToolsTest, TheMagnifierMovesWithoutRedrawingTheSeries) {
     EXPECT_EQ(magnifier->Left(), 130);
     EXPECT_EQ(magnifier->Top(), 120);
     EXPECT_EQ(plot.ReplotCount(), replots);
+}
+
+TEST_F(ToolsTest, ADragWhereNoToolTakesTheMouseIsADragAndNoClick) {
+    Line();
+    QSignalSpy dragged(&plot, &TQVPlot::BackgroundDragged);
+    QSignalSpy background(&plot, &TQVPlot::BackgroundClicked);
+    const QPoint from = plot.PlotArea().center();
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Surface(), from + QPoint(2, 0));  // within a click's slop
+    EXPECT_EQ(dragged.count(), 0);
+    QTest::mouseMove(Surface(), from + QPoint(40, 0));
+    QTest::mouseMove(Surface(), from + QPoint(1, 0));  // back near the press: still a drag
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, from + QPoint(1, 0));
+    ASSERT_EQ(dragged.count(), 2);
+    EXPECT_EQ(dragged[0][0].toPoint(), from);
+    EXPECT_EQ(dragged[0][1].toPoint(), from + QPoint(40, 0));
+    EXPECT_TRUE(dragged[0][2].toBool());
+    EXPECT_EQ(dragged[1][1].toPoint(), from + QPoint(1, 0));
+    EXPECT_FALSE(dragged[1][2].toBool());
+    EXPECT_EQ(background.count(), 0);
+}
+
+TEST_F(ToolsTest, TheWheelTurnsInWholeNotches) {
+    QSignalSpy turned(&plot, &TQVPlot::WheelTurned);
+    const QPoint at = plot.PlotArea().center();
+    const auto wheel = [this, at](int delta) {
+        QWheelEvent event(at, Surface()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Surface(), &event);
+    };
+    wheel(60);
+    EXPECT_EQ(turned.count(), 0);
+    wheel(60);
+    wheel(-240);
+    ASSERT_EQ(turned.count(), 2);
+    EXPECT_EQ(turned[0][0].toPoint(), at);
+    EXPECT_EQ(turned[0][1].toInt(), 1);
+    EXPECT_EQ(turned[1][1].toInt(), -2);
 }
 
 }  // namespace
