@@ -13,8 +13,23 @@ constexpr qint64 kMsPerDay = 86400000;
 const double kFirstDay = static_cast<double>(kBarDateBase.daysTo(QDate(1, 1, 1)));
 const double kAfterLastDay = static_cast<double>(kBarDateBase.daysTo(QDate(9999, 12, 31)) + 1);
 
-// The locale's long time format without its time-zone field.
-QString LongTimeFormat(const QLocale& locale) {
+// The count of blanks outside quoted text.
+int BlankCount(const QString& format) {
+    int blanks = 0;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+        } else if (!quoted && c.isSpace()) {
+            ++blanks;
+        }
+    }
+    return blanks;
+}
+
+}  // namespace
+
+QString BarTimeFormat(const QLocale& locale) {
     const QString format = locale.timeFormat(QLocale::LongFormat);
     QString kept;
     bool quoted = false;
@@ -37,8 +52,6 @@ QString LongTimeFormat(const QLocale& locale) {
     return kept.trimmed();
 }
 
-}  // namespace
-
 std::optional<QString> BarDateTimeText(double dateTime, const QLocale& locale) {
     if (!std::isfinite(dateTime) || dateTime < kFirstDay || dateTime >= kAfterLastDay) {
         return std::nullopt;
@@ -52,7 +65,33 @@ std::optional<QString> BarDateTimeText(double dateTime, const QLocale& locale) {
         QTime::fromMSecsSinceStartOfDay(static_cast<int>(totalMs - days * kMsPerDay));
     QString text = locale.toString(date, QLocale::ShortFormat);
     if (time != QTime(0, 0)) {
-        text += QLatin1Char(' ') + locale.toString(time, LongTimeFormat(locale));
+        text += QLatin1Char(' ') + locale.toString(time, BarTimeFormat(locale));
     }
     return text;
+}
+
+std::optional<double> BarDateTimeFromText(const QString& text, const QLocale& locale) {
+    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    const QStringList words = text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int dateWords = BlankCount(dateFormat) + 1;
+    if (words.size() < dateWords) {
+        return std::nullopt;
+    }
+    QDate date = locale.toDate(words.mid(0, dateWords).join(QLatin1Char(' ')), dateFormat);
+    QTime time(0, 0);
+    if (words.size() > dateWords) {
+        time = locale.toTime(words.mid(dateWords).join(QLatin1Char(' ')), BarTimeFormat(locale));
+    }
+    if (!date.isValid() || !time.isValid()) {
+        return std::nullopt;
+    }
+    if (!dateFormat.contains(QStringLiteral("yyyy"))) {
+        // Two-digit years read as the century that puts them nearest to this year.
+        const int thisYear = QDate::currentDate().year();
+        while (date.year() < thisYear - 80) {
+            date = date.addYears(100);
+        }
+    }
+    return static_cast<double>(kBarDateBase.daysTo(date)) +
+           static_cast<double>(time.msecsSinceStartOfDay()) / kMsPerDay;
 }

@@ -60,3 +60,28 @@ TEST(BarDateTimeText, ShowsTheTimeAsRecordedInADaylightSavingGap) {
     EXPECT_EQ(BarDateTimeText(EncodeDateTime(2024, 3, 31, 1, 30, 0), british),
               QStringLiteral("31/03/2024 01:30:00"));
 }
+
+TEST(BarDateTimeFromText, ReadsBackWhatBarDateTimeTextWrites) {
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedKingdom),
+                               QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::German, QLocale::Germany),
+                               QLocale(QLocale::Japanese, QLocale::Japan)};
+    const double values[] = {EncodeDateTime(2024, 3, 13, 13, 5, 9),
+                             EncodeDateTime(2024, 3, 13, 0, 0, 0),
+                             EncodeDateTime(1999, 12, 31, 23, 59, 59)};
+    for (const QLocale& locale : locales) {
+        for (const double value : values) {
+            const QString text = *BarDateTimeText(value, locale);
+            const std::optional<double> read = BarDateTimeFromText(text, locale);
+            ASSERT_TRUE(read.has_value()) << text.toStdString();
+            EXPECT_NEAR(*read, value, 1e-8) << text.toStdString();
+        }
+    }
+}
+
+TEST(BarDateTimeFromText, NothingForTextThatIsNoDateTime) {
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    for (const char* text : {"", "No Data!", "32/01/2024", "13/03/2024 25:00:00", "13/03/2024 x"}) {
+        EXPECT_EQ(BarDateTimeFromText(QLatin1String(text), british), std::nullopt) << text;
+    }
+}
