@@ -16,6 +16,7 @@
 #include "base/datapath.h"
 #include "base/platform/platform.h"
 #include "base/version.h"
+#include "chart/defaulttemplate.h"
 #include "data/interfacedata.h"
 
 namespace {
@@ -129,6 +130,11 @@ void TQVEngine::LogTemplateFolder() {
         const bool made = QDir().mkpath(templatePath_);
         Log(QStringLiteral("Template Path Created"),
             made ? QStringLiteral("Yes") : QStringLiteral("No"));
+    }
+    // A first chart shows more than bare prices: the default template is there from the start.
+    QString error;
+    if (!EnsureDefaultTemplate(templatePath_, &error)) {
+        Log(QStringLiteral("Default Template"), QStringLiteral("NOT Written: ") + error);
     }
 }
 

@@ -9,12 +9,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
+#include "widgets/colorbox.h"
 #include "widgets/commandbar.h"
+#include "widgets/rangespinbox.h"
 #include "widgets/ribbongroup.h"
+#include "widgets/ribbonicons.h"
+#include "widgets/symbolpicker.h"
 
 namespace {
+
+constexpr int kMinWidth = 1;
+constexpr int kMaxWidth = 4;
 
 QAction* Command(TQVCommandBar* bar, const QString& caption, const QString& hint = {}) {
     auto* action = new QAction(caption, bar);
@@ -22,6 +30,12 @@ QAction* Command(TQVCommandBar* bar, const QString& caption, const QString& hint
         action->setToolTip(hint);
     }
     bar->Add(action);
+    return action;
+}
+
+QAction* Toggle(TQVCommandBar* bar, const QString& caption, const QString& hint = {}) {
+    QAction* action = Command(bar, caption, hint);
+    action->setCheckable(true);
     return action;
 }
 
@@ -38,17 +52,22 @@ QScrollBar* DisabledScrollBar(int minimum, int maximum, int position) {
     return bar;
 }
 
+TQVRangeSpinBox* WidthEditor() {
+    auto* spin = new TQVRangeSpinBox(kMinWidth, kMaxWidth, 1, nullptr);
+    spin->ShowValue(kMinWidth);
+    return spin;
+}
+
 void AddDataBar(TQVChartCommands& c, QWidget* owner) {
     c.tbarData = new TQVCommandBar(QStringLiteral("Data"), QStringLiteral("Data"), owner);
-    c.cbSecurity = new QComboBox;
-    c.cbSecurity->setEditable(true);
-    c.cbSecurity->setInsertPolicy(QComboBox::NoInsert);
-    c.cbSecurity->setMinimumWidth(110);
+    c.cbSecurity = new TQVSymbolPicker;
+    c.cbSecurity->setMinimumWidth(130);
     Editor(c.tbarData, QStringLiteral("Symbol:"), c.cbSecurity,
            QStringLiteral("Select or Enter the Symbol of a Security to Display in this Chart"));
 
     c.btnDataSource = Command(c.tbarData, QStringLiteral("Data Source"));
     auto* menu = new QMenu(owner);
+    menu->setToolTipsVisible(true);
     c.btnDataSource->setMenu(menu);
     auto* sources = new QActionGroup(c.btnDataSource);
     c.btnSNFeed = menu->addAction(QStringLiteral("Sharenet Data Feed"));
@@ -68,7 +87,11 @@ void AddDataBar(TQVChartCommands& c, QWidget* owner) {
 
     c.btnDataRefresh = Command(c.tbarData, QStringLiteral("Reload"),
                                QStringLiteral("Reload the Data for this Chart"));
+    c.btnDataExport = Command(c.tbarData, QStringLiteral("Export"), QStringLiteral("Export"));
     c.btnClose = Command(c.tbarData, QStringLiteral("Close"), QStringLiteral("Close this Chart"));
+    for (QAction* needsBars : {c.btnDataRefresh, c.btnDataExport}) {
+        needsBars->setEnabled(false);
+    }
 }
 
 void AddIntervalBar(TQVChartCommands& c, QWidget* owner) {
@@ -87,14 +110,70 @@ void AddIntervalBar(TQVChartCommands& c, QWidget* owner) {
     for (TQVInterval interval : {qviDaily, qviWeekly, qviMonthly}) {
         addInterval(interval);
     }
-    c.btnIntervalDefault = Command(c.tbarInterval, QStringLiteral("Default Interval"));
-    c.btnIntervalDefault->setCheckable(true);
-    c.btnIntervalNew = Command(
-        c.tbarInterval, QString(),
-        QStringLiteral("Open a new chart of the current symbol when selecting a new interval"));
+    c.btnIntervalDefault = Toggle(c.tbarInterval, QStringLiteral("Default Interval"));
+    // The toggle's caption is the symbol; the item names what it does beside it.
+    c.btnIntervalNew = new QAction(c.tbarInterval);
     c.btnIntervalNew->setCheckable(true);
+    c.btnIntervalNew->setToolTip(
+        QStringLiteral("Open a new chart of the current symbol when selecting a new interval"));
+    c.btnIntervalNew->setIcon(RibbonIcons::NewChart());
+    auto* newButton = new QToolButton;
+    newButton->setDefaultAction(c.btnIntervalNew);
+    newButton->setAutoRaise(true);
+    newButton->setFocusPolicy(Qt::NoFocus);
+    newButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    newButton->setMinimumWidth(60);
+    Editor(c.tbarInterval, QStringLiteral("New Chart:"), newButton);
     for (int interval = qviMin1; interval <= qviMin300; ++interval) {
         addInterval(static_cast<TQVInterval>(interval));
+    }
+}
+
+void AddStyleBar(TQVChartCommands& c, QWidget* owner) {
+    c.tbarStyle =
+        new TQVCommandBar(QStringLiteral("Chart Style"), QStringLiteral("Chart Style"), owner);
+    c.styleGroup = new QActionGroup(c.tbarStyle);
+    c.styleGroup->setExclusive(true);
+    const struct {
+        TQVPriceStyle style;
+        const char* caption;
+    } buttons[] = {
+        {qvpsCloseLine, "Close Line"},
+        {qvpsCandleStick, "Candle Stick"},
+        {qvpsCandleBar, "Candle Bar"},
+        {qvpsCandleHiLo, "Candle HiLo"},
+        {qvpsCandleOpenClose, "Candle OpenClose"},
+        {qvpsCandleLine, "Candle Line"},
+    };
+    for (const auto& b : buttons) {
+        QAction* button = Toggle(c.tbarStyle, QLatin1String(b.caption));
+        button->setData(static_cast<int>(b.style));
+        c.styleGroup->addAction(button);
+        c.styleButtons[b.style] = button;
+    }
+    c.btnStyleStairs = Toggle(c.tbarStyle, QStringLiteral("Stairs"));
+    c.btnStyleStairs->setEnabled(false);
+}
+
+void AddTemplatesBar(TQVChartCommands& c, QWidget* owner) {
+    c.tbarTemplates = new TQVCommandBar(QStringLiteral("Chart Templates"),
+                                        QStringLiteral("Chart Templates"), owner);
+    c.cbTemplates = new QComboBox;
+    c.cbTemplates->setMinimumWidth(130);
+    c.cbTemplates->setEnabled(false);
+    Editor(c.tbarTemplates, QStringLiteral("Template:"), c.cbTemplates,
+           QStringLiteral("Select a Chart Layout Template to Apply to this Chart"));
+    c.btnTemplateRefresh = Command(c.tbarTemplates, QStringLiteral("Refresh"),
+                                   QStringLiteral("Refresh the Current Chart Layout"));
+    c.btnTemplateDefault =
+        Toggle(c.tbarTemplates, QStringLiteral("Default Template"),
+               QStringLiteral("Set the Current Template as the Default Template for all Charts"));
+    c.btnTemplateSave = Command(c.tbarTemplates, QStringLiteral("Save As Template"),
+                                QStringLiteral("Save the Current Chart Layout as  a Template"));
+    c.btnTemplateDelete = Command(c.tbarTemplates, QStringLiteral("Delete"),
+                                  QStringLiteral("Delete the selected Chart Template"));
+    for (QAction* button : c.tbarTemplates->Actions()) {
+        button->setEnabled(false);
     }
 }
 
@@ -111,14 +190,32 @@ void AddViewBars(TQVChartCommands& c, QWidget* owner) {
     Editor(c.tbarZoom, {}, c.lblPoints);
 
     c.tbarScroll = new TQVCommandBar(QStringLiteral("Scroll"), QStringLiteral("Scroll"), owner);
-    // Empty until bars arrive: the earliest date stands for "no date" and shows blank.
     c.editDate = new QDateTimeEdit;
-    c.editDate->setSpecialValueText(QStringLiteral(" "));
-    c.editDate->setDateTime(c.editDate->minimumDateTime());
     c.editDate->setEnabled(false);
     Editor(c.tbarScroll, QStringLiteral("Date:"), c.editDate);
     c.scrollDate = DisabledScrollBar(0, 0, 0);
     Editor(c.tbarScroll, {}, c.scrollDate);
+}
+
+void AddPriceBar(TQVChartCommands& c, QWidget* owner) {
+    c.tbarPriceEdit =
+        new TQVCommandBar(QStringLiteral("Price Chart"), QStringLiteral("Price Chart"), owner);
+    c.cbColorLine = new TQVColorBox;
+    Editor(c.tbarPriceEdit, QStringLiteral("Line:"), c.cbColorLine);
+    c.spinWidthLine = WidthEditor();
+    Editor(c.tbarPriceEdit, QStringLiteral("Width:"), c.spinWidthLine);
+    c.cbColorCandleUp = new TQVColorBox;
+    Editor(c.tbarPriceEdit, QStringLiteral("Candle Up:"), c.cbColorCandleUp);
+    c.cbColorCandleDown = new TQVColorBox;
+    Editor(c.tbarPriceEdit, QStringLiteral("Candle Down:"), c.cbColorCandleDown);
+    c.cbColorFourier = new TQVColorBox;
+    Editor(c.tbarPriceEdit, QStringLiteral("Fourier:"), c.cbColorFourier);
+    c.spinWidthFourier = WidthEditor();
+    Editor(c.tbarPriceEdit, QStringLiteral("Width:"), c.spinWidthFourier);
+    c.btnVisFourier = Command(c.tbarPriceEdit, QStringLiteral("Hide"));
+    c.cbColorVolume = new TQVColorBox;
+    Editor(c.tbarPriceEdit, QStringLiteral("Volume:"), c.cbColorVolume);
+    c.btnVisVolume = Command(c.tbarPriceEdit, QStringLiteral("Hide"));
 }
 
 }  // namespace
@@ -143,6 +240,9 @@ TQVChartCommands TQVChartCommands::Create(QWidget* owner) {
     TQVChartCommands commands;
     AddDataBar(commands, owner);
     AddIntervalBar(commands, owner);
+    AddStyleBar(commands, owner);
+    AddTemplatesBar(commands, owner);
     AddViewBars(commands, owner);
+    AddPriceBar(commands, owner);
     return commands;
 }

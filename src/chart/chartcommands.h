@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "chart/chartpanes.h"
 #include "data/barmodel.h"
 
 class QAction;
@@ -12,14 +13,17 @@ class QLabel;
 class QLineEdit;
 class QScrollBar;
 class QWidget;
+class TQVColorBox;
 class TQVCommandBar;
+class TQVRangeSpinBox;
+class TQVSymbolPicker;
 
 // The command bars of a chart window and the items in them. The main window shows the bars'
 // items in its own groups of the same names while the chart is the active one.
 struct TQVChartCommands {
-    // "Data": the symbol box, the data source menu, reload and close.
+    // "Data": the symbol box, the data source menu, reload, export and close.
     TQVCommandBar* tbarData = nullptr;
-    QComboBox* cbSecurity = nullptr;
+    TQVSymbolPicker* cbSecurity = nullptr;
     QAction* btnDataSource = nullptr;
     // One button per kind of data source, exactly one down; only the feeds' are ever shown.
     QAction* btnSNFeed = nullptr;
@@ -28,6 +32,7 @@ struct TQVChartCommands {
     QAction* btnSNText = nullptr;
     QAction* btnSourceDefault = nullptr;
     QAction* btnDataRefresh = nullptr;
+    QAction* btnDataExport = nullptr;
     QAction* btnClose = nullptr;
 
     // "Interval": one button per offered interval (exactly one down), the default-interval
@@ -38,6 +43,21 @@ struct TQVChartCommands {
     QAction* btnIntervalDefault = nullptr;
     QAction* btnIntervalNew = nullptr;
 
+    // "Chart Style": one button per price style (exactly one down, indexed by TQVPriceStyle)
+    // and "Stairs", which is never enabled.
+    TQVCommandBar* tbarStyle = nullptr;
+    QActionGroup* styleGroup = nullptr;
+    QAction* styleButtons[kPriceStyleCount] = {};
+    QAction* btnStyleStairs = nullptr;
+
+    // "Chart Templates": the template list and its commands, disabled until bars arrive.
+    TQVCommandBar* tbarTemplates = nullptr;
+    QComboBox* cbTemplates = nullptr;
+    QAction* btnTemplateRefresh = nullptr;
+    QAction* btnTemplateDefault = nullptr;
+    QAction* btnTemplateSave = nullptr;
+    QAction* btnTemplateDelete = nullptr;
+
     // "Zoom" and "Scroll": the view's bar count and position, disabled until bars arrive.
     TQVCommandBar* tbarZoom = nullptr;
     QScrollBar* scrollPoints = nullptr;
@@ -47,7 +67,23 @@ struct TQVChartCommands {
     QDateTimeEdit* editDate = nullptr;
     QScrollBar* scrollDate = nullptr;
 
-    QList<TQVCommandBar*> Bars() const { return {tbarData, tbarInterval, tbarZoom, tbarScroll}; }
+    // "Price Chart": colours, widths and visibility of the closing line, the candles, the
+    // Fourier line and the volume bars.
+    TQVCommandBar* tbarPriceEdit = nullptr;
+    TQVColorBox* cbColorLine = nullptr;
+    TQVRangeSpinBox* spinWidthLine = nullptr;
+    TQVColorBox* cbColorCandleUp = nullptr;
+    TQVColorBox* cbColorCandleDown = nullptr;
+    TQVColorBox* cbColorFourier = nullptr;
+    TQVRangeSpinBox* spinWidthFourier = nullptr;
+    QAction* btnVisFourier = nullptr;
+    TQVColorBox* cbColorVolume = nullptr;
+    QAction* btnVisVolume = nullptr;
+
+    QList<TQVCommandBar*> Bars() const {
+        return {tbarData, tbarInterval, tbarStyle,    tbarTemplates,
+                tbarZoom, tbarScroll,   tbarPriceEdit};
+    }
     // The source button of a kind of data source; nullptr for none.
     QAction* SourceButton(TQVDataSource source) const;
 

@@ -26,6 +26,8 @@ class TQVChartHost {
     virtual void ChartDestroying(TfrmChart* chart) = 0;
     virtual void RequestLayout() = 0;
     virtual void SetStatusText(const QString& text) = 0;
+    // The chart whose commands the frame offers, or nullptr.
+    virtual TfrmChart* ActiveChart() const = 0;
     virtual TfrmChart* OpenChart(TQVDataSource source, const QString& symbol,
                                  TQVInterval interval) = 0;
 };

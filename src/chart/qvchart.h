@@ -1,16 +1,41 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+
+#include <memory>
 
 #include "chart/chartcommands.h"
 #include "chart/chartenvironment.h"
 #include "chart/charthost.h"
+#include "chart/chartpanes.h"
+#include "chart/qvindicator.h"
+#include "chart/qvindics.h"
+#include "chart/qvtemplate.h"
 #include "data/barmodel.h"
 
-class QLabel;
+class QAction;
+class TQVBusyIndicator;
 class TQVInterfaceData;
+class TQVPlot;
+class TQVSeries;
+class TQVSeriesDataSource;
+struct TQVCsvOptions;
 struct TQVSymbolEntry;
+
+// The data-source event a chart window acts on after its next draw.
+enum class TQVPendingEvent : int {
+    None = 0,
+    HistoryLoaded = 1,
+    BarAdded = 2,
+    BarChanged = 3,
+    Resized = 4,
+    BackTestLoaded = 6,
+};
 
 // A chart window: one security at one bar interval from one data source, shown as a child
 // window of its host, the main window. It registers in the host's Charts list and tab strip,
@@ -18,8 +43,14 @@ struct TQVSymbolEntry;
 // while it is the active chart. It reaches the feeds and the user's defaults through its
 // environment, and never asks which feed it talks to.
 //
-// This is the window's frame: data source, symbol and interval choice, captions and titles,
-// and reloading. The chart drawing, its series data source and indicators build on it.
+// It owns its chart (chartQV) with the candle, closing-line, volume and Fourier series, the
+// series data source that fills them, its template and its indicator records. Data-source
+// events are only recorded (PendingEvent) and acted on once the chart has drawn them, through
+// a 10 ms one-shot timer. The window's behaviour is spread over files named after it:
+// qvchart.cpp (life cycle), chartsource.cpp (source, symbol, interval), charthistory.cpp
+// (history and events), chartview.cpp (price styles and view range), chartpanes.cpp (pane
+// logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records) and
+// chartexport.cpp (export).
 class TfrmChart : public QMdiSubWindow {
     Q_OBJECT
   public:
@@ -27,25 +58,108 @@ class TfrmChart : public QMdiSubWindow {
     TfrmChart(TQVChartHost& host, TQVChartEnvironment& env);
     ~TfrmChart() override;
 
+    // State.
     TQVDataSource SourceKind() const { return sourceKind_; }
     TQVInterval Interval() const { return interval_; }
     const QString& Symbol() const { return symbol_; }
     const QString& SecurityName() const { return securityName_; }
     const QString& SecuritySource() const { return securitySource_; }
     QString ChartTitle() const;
+    const QString& TitleText() const { return titleText_; }
     const QString& TabText() const { return tabText_; }
+    const QString& CaptionText() const { return captionText_; }
+    // The last status text this window wrote; the frame shows it while the window is active.
+    const QString& StatusText() const { return statusText_; }
+    TQVPendingEvent PendingEvent() const { return pendingEvent_; }
+    bool RebuildIndicators() const { return rebuildIndicators_; }
+    bool IsBusy() const;  // waiting for a history
+
+    // Parts.
     const TQVChartCommands& Commands() const { return cmd_; }
     QList<TQVCommandBar*> CommandBars() const { return cmd_.Bars(); }
+    TQVPlot& Chart() const { return *chartQV_; }
+    const TQVChartSeries& ChartSeries() const { return series_; }
+    TQVSeriesDataSource& DataSource() const { return *dataSource_; }
+    const TQVTemplate& Template() const { return *template_; }
+    const QString& TemplateFile() const { return templateFile_; }
+    TQVIndics& Indics() { return indics_; }
+    TQVIndicBoxes& Boxes() { return boxes_; }
+    const TQVChartPanes& Panes() const { return panes_; }
 
+    // Data source, symbol and interval (chartsource.cpp).
     void SelectSource(TQVDataSource kind);
+    void RefreshSymbolList();
     void SelectSymbol(const QString& text);
     void SelectInterval(TQVInterval interval);
     // Puts text into the symbol box as if the user had entered it.
     void EnterSymbol(const QString& text);
-    // Requests the history again for the current symbol and interval.
+
+    // History and data-source events (charthistory.cpp).
+    void ResetChart(bool rebuild);
+    // Requests the history again; indicators stay and are recomputed.
     void ReloadChart();
+    // Clears the indicators and builds them and the price settings anew from the template.
+    void RebuildFromTemplate();
     void LoadHistory();
+    void EnableCommands(bool enabled);
     void SetChartTitle(const QString& text);
+    // Acts on the pending data-source event (what tmrUpdate does when it fires).
+    void ProcessPendingEvent();
+
+    // Price styles and view range (chartview.cpp).
+    int PriceStyle() const { return view_.priceStyle; }
+    bool CandleActive() const { return view_.candleActive; }
+    bool FourierVisible() const { return view_.fourierVisible; }
+    bool VolumeVisible() const { return view_.volumeVisible; }
+    bool ViewEnabled() const { return viewEnabled_; }
+    TQVSeries* PriceSeries() const;
+    void SelectStyle(int style);
+    void UseCandles(bool candles);
+    void UpdateView();
+    void RefitRanges();
+    void SyncDateEditor();
+    void ApplyAutoZoom();
+    void SetVolumeVisible(bool visible);
+    void SetFourierVisible(bool visible);
+    // Zooms by steps (negative: in) keeping the bar at x value x where it is.
+    void ZoomAround(double x, int steps);
+    // Moves the view by bars (negative: back in time).
+    void ScrollBars(int bars);
+
+    // Pane logic on this window's panes (chartpanes.cpp holds the rules).
+    QList<TQVPaneBox> PaneBoxes() const;
+    void LayoutPanes();
+    void FitPricePane();
+    void FitVolumePane();
+    void FitBoxPanes();
+    int VisibleCount() const;
+    void UpdateMargins();
+    void PlaceLabels();
+
+    // Indicator records (chartindicators.cpp): a box or an overlay built from def on the chart,
+    // its line fed by the candles. def must outlive the record.
+    TQVIndicBox& AddBoxRecord(TQVIndicator& def);
+    TQVIndic& AddOverlayRecord(TQVIndicator& def);
+    // The box whose label was clicked last; -1 for none.
+    int ChangeTarget() const { return changeTarget_; }
+
+    // Templates (charttemplates.cpp).
+    void SelectTemplate(const QString& file);
+    void ListTemplates();
+    void ApplyTemplate();
+    // Saves the chart's layout as "<name>.xml" and selects it; false when the save failed.
+    bool SaveTemplateAs(const QString& name);
+    // The template commands, as their buttons run them.
+    void TemplateChosen(int index);
+    void MakeTemplateDefault();
+    void DeleteTemplate();
+    void SaveTemplate();
+
+    // Export (chartexport.cpp).
+    bool ExportCsv(const QString& fileName, const TQVCsvOptions& options, QString* error = nullptr);
+    QString CsvText(const TQVCsvOptions& options) const;
+    void ShowExport();
+
     // The main window calls this each time the window becomes the active chart.
     void Activated();
 
@@ -54,31 +168,93 @@ class TfrmChart : public QMdiSubWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Life cycle (qvchart.cpp).
+    void BuildChart();
     void ConnectCommands();
+    void ConnectViewCommands();
+    void ConnectTemplateCommands();
     void FirstShown();
+
+    // chartsource.cpp
     void UpdateIntervalButtons();
     void CheckIntervalButton();
     void UpdateDefaultIntervalButton();
     void UpdatePointsLabel();
-    void RefreshSymbolList();
-    void UpdateCaptions();
     TQVInterfaceData* SourceInterface() const;
     bool FindEntry(const QString& symbol, TQVSymbolEntry& entry) const;
-    void SymbolReturnPressed();
+
+    // charthistory.cpp
+    void ConnectDataSource();
+    void BeforeEvent();
+    void AfterEvent(TQVPendingEvent event);
+    void PriceSeriesDrawn();
+    void ChartResized();
+    void PrepareView(const QString& status);
+    void HistoryFailed();
+    void UpdateCaptions();
+    void SetStatus(const QString& text);
+    void SetBusy(bool busy);
+    QString LastText() const;
+
+    // chartview.cpp
+    void ScrollDateChanged();
+    void ScrollPointsChanged();
+    void PointsEntered();
+    void DateEntered();
+    void ApplyView(int lastShown, int points);
+    void UpdatePriceEditors();
+    void WheelTurned(QPoint point, int steps);
+    void DragScroll(QPoint from, QPoint to, bool first);
+
+    // charttemplates.cpp
+    void LoadTemplateFile(const QString& file);
+    void UpdateTemplateDefaultButton();
+    QString SelectedTemplateFile() const;
+    void ClearIndicators();
+
+    // chartindicators.cpp
+    void BoxLabelClicked(TQVIndicBox* box);
 
     TQVChartHost& host_;
     TQVChartEnvironment& env_;
     TQVChartCommands cmd_;
-    QLabel* lblTitle_;
+    TQVPlot* chartQV_ = nullptr;
+    TQVChartSeries series_;
+    TQVChartPanes panes_;
+    TQVSeriesDataSource* dataSource_ = nullptr;
+    TQVBusyIndicator* busy_ = nullptr;
+    QTimer tmrUpdate_;
+
+    // Indicators: the records, and the definitions they were built from, which live until the
+    // records are cleared (the template's own are replaced when another file is loaded).
+    TQVIndics indics_;
+    TQVIndicBoxes boxes_;
+    TQVIndicators definitions_;
+    int changeTarget_ = -1;
+    std::unique_ptr<TQVTemplate> template_;
+    QString templateFile_;
 
     bool shown_ = false;
     bool activationPending_ = false;
     bool firstShow_ = false;
+    TQVPendingEvent pendingEvent_ = TQVPendingEvent::None;
+    bool resizePending_ = false;
+    bool rebuildIndicators_ = false;
     TQVDataSource sourceKind_ = qvdsSNFeed;
     QString symbol_;
     QString securityName_;
     QString securitySource_;
     TQVInterval interval_ = qviMin60;
+    QString titleText_;
     QString tabText_;
     QString captionText_;
+    QString statusText_;
+
+    // The view.
+    TQVViewState view_;
+    bool viewEnabled_ = false;
+    QColor upCandleColor_ = Qt::white;
+    bool dragging_ = false;
+    int dragStartPosition_ = 0;
+    double dragPixelsPerBar_ = 0;
 };

@@ -93,7 +93,7 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
     // The chart windows in the order of the Charts list.
     QList<TfrmChart*> Charts() const;
     // The chart whose commands the ribbon offers, or nullptr.
-    TfrmChart* ActiveChart() const;
+    TfrmChart* ActiveChart() const override;
     void RequestLayout() override;
     void ApplyLayout(LayoutMode mode);
     void ArrangeCharts(ArrangeMode mode);

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 
@@ -38,6 +39,8 @@ TEST_F(EngineStartupTest, FirstStartMakesFoldersAndLogsInOrder) {
     EXPECT_EQ(engine.DataPath(), DataPath());
     EXPECT_TRUE(QDir(DataPath() + QStringLiteral("/Templates")).exists());
     EXPECT_EQ(engine.TemplatePath(), DataPath() + QStringLiteral("/Templates"));
+    // The default template is there for the first chart.
+    EXPECT_TRUE(QFileInfo::exists(DataPath() + QStringLiteral("/Templates/QVForex.xml")));
 
     const QStringList expected = {
         "",

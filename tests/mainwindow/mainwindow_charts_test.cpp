@@ -15,6 +15,7 @@
 #include "widgets/chartwindowlist.h"
 #include "widgets/ribbon.h"
 #include "widgets/ribbongroup.h"
+#include "widgets/symbolpicker.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ TEST_F(ChartFrameTest, OpenChartSetsSourceThenIntervalThenSymbol) {
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->SourceKind(), qvdsESignal);
     EXPECT_EQ(chart->Interval(), qviMin15);
-    EXPECT_EQ(chart->Commands().cbSecurity->currentText(), QStringLiteral("EURUSD"));
+    EXPECT_EQ(chart->Commands().cbSecurity->Text(), QStringLiteral("EURUSD"));
     EXPECT_EQ(chart->Symbol(), QStringLiteral("EURUSD"));
     // With no feed active there is no index to find the symbol in.
     EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Symbol not found in index!")}));

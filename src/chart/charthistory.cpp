@@ -1,0 +1,319 @@
+// Loading a chart window's history and acting on the data source's events: resetting and
+// reloading, titles and captions, and the pending event processed after each draw.
+
+#include <QAction>
+#include <QComboBox>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "chart/qvchart.h"
+#include "data/interfacedata.h"
+#include "data/seriesdatasource.h"
+#include "plot/qvcandleseries.h"
+#include "plot/qvlineseries.h"
+#include "plot/qvplot.h"
+#include "widgets/busyindicator.h"
+#include "widgets/chartwindowlist.h"
+#include "widgets/ribbon.h"
+#include "widgets/symbolpicker.h"
+
+namespace {
+
+const QString kRequesting = QStringLiteral("Requesting History....");
+const QString kNoData = QStringLiteral("No Data!");
+constexpr int kEventLogLevel = 4;
+
+}  // namespace
+
+void TfrmChart::ConnectDataSource() {
+    TQVSeriesDataSource* source = dataSource_;
+    for (auto before : {&TQVSeriesDataSource::OnBeforeAddBars, &TQVSeriesDataSource::OnBeforeAddBar,
+                        &TQVSeriesDataSource::OnBeforeChangeBar}) {
+        connect(source, before, this, &TfrmChart::BeforeEvent);
+    }
+    connect(source, &TQVSeriesDataSource::OnAfterAddBars, this, [this] {
+        AfterEvent(dataSource_->BackTestPos() > 0 ? TQVPendingEvent::BackTestLoaded
+                                                  : TQVPendingEvent::HistoryLoaded);
+    });
+    connect(source, &TQVSeriesDataSource::OnAfterAddBar, this,
+            [this] { AfterEvent(TQVPendingEvent::BarAdded); });
+    connect(source, &TQVSeriesDataSource::OnAfterChangeBar, this,
+            [this] { AfterEvent(TQVPendingEvent::BarChanged); });
+    // The window acts once the price has been drawn.
+    connect(series_.candle, &TQVSeries::AfterDraw, this, &TfrmChart::PriceSeriesDrawn);
+    connect(series_.line, &TQVSeries::AfterDraw, this, &TfrmChart::PriceSeriesDrawn);
+    connect(chartQV_, &TQVPlot::Resized, this, &TfrmChart::ChartResized);
+}
+
+void TfrmChart::BeforeEvent() {
+    chartQV_->SetAutoRepaint(false);
+}
+
+void TfrmChart::AfterEvent(TQVPendingEvent event) {
+    // A history or a new bar waiting to be acted on is never overwritten: acting on it covers
+    // what came after it.
+    const bool historyPending = pendingEvent_ == TQVPendingEvent::HistoryLoaded ||
+                                pendingEvent_ == TQVPendingEvent::BackTestLoaded;
+    switch (event) {
+        case TQVPendingEvent::BarAdded:
+            if (!historyPending) {
+                pendingEvent_ = event;
+            }
+            break;
+        case TQVPendingEvent::BarChanged:
+            if (pendingEvent_ == TQVPendingEvent::None) {
+                pendingEvent_ = event;
+            }
+            break;
+        default:
+            if (pendingEvent_ == TQVPendingEvent::Resized) {
+                resizePending_ = true;
+            }
+            pendingEvent_ = event;
+            break;
+    }
+    chartQV_->SetAutoRepaint(true);
+    chartQV_->Repaint();
+}
+
+void TfrmChart::PriceSeriesDrawn() {
+    if (pendingEvent_ != TQVPendingEvent::None || resizePending_) {
+        tmrUpdate_.start();
+    }
+}
+
+void TfrmChart::ChartResized() {
+    if (pendingEvent_ == TQVPendingEvent::None) {
+        pendingEvent_ = TQVPendingEvent::Resized;
+    } else if (pendingEvent_ != TQVPendingEvent::Resized) {
+        resizePending_ = true;
+    }
+}
+
+QString TfrmChart::LastText() const {
+    const TQVSeries* price = PriceSeries();
+    return price->Count() == 0 ? kNoData : price->Label(price->Count() - 1);
+}
+
+void TfrmChart::ProcessPendingEvent() {
+    tmrUpdate_.stop();
+    const TQVPendingEvent event = pendingEvent_;
+    pendingEvent_ = TQVPendingEvent::None;
+    const QPointer<TfrmChart> self(this);
+    const int n = PriceSeries()->Count();
+    const QString count = QString::number(n);
+    switch (event) {
+        case TQVPendingEvent::HistoryLoaded:
+            env_.Log(QStringLiteral("Bars Added Event"), count + QStringLiteral(" Bars"),
+                     kEventLogLevel);
+            SetBusy(false);
+            if (n == 0) {
+                env_.Log(QStringLiteral("Bars Added Error"), QStringLiteral("No Bars"),
+                         kEventLogLevel);
+                SetChartTitle(titleText_ + QStringLiteral(" - ") + kNoData);
+                SetStatus(kNoData);
+            } else {
+                SetChartTitle(titleText_ + QStringLiteral(" - ") + LastText());
+                env_.Log(QStringLiteral("Bars Added Event"),
+                         QStringLiteral("Historical Bars Added"), kEventLogLevel);
+                PrepareView(QStringLiteral("History Received...."));
+                env_.Log(QStringLiteral("Bars Added Event"),
+                         QStringLiteral("Chart Template Applied"), kEventLogLevel);
+            }
+            EnableCommands(n > 0);
+            cmd_.cbSecurity->setEnabled(true);
+            cmd_.btnDataSource->setEnabled(true);
+            break;
+        case TQVPendingEvent::BarAdded:
+            env_.Log(QStringLiteral("Bar Added Event"), count + QStringLiteral(" Bar"),
+                     kEventLogLevel);
+            if (cmd_.scrollPoints->isEnabled()) {
+                SetChartTitle(titleText_ + QStringLiteral(" - ") + LastText());
+                SetStatus(QStringLiteral("Bar Added...."));
+                // The bars moved one place to the left: the view keeps its bar, or follows the
+                // new bar when it showed the last one.
+                QScrollBar* date = cmd_.scrollDate;
+                int position = date->value() - 1;
+                if (position == date->maximum() - 1) {
+                    position = date->maximum();
+                }
+                if (position == date->value()) {
+                    ScrollDateChanged();
+                } else {
+                    date->setValue(position);
+                }
+            } else {
+                SetStatus(QStringLiteral("Add Bar Error!"));
+                env_.Log(QStringLiteral("Bar Add Error"), QStringLiteral("No Data Points?"),
+                         kEventLogLevel);
+            }
+            break;
+        case TQVPendingEvent::BarChanged:
+            env_.Log(QStringLiteral("Bar Updated Event"), count + QStringLiteral(" Bar"),
+                     kEventLogLevel);
+            if (cmd_.scrollPoints->isEnabled()) {
+                SetStatus(QStringLiteral("Bar Updated...."));
+                RefitRanges();
+            } else {
+                SetStatus(QStringLiteral("Bar Update Error!"));
+                env_.Log(QStringLiteral("Bar Update Error"), QStringLiteral("No Data Points?"),
+                         kEventLogLevel);
+            }
+            break;
+        case TQVPendingEvent::Resized:
+            resizePending_ = true;
+            break;
+        case TQVPendingEvent::BackTestLoaded:
+            SetBusy(false);
+            if (n > 0) {
+                SetChartTitle(titleText_ + QStringLiteral(" - Back Testing to ") + LastText());
+                PrepareView(QStringLiteral("Back Test Active...."));
+            }
+            EnableCommands(n > 0);
+            cmd_.cbSecurity->setEnabled(true);
+            cmd_.btnDataSource->setEnabled(true);
+            break;
+        case TQVPendingEvent::None:
+            break;
+    }
+    if (self && resizePending_) {
+        resizePending_ = false;
+        ApplyAutoZoom();
+    }
+}
+
+void TfrmChart::PrepareView(const QString& status) {
+    SetStatus(status);
+    const int n = PriceSeries()->Count();
+    viewEnabled_ = false;
+    cmd_.scrollPoints->setValue(cmd_.scrollPoints->minimum());
+    cmd_.scrollDate->setValue(cmd_.scrollDate->minimum());
+    cmd_.scrollDate->setMaximum(n - 1);
+    // The zoom keeps its minimum of three bars, also for a shorter history.
+    cmd_.scrollPoints->setMaximum(std::max(n, cmd_.scrollPoints->minimum()));
+    cmd_.scrollDate->setValue(cmd_.scrollDate->maximum());
+    viewEnabled_ = true;
+    ApplyTemplate();
+}
+
+void TfrmChart::ResetChart(bool rebuild) {
+    if (rebuild == rebuildIndicators_) {
+        return;
+    }
+    rebuildIndicators_ = rebuild;
+    if (!rebuild) {
+        return;
+    }
+    dataSource_->CloseSource();
+    EnableCommands(false);
+    TQVRibbon& ribbon = host_.Ribbon();
+    if (ribbon.ActiveTabCaption() == QLatin1String("Edit")) {
+        ribbon.ActivateTab(QStringLiteral("Chart"));
+    }
+    ribbon.SetTabVisible(QStringLiteral("Edit"), false);
+    upCandleColor_ = series_.candle->UpColor();
+    ClearIndicators();
+    SetVolumeVisible(false);
+    SetFourierVisible(false);
+}
+
+void TfrmChart::ReloadChart() {
+    // A chart still waiting for its first history keeps waiting to build its indicators.
+    if (!rebuildIndicators_) {
+        ResetChart(false);
+    }
+    LoadHistory();
+}
+
+void TfrmChart::RebuildFromTemplate() {
+    ClearIndicators();
+    SetVolumeVisible(false);
+    SetFourierVisible(false);
+    rebuildIndicators_ = true;
+    ApplyTemplate();
+}
+
+void TfrmChart::LoadHistory() {
+    if (symbol_.isEmpty()) {
+        return;
+    }
+    cmd_.cbSecurity->setEnabled(false);
+    cmd_.btnDataSource->setEnabled(false);
+    const QString intervalText = QStringLiteral(" (") + IntervalName(interval_) + QLatin1Char(')');
+    titleText_ = securityName_ != symbol_
+                     ? symbol_ + QStringLiteral(" - ") + securityName_ + intervalText
+                     : symbol_ + intervalText;
+    captionText_ = titleText_;
+    tabText_ = symbol_ + QStringLiteral(" (") + IntervalShortCode(interval_) + QLatin1Char(')');
+    UpdateCaptions();
+    SetChartTitle(titleText_ + QStringLiteral(" - ") + kRequesting);
+    SetStatus(kRequesting);
+    SetBusy(true);
+
+    const QPointer<TfrmChart> self(this);
+    dataSource_->CloseSource();
+    dataSource_->SetSecuritySource(securitySource_);
+    dataSource_->SetInterval(interval_);
+    dataSource_->SetSymbol(symbol_);
+    dataSource_->OpenSource();
+    if (!self || pendingEvent_ != TQVPendingEvent::None) {
+        return;
+    }
+    // No history was granted, or one was granted ready and empty: the user may choose again.
+    const int handle = dataSource_->FeedHandle();
+    TQVInterfaceData* data = dataSource_->DataInterface();
+    if (handle == 0 || (dataSource_->LastHistory() == 0 && data && data->IsHistoryReady(handle) &&
+                        data->GetNumBars(handle) < 1)) {
+        HistoryFailed();
+    }
+}
+
+void TfrmChart::HistoryFailed() {
+    SetBusy(false);
+    SetChartTitle(titleText_ + QStringLiteral(" - ") + kNoData);
+    SetStatus(kNoData);
+    cmd_.cbSecurity->setEnabled(true);
+    cmd_.btnDataSource->setEnabled(true);
+}
+
+bool TfrmChart::IsBusy() const {
+    return !busy_->Text().isEmpty();
+}
+
+void TfrmChart::SetBusy(bool busy) {
+    busy_->SetText(busy ? kRequesting : QString());
+    chartQV_->SetPlotCursor(busy ? Qt::BusyCursor : Qt::CrossCursor);
+}
+
+void TfrmChart::EnableCommands(bool enabled) {
+    for (QAction* command : {cmd_.btnDataRefresh, cmd_.btnDataExport, cmd_.btnTemplateSave,
+                             cmd_.btnTemplateRefresh, cmd_.btnTemplateDelete}) {
+        command->setEnabled(enabled);
+    }
+    cmd_.cbTemplates->setEnabled(enabled);
+    for (QAction* style : cmd_.styleButtons) {
+        style->setEnabled(enabled);
+    }
+}
+
+QString TfrmChart::ChartTitle() const {
+    return chartQV_->Title();
+}
+
+void TfrmChart::SetChartTitle(const QString& text) {
+    chartQV_->SetTitle(text);
+}
+
+void TfrmChart::UpdateCaptions() {
+    setWindowTitle(captionText_);
+    host_.ChartList().Rename(this, captionText_, tabText_);
+}
+
+void TfrmChart::SetStatus(const QString& text) {
+    statusText_ = text;
+    if (host_.ActiveChart() == this) {
+        host_.SetStatusText(text);
+    }
+}

@@ -1,0 +1,193 @@
+// The template commands of a chart window: the list, the default, deleting, saving with its
+// questions, what a saved template holds, and a template that cannot be read.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "chart/defaulttemplate.h"
+#include "chartwindowfixture.h"
+#include "plot/qvfunctionseries.h"
+
+namespace {
+
+const QString kDefault = QStringLiteral("QVForex.xml");
+
+class ChartTemplatesTest : public ChartTest {
+  protected:
+    // A main window with one chart, the default template and these beside it.
+    TfrmChart* CreateChart(const QStringList& others = {}) {
+        QDir().mkpath(TemplatePath());
+        for (const QString& file : others) {
+            TQVTemplate made = DefaultTemplate(TemplatePath());
+            made.PriceStyle = 4;
+            WriteFileBytes(TemplatePath() + QLatin1Char('/') + file,
+                           made.TemplateText(QFileInfo(file).baseName()));
+        }
+        CreateMain();
+        return Main().NewChart();
+    }
+
+    static QStringList Entries(const TfrmChart* chart) {
+        QStringList entries;
+        const QComboBox* list = chart->Commands().cbTemplates;
+        for (int i = 0; i < list->count(); ++i) {
+            entries.append(list->itemText(i));
+        }
+        return entries;
+    }
+
+    // Chooses an entry of the list as the user does.
+    static void Choose(TfrmChart* chart, const QString& entry) {
+        QComboBox* list = chart->Commands().cbTemplates;
+        const int index = list->findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+};
+
+TEST_F(ChartTemplatesTest, TheListIsSortedIgnoringCaseAndShowsTheChartsTemplate) {
+    TfrmChart* chart = CreateChart({QStringLiteral("charlie.xml"), QStringLiteral("Beta.XML"),
+                                    QStringLiteral("alpha.xml"), QStringLiteral("notes.txt")});
+    EXPECT_EQ(Entries(chart), QStringList({"alpha", "Beta", "charlie", "QVForex"}));
+    EXPECT_EQ(chart->TemplateFile(), kDefault);
+    EXPECT_EQ(chart->Commands().cbTemplates->currentText(), QStringLiteral("QVForex"));
+    const QAction* makeDefault = chart->Commands().btnTemplateDefault;
+    EXPECT_EQ(makeDefault->text(), QStringLiteral("Default Template"));
+    EXPECT_TRUE(makeDefault->isChecked());
+    EXPECT_FALSE(makeDefault->isEnabled());
+
+    // A file whose extension is in capitals is chosen by its own name.
+    Choose(chart, QStringLiteral("Beta"));
+    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Beta.XML"));
+    EXPECT_EQ(chart->Template().PriceStyle, 4);
+    EXPECT_EQ(makeDefault->text(), QStringLiteral("Set as Default Template"));
+    EXPECT_FALSE(makeDefault->isChecked());
+    EXPECT_TRUE(makeDefault->isEnabled());
+    EXPECT_EQ(chart->PriceStyle(), 4) << "the chart is rebuilt from the chosen template";
+
+    chart->Commands().btnTemplateDefault->trigger();
+    EXPECT_EQ(Engine().DefTemplate(), QStringLiteral("Beta.XML"));
+    EXPECT_EQ(makeDefault->text(), QStringLiteral("Default Template"));
+    EXPECT_FALSE(makeDefault->isEnabled());
+}
+
+TEST_F(ChartTemplatesTest, TheDefaultTemplateCannotBeDeleted) {
+    TfrmChart* chart = CreateChart();
+    chart->DeleteTemplate();
+    EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Cannot delete the Default Template!")}));
+    EXPECT_EQ(platform_.boxes.Boxes()[0].kind, MessageKind::Information);
+    EXPECT_TRUE(QFileInfo::exists(TemplatePath() + QLatin1Char('/') + kDefault));
+}
+
+TEST_F(ChartTemplatesTest, DeletingAskForConfirmationAndFallsBackToTheDefault) {
+    TfrmChart* chart = CreateChart({QStringLiteral("Swing.xml"), QStringLiteral("Trend.xml")});
+    Choose(chart, QStringLiteral("Trend"));
+    ASSERT_EQ(chart->TemplateFile(), QStringLiteral("Trend.xml"));
+
+    Choose(chart, QStringLiteral("Swing"));
+    platform_.boxes.QueueAnswer(MessageAnswer::No);
+    chart->DeleteTemplate();
+    EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Delete the chart template named \"Swing\"?")}));
+    EXPECT_EQ(platform_.boxes.Boxes()[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(QFileInfo::exists(TemplatePath() + QStringLiteral("/Swing.xml")));
+
+    // Yes deletes it; the chart, on a template other than the default, goes to the default.
+    chart->DeleteTemplate();
+    EXPECT_FALSE(QFileInfo::exists(TemplatePath() + QStringLiteral("/Swing.xml")));
+    EXPECT_EQ(chart->TemplateFile(), kDefault);
+    EXPECT_EQ(Entries(chart), QStringList({"QVForex", "Trend"}));
+}
+
+TEST_F(ChartTemplatesTest, SavingUnderAnExistingNameAsksAndCanBeDeclined) {
+    TfrmChart* chart = CreateChart({QStringLiteral("Mine.xml")});
+    const QString path = TemplatePath() + QStringLiteral("/Mine.xml");
+    const QByteArray before = ReadFileBytes(path);
+
+    // No asks for a name again, prefilled with the same one; Cancel then saves nothing.
+    dialogs_.inputs = {QStringLiteral("Mine"), std::nullopt};
+    platform_.boxes.QueueAnswer(MessageAnswer::No);
+    chart->Commands().btnTemplateSave->setEnabled(true);
+    chart->Commands().btnTemplateSave->trigger();
+    ASSERT_EQ(dialogs_.asked.size(), 2u);
+    EXPECT_EQ(dialogs_.asked[0].title, QStringLiteral("Save As Template"));
+    EXPECT_EQ(dialogs_.asked[0].prompt,
+              QStringLiteral("Please enter a descriptive name for the template:"));
+    EXPECT_EQ(dialogs_.asked[0].text, QString());
+    EXPECT_EQ(dialogs_.asked[1].text, QStringLiteral("Mine"));
+    EXPECT_EQ(
+        Boxes(),
+        QStringList({QStringLiteral("A template with named \"Mine\" already exists. Overwrite the "
+                                    "existing template?")}));
+    EXPECT_EQ(platform_.boxes.Boxes()[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(ReadFileBytes(path), before);
+
+    // Cancel in the question saves nothing either.
+    dialogs_.asked.clear();
+    dialogs_.inputs = {QStringLiteral("Mine")};
+    platform_.boxes.QueueAnswer(MessageAnswer::Cancel);
+    chart->SaveTemplate();
+    EXPECT_EQ(dialogs_.asked.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(path), before);
+
+    // Yes replaces it, and the chart uses it from now on.
+    dialogs_.inputs = {QStringLiteral("Mine")};
+    chart->SelectStyle(qvpsCandleHiLo);
+    chart->SaveTemplate();
+    EXPECT_NE(ReadFileBytes(path), before);
+    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Mine.xml"));
+    EXPECT_EQ(chart->Template().PriceStyle, qvpsCandleHiLo);
+}
+
+TEST_F(ChartTemplatesTest, ASavedTemplateListsBoxesBeforeOverlaysAsTheyStand) {
+    TfrmChart* chart = CreateChart();
+    TQVIndicator average;
+    average.Active = true;
+    average.Visible = true;
+    average.Function = qvitMovingAverage;
+    average.Period = 18;
+    average.Color = qvcolor::Fuchsia;
+    average.Width = 1;
+    TQVIndicator trendic = average;
+    trendic.Function = qvitTrendic;
+    trendic.Period = 36;
+    chart->AddOverlayRecord(average);
+    TQVIndicBox& box = chart->AddBoxRecord(trendic);
+    box.SetVisible(false);  // hidden with "Hide": saved as it was built
+    box.Series()->SetColor(Qt::darkGreen);
+    chart->SetFourierVisible(false);
+
+    ASSERT_TRUE(chart->SaveTemplateAs(QStringLiteral("Layout")));
+    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Layout.xml"));
+    EXPECT_TRUE(Entries(chart).contains(QStringLiteral("Layout")));
+    TQVTemplate saved(TemplatePath());
+    saved.LoadTemplate(TemplatePath() + QStringLiteral("/Layout.xml"));
+    ASSERT_EQ(saved.Indicators.Count(), 2);
+    EXPECT_EQ(saved.Indicators.Item(0).Function, qvitTrendic);
+    EXPECT_TRUE(saved.Indicators.Item(0).Active);
+    EXPECT_EQ(saved.Indicators.Item(0).Color, FromQColor(Qt::darkGreen));
+    EXPECT_EQ(saved.Indicators.Item(1).Function, qvitMovingAverage);
+    EXPECT_FALSE(saved.FourierVisible);
+    EXPECT_EQ(chart->Boxes().Count(), 1) << "saving rebuilds nothing";
+}
+
+TEST_F(ChartTemplatesTest, ATemplateThatCannotBeReadIsReportedAndLeftAlone) {
+    QDir().mkpath(TemplatePath());
+    const QByteArray broken = "<QVTemplate><Price LineColor=\"nothex\"/></QVTemplate>";
+    WriteFileBytes(TemplatePath() + QStringLiteral("/Broken.xml"), broken);
+    TfrmChart* chart = CreateChart();
+    Choose(chart, QStringLiteral("Broken"));
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].startsWith(
+        QStringLiteral("The chart template \"Broken.xml\" could not be read: ")))
+        << Boxes()[0].toStdString();
+    EXPECT_TRUE(Boxes()[0].endsWith(QStringLiteral("The default template is used instead.")));
+    EXPECT_EQ(chart->TemplateFile(), kDefault);
+    EXPECT_EQ(chart->Template().PriceStyle, qvpsCandleStick);
+    EXPECT_EQ(ReadFileBytes(TemplatePath() + QStringLiteral("/Broken.xml")), broken);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// Chart windows in the main window against both feeds: the symbol list, the history, titles
+// and captions, live bars, and the CSV export read back.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "chart/chartexport.h"
+#include "chart/chartexportdialog.h"
+#include "chartwindowfixture.h"
+#include "data/seriesdatasource.h"
+#include "plot/qvaxis.h"
+#include "plot/qvcandleseries.h"
+#include "plot/qvfunctionseries.h"
+#include "plot/qvlineseries.h"
+#include "plot/qvplot.h"
+#include "plot/qvvolumeseries.h"
+#include "widgets/chartwindowlist.h"
+#include "widgets/ribbon.h"
+#include "widgets/symbolpicker.h"
+
+namespace {
+
+// Types a symbol into the chart's symbol box and presses Enter.
+void TypeSymbol(TfrmChart* chart, const QString& symbol) {
+    QLineEdit* edit = chart->Commands().cbSecurity->LineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, symbol);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+TEST_F(ChartFeedTest, ANewChartOffersItsSourcesSymbolsAtOnce) {
+    ASSERT_TRUE(sim_.Started()) << sim_.Error().toStdString();
+    TfrmMain& main = CreateWithFeeds(qvdsSNFeed);
+    ASSERT_TRUE(Engine().SNActive());
+    TfrmChart* chart = main.NewChart();
+    const TQVChartCommands& cmd = chart->Commands();
+    EXPECT_EQ(chart->SourceKind(), qvdsSNFeed);
+    EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
+    EXPECT_TRUE(cmd.cbSecurity->isEnabled());
+    EXPECT_EQ(cmd.cbSecurity->EntryCount(),
+              static_cast<int>(Engine().SNInterface()->IndexEntries().size()));
+    EXPECT_GT(cmd.cbSecurity->EntryCount(), 10);
+    EXPECT_EQ(main.Bars().Find(QStringLiteral("Data"))->Caption(),
+              QStringLiteral("Sharenet Data Feed"));
+    EXPECT_TRUE(cmd.btnSNFeed->isChecked());
+    EXPECT_TRUE(cmd.btnSourceDefault->isChecked());
+
+    // The line feed serves the minute intervals only; the other feed the calendar ones too.
+    EXPECT_FALSE(cmd.intervalButtons[qviDaily]->isEnabled());
+    EXPECT_FALSE(cmd.intervalButtons[qviMonthly]->isEnabled());
+    EXPECT_TRUE(cmd.intervalButtons[qviMin1]->isEnabled());
+    EXPECT_TRUE(cmd.intervalButtons[qviMin300]->isEnabled());
+    cmd.btnESignal->trigger();
+    EXPECT_EQ(chart->SourceKind(), qvdsESignal);
+    EXPECT_TRUE(cmd.intervalButtons[qviDaily]->isEnabled());
+    EXPECT_EQ(main.Bars().Find(QStringLiteral("Data"))->Caption(),
+              QStringLiteral("eSignal Data Feed"));
+    EXPECT_FALSE(cmd.btnSourceDefault->isChecked());
+
+    // Typing narrows the list to the matches.
+    cmd.cbSecurity->LineEdit()->clear();
+    QTest::keyClicks(cmd.cbSecurity->LineEdit(), QStringLiteral("EUR"));
+    EXPECT_EQ(cmd.cbSecurity->Model().MatchCount(), 4);  // EURUSD, EURGBP, EURJPY, EURZAR
+}
+
+TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
+    ASSERT_TRUE(sim_.Started()) << sim_.Error().toStdString();
+    TfrmMain& main = CreateWithFeeds(qvdsSNFeed);
+    TfrmChart* chart = main.NewChart();
+    TypeSymbol(chart, QStringLiteral("EURUSD"));
+    EXPECT_EQ(chart->Symbol(), QStringLiteral("EURUSD"));
+    EXPECT_EQ(chart->SecurityName(), QStringLiteral("Euro / US Dollar"));
+    EXPECT_EQ(chart->SecuritySource(), QStringLiteral("FOREX"));
+    ASSERT_TRUE(WaitForHistory(chart));
+
+    const TQVChartSeries& s = chart->ChartSeries();
+    const int n = s.candle->Count();
+    ASSERT_GT(n, 100);
+    EXPECT_EQ(n, Engine().DataLoad());
+    const QString last = s.candle->Label(n - 1);
+    EXPECT_EQ(chart->ChartTitle(),
+              QStringLiteral("EURUSD - Euro / US Dollar (60 Minutes) - ") + last);
+    EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (60)"));
+    EXPECT_EQ(main.ChartList().TabCaption(chart), QStringLiteral("EURUSD (60)"));
+    EXPECT_EQ(chart->windowTitle(), QStringLiteral("EURUSD - Euro / US Dollar (60 Minutes)"));
+    EXPECT_EQ(Boxes(), QStringList());
+
+    // The default template: candles, volume, the Fourier line, two boxes and an overlay.
+    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("QVForex.xml"));
+    EXPECT_EQ(chart->PriceStyle(), qvpsCandleStick);
+    EXPECT_TRUE(chart->CandleActive());
+    EXPECT_TRUE(s.candle->Visible());
+    EXPECT_FALSE(s.line->Visible());
+    EXPECT_TRUE(chart->VolumeVisible());
+    EXPECT_TRUE(s.volume->Visible());
+    EXPECT_EQ(s.volume->Count(), n);
+    EXPECT_TRUE(chart->FourierVisible());
+    chart->Chart().ReplotNow();
+    EXPECT_EQ(s.fourier->Count(), n);
+    EXPECT_EQ(chart->Boxes().Count(), 2);
+    EXPECT_EQ(chart->Indics().Count(), 1);
+    EXPECT_TRUE(main.Ribbon().IsTabVisible(QStringLiteral("Edit")));
+    EXPECT_EQ(chart->Boxes().Item(0).VertAxis()->EndPercent(), 75);
+    EXPECT_EQ(s.volumeAxis->EndPercent(), 50);
+    EXPECT_EQ(chart->Chart().RightAxis()->EndPercent(), 43);
+
+    // The view shows the last bars, as many as fit; the commands that need bars are enabled.
+    const TQVChartCommands& cmd = chart->Commands();
+    EXPECT_EQ(cmd.scrollDate->maximum(), n - 1);
+    EXPECT_EQ(cmd.scrollDate->value(), n - 1);
+    EXPECT_EQ(cmd.scrollPoints->maximum(), n);
+    // As many candles as fit the plotting area, measured before the value labels moved into the
+    // right margin.
+    EXPECT_NEAR(cmd.scrollPoints->value(),
+                TQVChartPanes::AutoZoomCount(chart->Chart().PlotAreaSize().width(), qvpsCandleStick,
+                                             true, 900, n),
+                cmd.scrollPoints->value() / 10);
+    EXPECT_EQ(cmd.editPoints->text().toInt(), cmd.scrollPoints->value());
+    EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), s.candle->X(n - 1));
+    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Bars"));
+    for (QAction* command : {cmd.btnDataRefresh, cmd.btnDataExport, cmd.btnTemplateSave,
+                             cmd.styleButtons[qvpsCandleBar]}) {
+        EXPECT_TRUE(command->isEnabled());
+    }
+    EXPECT_FALSE(cmd.btnStyleStairs->isEnabled());
+    EXPECT_TRUE(cmd.cbSecurity->isEnabled());
+    // The cycle projection reaches into the right margin.
+    EXPECT_GT(chart->Chart().RightAxis()->PositionOffset(), 0);
+}
+
+TEST_F(ChartFeedTest, ASymbolNotInTheIndexIsRefused) {
+    ASSERT_TRUE(sim_.Started()) << sim_.Error().toStdString();
+    TfrmMain& main = CreateWithFeeds(qvdsSNFeed);
+    TfrmChart* chart = main.NewChart();
+    TypeSymbol(chart, QStringLiteral("NOSUCH"));
+    EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Symbol not found in index!")}));
+    EXPECT_EQ(platform_.boxes.Boxes()[0].kind, MessageKind::Error);
+    EXPECT_EQ(chart->Symbol(), QStringLiteral("NOSUCH"));
+    EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
+    EXPECT_EQ(chart->TabText(), QStringLiteral("New Chart"));
+    EXPECT_FALSE(chart->IsBusy());
+}
+
+TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastBar) {
+    TfrmMain& main = CreateWithFeeds(qvdsESignal);
+    ASSERT_TRUE(Engine().ESActive());
+    TfrmChart* chart = main.OpenChart(qvdsESignal, QStringLiteral("EURUSD"), qviMin1);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->IsBusy()) << "the history is being waited for";
+    EXPECT_EQ(main.StatusText(), QStringLiteral("Requesting History...."));
+    ASSERT_TRUE(WaitForHistory(chart));
+    EXPECT_FALSE(chart->IsBusy());
+    EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (1)"));
+    EXPECT_EQ(chart->Commands().lblPoints->text(), QStringLiteral("Mins"));
+
+    const TQVChartSeries& s = chart->ChartSeries();
+    const int n = s.candle->Count();
+    ASSERT_GT(n, 100);
+    const double lastX = s.candle->X(n - 1);
+    QScrollBar* date = chart->Commands().scrollDate;
+    ASSERT_EQ(date->value(), date->maximum());
+
+    // Two minutes on: two new bars, the oldest two drop off.
+    marketTime_ = marketTime_.addSecs(120);
+    StandIn()->StreamNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.candle->X(n - 1) == lastX + 2; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return chart->PendingEvent() == TQVPendingEvent::None; }, 10000));
+    EXPECT_EQ(s.candle->Count(), n);
+    EXPECT_EQ(s.line->Count(), n);
+    EXPECT_EQ(s.volume->Count(), n);
+    EXPECT_EQ(date->value(), date->maximum());
+    EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), lastX + 2);
+    EXPECT_EQ(chart->ChartTitle(),
+              QStringLiteral("EURUSD - Euro / US Dollar (1 Minute) - ") + s.candle->Label(n - 1));
+
+    // Scrolled back, a new bar leaves the view where it is.
+    date->setValue(date->maximum() - 10);
+    const double shownLast = chart->Chart().BottomAxis()->Maximum();
+    QTest::qWait(300);  // notifications closer together than the user's RTD are dropped
+    marketTime_ = marketTime_.addSecs(60);
+    StandIn()->StreamNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.candle->X(n - 1) == lastX + 3; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return chart->PendingEvent() == TQVPendingEvent::None; }, 10000));
+    EXPECT_EQ(date->value(), date->maximum() - 11);
+    EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), shownLast);
+}
+
+TEST_F(ChartFeedTest, TheStatusFollowsTheActiveChart) {
+    SimHooksOptions().historyDelayMs = 3000;
+    TfrmMain& main = CreateWithFeeds(qvdsESignal);
+    TfrmChart* first = main.OpenChart(qvdsESignal, QStringLiteral("GBPUSD"), qviMin5);
+    EXPECT_EQ(main.StatusText(), QStringLiteral("Requesting History...."));
+    // The new chart asks for a symbol: the first chart's request is not its status.
+    TfrmChart* second = main.NewChart();
+    EXPECT_EQ(second->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
+    EXPECT_EQ(main.StatusText(), QString());
+    main.ChartList().Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(main.ActiveChart(), first);
+    EXPECT_EQ(main.StatusText(), QStringLiteral("Requesting History...."));
+    ASSERT_TRUE(WaitForHistory(first));
+}
+
+TEST_F(ChartFeedTest, TheExportedValuesReadBackAsTheChartsBars) {
+    ASSERT_TRUE(sim_.Started()) << sim_.Error().toStdString();
+    TfrmMain& main = CreateWithFeeds(qvdsSNFeed);
+    TfrmChart* chart = main.OpenChart(qvdsSNFeed, QStringLiteral("NMB"), qviMin15);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(WaitForHistory(chart));
+    chart->Chart().ReplotNow();
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("NMB.csv"));
+    TQVCsvOptions options;
+    options.delimiter = QLatin1Char(';');
+    options.index = true;
+    ASSERT_TRUE(chart->ExportCsv(file, options));
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
+    const QStringList header = lines[0].split(QLatin1Char(';'));
+    ASSERT_GE(header.size(), 8);
+    EXPECT_EQ(header.mid(0, 7),
+              QStringList({"Index", "Date/Time", "Open", "High", "Low", "Close", "Volume"}));
+    EXPECT_TRUE(header.contains(QStringLiteral("Fourier")));
+    EXPECT_TRUE(header.contains(QStringLiteral("Cycles-Trig (All Cycles)")));
+
+    const TQVChartSeries& s = chart->ChartSeries();
+    const int n = s.candle->Count();
+    for (int i = 0; i < n; ++i) {
+        const QStringList fields = lines[i + 1].split(QLatin1Char(';'));
+        ASSERT_EQ(fields.size(), header.size()) << i;
+        const TQVOhlc bar = s.candle->Ohlc(i);
+        EXPECT_EQ(fields[0].toDouble(), s.candle->X(i));
+        EXPECT_EQ(fields[1], s.candle->Label(i));
+        EXPECT_EQ(fields[2].toDouble(), bar.Open);
+        EXPECT_EQ(fields[3].toDouble(), bar.High);
+        EXPECT_EQ(fields[4].toDouble(), bar.Low);
+        EXPECT_EQ(fields[5].toDouble(), bar.Close);
+        EXPECT_EQ(fields[6].toDouble(), s.volume->Y(i));
+    }
+    // The cycle projection follows the bars, without prices.
+    const QStringList projected = lines[n + 1].split(QLatin1Char(';'));
+    EXPECT_EQ(projected[0].toDouble(), s.candle->X(n - 1) + 1);
+    EXPECT_TRUE(projected[2].isEmpty());
+    EXPECT_FALSE(projected[header.indexOf(QStringLiteral("Cycles-Trig (All Cycles)"))].isEmpty());
+
+    // The export dialog writes the same text through its Data page.
+    dialogs_.fileName = folder.filePath(QStringLiteral("dialog.csv"));
+    dialogs_.onExec = [](QDialog& dialog) {
+        auto& exporter = static_cast<TQVExportDialog&>(dialog);
+        EXPECT_EQ(exporter.windowTitle(), QStringLiteral("Quovale Export"));
+        EXPECT_EQ(exporter.Pages()->tabText(0), QStringLiteral("Chart"));
+        EXPECT_TRUE(exporter.SaveData());
+    };
+    chart->Commands().btnDataExport->trigger();
+    QFile saved(dialogs_.fileName);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), chart->CsvText(TQVCsvOptions()));
+    EXPECT_TRUE(dialogs_.offeredPaths.back().endsWith(QStringLiteral("NMB 15.csv")));
+}
+
+}  // namespace
