@@ -172,7 +172,8 @@ void AddTemplatesBar(TQVChartCommands& c, QWidget* owner) {
                                 QStringLiteral("Save the Current Chart Layout as  a Template"));
     c.btnTemplateDelete = Command(c.tbarTemplates, QStringLiteral("Delete"),
                                   QStringLiteral("Delete the selected Chart Template"));
-    for (QAction* button : c.tbarTemplates->Actions()) {
+    for (QAction* button :
+         {c.btnTemplateRefresh, c.btnTemplateDefault, c.btnTemplateSave, c.btnTemplateDelete}) {
         button->setEnabled(false);
     }
 }

@@ -258,13 +258,21 @@ void TfrmChart::LoadHistory() {
     dataSource_->SetInterval(interval_);
     dataSource_->SetSymbol(symbol_);
     dataSource_->OpenSource();
-    if (!self || pendingEvent_ != TQVPendingEvent::None) {
+    if (!self || pendingEvent_ == TQVPendingEvent::HistoryLoaded ||
+        pendingEvent_ == TQVPendingEvent::BackTestLoaded) {
+        return;
+    }
+    TQVInterfaceData* data = dataSource_->DataInterface();
+    if (!data) {
+        // The feed is off: the request waits for it (a reconnection reloads the chart), and the
+        // user may choose another symbol or source meanwhile.
+        cmd_.cbSecurity->setEnabled(true);
+        cmd_.btnDataSource->setEnabled(true);
         return;
     }
     // No history was granted, or one was granted ready and empty: the user may choose again.
     const int handle = dataSource_->FeedHandle();
-    TQVInterfaceData* data = dataSource_->DataInterface();
-    if (handle == 0 || (dataSource_->LastHistory() == 0 && data && data->IsHistoryReady(handle) &&
+    if (handle == 0 || (dataSource_->LastHistory() == 0 && data->IsHistoryReady(handle) &&
                         data->GetNumBars(handle) < 1)) {
         HistoryFailed();
     }
