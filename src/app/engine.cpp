@@ -170,8 +170,15 @@ void TQVEngine::ShowSupportLog(QWidget* parent) {
 }
 
 void TQVEngine::OnlineHelp() {
-    // An empty or unusable link fails quietly in the desktop's handler.
-    Platform::ShellOpen().Open(vendor_.HelpLink);
+    // An empty link fails quietly; a link no browser could open is given to the user to copy.
+    const QString& link = vendor_.HelpLink;
+    if (!Platform::ShellOpen().Open(link) && !link.isEmpty()) {
+        Boxes().Show(MessageKind::Information,
+                     QStringLiteral("No web browser could be opened for the Online Help. Please "
+                                    "open this address yourself:\n\n") +
+                         link,
+                     MessageButtons::Ok);
+    }
 }
 
 ReleaseNotice::AboutFacts TQVEngine::AboutFacts() const {
@@ -191,8 +198,13 @@ MessageBoxes& TQVEngine::Boxes() {
 
 void TQVEngine::ContactSupport() {
     const QString& address = vendor_.SupportAddress;
-    if (!address.isEmpty() && address.contains(QLatin1Char('@'))) {
-        Platform::ShellOpen().Open(QStringLiteral("mailto:") + address);
+    if (!address.isEmpty() && address.contains(QLatin1Char('@')) &&
+        !Platform::ShellOpen().Open(QStringLiteral("mailto:") + address)) {
+        Boxes().Show(MessageKind::Information,
+                     QStringLiteral("No e-mail program could be opened. Please write to Quovale "
+                                    "Support at this address:\n\n") +
+                         address,
+                     MessageButtons::Ok);
     }
 }
 

@@ -38,6 +38,9 @@ TfrmLog::TfrmLog(const std::deque<TQVLogEntry>& entries, QWidget* parent)
     lvLog_->setUpdatesEnabled(false);
     lvLog_->addTopLevelItems(rows);
     lvLog_->setUpdatesEnabled(true);
+    // Time and title show whole; the description takes the rest.
+    lvLog_->resizeColumnToContents(0);
+    lvLog_->resizeColumnToContents(1);
 
     if (parent) {
         move(parent->geometry().center() - rect().center());

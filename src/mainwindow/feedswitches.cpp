@@ -2,9 +2,11 @@
 // one for each row of the feed table, with its texts made from the feed's name.
 
 #include <QAction>
+#include <QMdiArea>
 #include <QPointer>
 
 #include "base/platform/platform.h"
+#include "chart/qvchart.h"
 #include "mainwindow/mainwindow.h"
 #include "widgets/chartwindowlist.h"
 #include "widgets/feedindicator.h"
@@ -59,10 +61,18 @@ void TfrmMain::FeedSwitchClicked(TQVDataSource source) {
     QAction* button = cmd_.SourceSwitch(source);
     const QPointer<TfrmMain> self(this);
     if (!charts_->IsEmpty()) {
+        // The box takes the focus from the charts; the chart that had it gets it back.
+        const QPointer<TfrmChart> active(ActiveChart());
         env_.Boxes().Show(
             MessageKind::Information,
             QStringLiteral("Please close all charts before enabling or disabling Data Sources."),
             MessageButtons::Ok);
+        if (!self) {
+            return;
+        }
+        if (active && mdiArea_->currentSubWindow() != active) {
+            ShowChart(active);
+        }
     } else {
         if (!env_.Active(source)) {
             // Switching on waits for the service while events are served.

@@ -162,6 +162,7 @@ void TfrmMain::SetFeedState(TQVDataSource source, FeedState state) {
 
 void TfrmMain::SetStatusText(const QString& text) {
     statusText_->setText(text);
+    statusText_->setToolTip(text);
 }
 
 QString TfrmMain::StatusText() const {

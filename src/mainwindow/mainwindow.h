@@ -145,6 +145,9 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
 
     // Layout (mainwindow_layout.cpp).
     void LayoutTimerFired();
+    // The charts to arrange (the active one last when asked), and the stacking of a cascade.
+    QList<TfrmChart*> ArrangedCharts(bool activeLast) const;
+    void StackCascade();
     void AutoTileClicked();
     void AutoMaxClicked();
     void ShowLaterReleaseNotice();

@@ -256,7 +256,8 @@ void TfrmMain::BuildStatusBar() {
     sourceStatus_ = new TQVDataSourceStatus(lights, this);
     statusText_ = new QLabel(this);
     statusText_->setObjectName(QStringLiteral("StatusText"));
-    statusText_->setFixedWidth(kStatusTextWidth);
+    // At least as wide as the frame's designed panel; wider for a longer text.
+    statusText_->setMinimumWidth(kStatusTextWidth);
     statusBar()->addWidget(sourceStatus_);
     statusBar()->addWidget(statusText_);
 }

@@ -64,6 +64,7 @@ void TfrmMain::ApplyLayout(LayoutMode mode) {
                     }
                     (*it)->resize(LayoutGeometry::kStandardChartSize);
                 }
+                StackCascade();
             }
             break;
         case LayoutMode::AutoMax:
@@ -104,8 +105,7 @@ void TfrmMain::ApplyLayout(LayoutMode mode) {
     }
 }
 
-void TfrmMain::ArrangeCharts(ArrangeMode mode) {
-    arrangement_ = mode;
+QList<TfrmChart*> TfrmMain::ArrangedCharts(bool activeLast) const {
     // Minimised windows keep their place, as the desktop's own tiling leaves them.
     QList<TfrmChart*> charts;
     for (TfrmChart* chart : Charts()) {
@@ -113,6 +113,23 @@ void TfrmMain::ArrangeCharts(ArrangeMode mode) {
             charts.append(chart);
         }
     }
+    if (activeLast && charts.removeOne(ActiveChart())) {
+        charts.append(ActiveChart());
+    }
+    return charts;
+}
+
+void TfrmMain::StackCascade() {
+    for (TfrmChart* chart : ArrangedCharts(true)) {
+        chart->raise();
+    }
+}
+
+void TfrmMain::ArrangeCharts(ArrangeMode mode) {
+    arrangement_ = mode;
+    // In a cascade the active chart is the one in front, so it goes last and every title bar
+    // shows.
+    const QList<TfrmChart*> charts = ArrangedCharts(mode == ArrangeMode::Cascade);
     if (charts.isEmpty() || mode == ArrangeMode::None) {
         return;
     }
@@ -132,6 +149,9 @@ void TfrmMain::ArrangeCharts(ArrangeMode mode) {
             charts[i]->showNormal();
         }
         charts[i]->setGeometry(rects[i]);
+    }
+    if (mode == ArrangeMode::Cascade) {
+        StackCascade();
     }
 }
 

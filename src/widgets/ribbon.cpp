@@ -26,7 +26,8 @@ QString SchemeSheet(const QString& name) {
             " stop:0 #5a5a5a, stop:1 #444444); border: 1px solid #777777; }"
             "#RibbonGroup { border-right: 1px solid #707070; }"
             "#RibbonGroupCaption { color: #d8d8d8; }"
-            "QToolButton, QLabel, QCheckBox { color: #f0f0f0; }");
+            "QToolButton, QLabel, QCheckBox { color: #f0f0f0; }"
+            "QToolButton:disabled, QLabel:disabled, QCheckBox:disabled { color: #8a8a8a; }");
     }
     return QStringLiteral(
         "TQVRibbon { background: #dfe9f5; }"
@@ -38,7 +39,8 @@ QString SchemeSheet(const QString& name) {
         " stop:0 #f5f9fd, stop:1 #d7e4f4); border: 1px solid #8db2e3; }"
         "#RibbonGroup { border-right: 1px solid #b3cbe9; }"
         "#RibbonGroupCaption { color: #3e6aaa; }"
-        "QToolButton { color: #15428b; }");
+        "QToolButton { color: #15428b; }"
+        "QToolButton:disabled { color: #9aa7b8; }");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,13 @@ TEST_F(EngineLogTest, SupportLogWindowShowsTheEntriesRecordedSoFar) {
     EXPECT_EQ(row->text(1), QStringLiteral(" Second "));
     EXPECT_EQ(row->text(2), QStringLiteral(" two"));
     EXPECT_EQ(first.List()->headerItem()->text(2), QStringLiteral("Description"));
+    // Time and title show whole.
+    const QFontMetrics metrics(second.List()->font());
+    for (int column : {0, 1}) {
+        EXPECT_GE(second.List()->header()->sectionSize(column),
+                  metrics.horizontalAdvance(row->text(column)))
+            << column;
+    }
 }
 
 TEST_F(EngineLogTest, ContactSupportOpensMailOnlyForAnAddress) {

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -285,6 +286,77 @@ TEST_F(ChartFrameTest, ReloadSharenetChartsReloadsEachSharenetChartInListOrder) 
     EXPECT_EQ(sharenet2->TabText(), QStringLiteral("SOL (30)"));
     EXPECT_EQ(main.StatusText(), QStringLiteral("Requesting History...."));
     EXPECT_GE(platform_.clock.Now() - start, 10000u);
+}
+
+// What a new user tripped over in the frame -------------------------------------------------
+
+TEST_F(ChartFrameTest, StandardAfterAutoMaxStacksTheCascadeWithTheActiveChartInFront) {
+    defaults["Layout"] = "1";
+    TfrmMain& main = CreateMain();
+    QList<TfrmChart*> charts = {main.NewChart(), main.NewChart(), main.NewChart()};
+    main.ChartList().Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(main.ActiveChart(), charts[1]);
+    main.Commands().btnAutoMax->trigger();
+    ASSERT_EQ(Engine().DefLayout(), LayoutMode::Standard);
+
+    // Back to front: each chart further down and right than the one behind it, the active one
+    // in front, so every title bar shows.
+    const QList<QMdiSubWindow*> stacking = main.MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_EQ(stacking, QList<QMdiSubWindow*>({charts[0], charts[2], charts[1]}));
+    for (int i = 1; i < stacking.size(); ++i) {
+        EXPECT_GT(stacking[i]->y(), stacking[i - 1]->y());
+        EXPECT_GT(stacking[i]->x(), stacking[i - 1]->x());
+    }
+    EXPECT_EQ(main.ActiveChart(), charts[1]);
+}
+
+TEST_F(ChartFrameTest, TheActiveChartStaysActiveAfterTheCloseChartsBox) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* first = main.NewChart();
+    TfrmChart* second = main.NewChart();
+    ASSERT_EQ(main.ActiveChart(), second);
+    // While the box is open another chart is activated, as the window system may do.
+    platform_.boxes.onShow = [&main, first](const RecordingMessageBoxes::Shown&) {
+        main.MdiArea()->setActiveSubWindow(first);
+    };
+    main.Commands().btnSNFeedEnabled->trigger();
+    platform_.boxes.onShow = nullptr;
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(main.ActiveChart(), second);
+    EXPECT_EQ(main.MdiArea()->currentSubWindow(), second);
+}
+
+TEST_F(ChartFrameTest, TheStatusTextShowsWhole) {
+    TfrmMain& main = CreateMain();
+    auto* label = main.findChild<QLabel*>(QStringLiteral("StatusText"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->minimumWidth(), 200);
+    const QString text = QStringLiteral("Initialising Interface to eSignal and waiting for it");
+    main.SetStatusText(text);
+    EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(text));
+    EXPECT_EQ(label->toolTip(), text);
+}
+
+TEST_F(ChartFrameTest, DisabledRibbonButtonsLookDisabled) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* chart = main.NewChart();
+    auto* data = static_cast<TQVRibbonGroup*>(main.Bars().Find(QStringLiteral("Data")));
+    QWidget* reload = data->WidgetForAction(chart->Commands().btnDataRefresh);  // no bars yet
+    QWidget* close = data->WidgetForAction(chart->Commands().btnClose);
+    ASSERT_TRUE(reload && close);
+    ASSERT_FALSE(reload->isEnabled());
+    const auto textPixels = [](QWidget* button) {
+        const QImage image = button->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += image.pixelColor(x, y) == QColor(0x15, 0x42, 0x8b) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(textPixels(close), 0);
+    EXPECT_EQ(textPixels(reload), 0) << "a disabled caption is drawn in another colour";
 }
 
 }  // namespace

@@ -337,6 +337,21 @@ TEST_F(MainWindowTest, HelpSupportAndAbout) {
     EXPECT_EQ(shownClass, QStringLiteral("TfrmLog"));
 }
 
+TEST_F(MainWindowTest, HelpAndSupportGiveTheAddressWhenNothingCanOpenIt) {
+    TfrmMain& main = CreateMain();
+    ASSERT_TRUE(QTest::qWaitFor([&main] { return !main.UpgradePending(); }, 5000));
+    platform_.boxes.Clear();
+    platform_.shell.opens = false;
+    main.Commands().btnHelp->trigger();
+    main.Commands().btnSupport->trigger();
+    ASSERT_EQ(Boxes().size(), 2);
+    EXPECT_TRUE(Boxes()[0].startsWith(QStringLiteral("No web browser could be opened")));
+    EXPECT_TRUE(Boxes()[0].endsWith(QStringLiteral("\n\nhttps://help.quovale.test/start")));
+    EXPECT_TRUE(Boxes()[1].startsWith(QStringLiteral("No e-mail program could be opened")));
+    EXPECT_TRUE(Boxes()[1].endsWith(QStringLiteral("\n\ndesk@quovale.test")));
+    EXPECT_EQ(platform_.boxes.Boxes()[1].kind, MessageKind::Information);
+}
+
 TEST_F(MainWindowTest, LaterReleaseNoticeOnceAfterShowing) {
     latestVersion = QStringLiteral("5.2.2");
     TfrmMain& main = CreateMain();

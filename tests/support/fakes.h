@@ -62,9 +62,10 @@ class RecordingShell : public Shell {
   public:
     bool Open(const QString& target) override {
         opened.append(target);
-        return true;
+        return opens;
     }
     QStringList opened;
+    bool opens = true;  // whether a handler could be started
 };
 
 class FixedSystemInfo : public SystemInfo {

@@ -35,6 +35,7 @@ MessageAnswer RealMessageBoxes::Show(MessageKind kind, const QString& text,
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // addresses can be copied
     switch (kind) {
         case MessageKind::Information:
             box.setIcon(QMessageBox::Information);
