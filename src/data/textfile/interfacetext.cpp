@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "base/platform/platform.h"
@@ -180,6 +181,16 @@ std::shared_ptr<TQVPriceFile> TQVInterfaceText::Read(size_t position) {
 }
 
 std::bitset<kIntervalCount> TQVInterfaceText::SymbolIntervals(const TQVSymbolEntry& entry) {
+    try {
+        return IntervalsOf(entry);
+    } catch (const std::exception& failure) {
+        Log(kTextData,
+            QStringLiteral("SymbolIntervals Exception: ") + QString::fromLocal8Bit(failure.what()));
+        return {};
+    }
+}
+
+std::bitset<kIntervalCount> TQVInterfaceText::IntervalsOf(const TQVSymbolEntry& entry) {
     const std::optional<size_t> position = Find(entry.Folder, entry.Symbol);
     if (!position) {
         return {};
@@ -199,6 +210,18 @@ int TQVInterfaceText::RequestHistory(const QString& source, const QString& symbo
                                      TQVInterval interval, int bars) {
     Log(kTextHistory,
         QStringLiteral("Requesting History for %1 (%2)").arg(symbol, IntervalName(interval)));
+    // A file too large for the memory left is the failure to expect.
+    try {
+        return OpenHistory(source, symbol, interval, bars);
+    } catch (const std::exception& failure) {
+        Log(kTextHistory,
+            QStringLiteral("RequestHistory Exception: ") + QString::fromLocal8Bit(failure.what()));
+        return 0;
+    }
+}
+
+int TQVInterfaceText::OpenHistory(const QString& source, const QString& symbol,
+                                  TQVInterval interval, int bars) {
     const std::optional<size_t> position = Find(source, symbol);
     if (!position) {
         Log(kTextHistory,
@@ -346,7 +369,13 @@ void TQVInterfaceText::RefreshDue() {
         if (!watcher_.files().contains(path) && QFileInfo::exists(path)) {
             watcher_.addPath(path);
         }
-        const TQVPriceFile::Change change = file.Refresh();
+        TQVPriceFile::Change change = TQVPriceFile::Change::None;
+        try {
+            change = file.Refresh();
+        } catch (const std::exception& failure) {
+            Log(kTextData, Shown(path) + QStringLiteral(": Refresh Exception: ") +
+                               QString::fromLocal8Bit(failure.what()));
+        }
         if (change == TQVPriceFile::Change::None) {
             continue;
         }

@@ -76,6 +76,8 @@ class TQVInterfaceText : public TQVInterfaceData {
     };
 
     void CheckFolder();
+    int OpenHistory(const QString& source, const QString& symbol, TQVInterval interval, int bars);
+    std::bitset<kIntervalCount> IntervalsOf(const TQVSymbolEntry& entry);
     // The index position of a symbol: its folder and symbol, else the one symbol of that name
     // in the index, without regard to case.
     std::optional<size_t> Find(const QString& source, const QString& symbol) const;
