@@ -2,14 +2,15 @@
 # The demo: installs what is missing, builds, starts the market simulator on loopback and runs
 # Quovale against it with a data folder of its own (.demo/data), so it never touches the
 # settings of a real installation. The first run shows the setup wizard; tick the feeds and
-# type any user name and password. `./scripts/run.sh --fresh` starts over with the wizard.
-# Closing Quovale stops the simulator.
+# type any user name and password. The price-file source reads sample files written into
+# .demo/prices and is on from the first run. `./scripts/run.sh --fresh` starts over with the
+# wizard. Closing Quovale stops the simulator.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 BUILD=build
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" -j "$(nproc)" --target quovale qvsim qvesindex
+cmake --build "$BUILD" -j "$(nproc)" --target quovale qvsim qvesindex qvprices
 
 DEMO="$PWD/.demo"
 DATA_HOME="$DEMO/data"
@@ -38,8 +39,12 @@ done
 FEED_PORT=$(sed -n 's/.*feed-port=\([0-9]*\).*/\1/p' "$SIM_OUT" | head -n 1)
 HTTP_PORT=$(sed -n 's/.*http-port=\([0-9]*\).*/\1/p' "$SIM_OUT" | head -n 1)
 
-# Point the program at the simulator, and give the desktop data application's stand-in its
-# symbol index.
+# Sample price files of the same market, brought up to date on every run.
+PRICES="$DEMO/prices"
+"$BUILD/bin/qvprices" "$PRICES" >/dev/null
+
+# Point the program at the simulator and the sample price files, and give the desktop data
+# application's stand-in its symbol index.
 cat >"$DATA_PATH/vendor.ini" <<INI
 ; Written by scripts/run.sh: the demo's market services run on this computer.
 [Sharenet]
@@ -49,6 +54,8 @@ FeedPort=$FEED_PORT
 WebServer=127.0.0.1:$HTTP_PORT
 [eSignal]
 DataApplication=present
+[PriceFiles]
+SampleFolder="$PRICES"
 INI
 "$BUILD/bin/qvesindex" "$DATA_PATH" >/dev/null
 

@@ -14,6 +14,7 @@
 #include "data/feedtable.h"
 #include "data/interfacedata.h"
 #include "data/sharenet/snservices.h"
+#include "data/textfile/interfacetext.h"
 #include "mainwindow/mainenvironment.h"
 #include "mainwindow/mainframe.h"
 
@@ -110,6 +111,8 @@ class TQVEngine : public QWidget, public TQVMainEnvironment {
     TQVInterfaceData* Interface(TQVDataSource source) const override;
     bool Active(TQVDataSource source) const override;
     void SetActive(TQVDataSource source, bool on) override;
+    QString DataFolder(TQVDataSource source) const override;
+    bool SetDataFolder(TQVDataSource source, const QString& folder) override;
     // Replaces the source's lost connection and keeps trying until the service takes it again.
     // The work runs from the event loop, as the caller is the connection that goes.
     void Reconnect(TQVDataSource source);
@@ -130,6 +133,7 @@ class TQVEngine : public QWidget, public TQVMainEnvironment {
     TQVFeedServices FeedServices(TQVDataSource source);
     TQVSharenetServices SharenetServices();
     TQVESignalServices ESignalServices();
+    TQVTextServices TextServices();
 
     bool StartupDone() const override { return startupDone_; }
     bool SettingsLoaded() const override { return settingsLoaded_; }
@@ -169,6 +173,7 @@ class TQVEngine : public QWidget, public TQVMainEnvironment {
     bool IsChosen(TQVDataSource source) const;
     QPointer<TQVInterfaceData> CreateSharenet();
     QPointer<TQVInterfaceData> CreateESignal();
+    QPointer<TQVInterfaceData> CreateText();
     QPointer<TQVInterfaceData> CreateFeed(const FeedRole& role);
     bool WaitForEntitlement(const QPointer<TQVInterfaceData>& feed);
     void BringUpFeed(const FeedRole& role);

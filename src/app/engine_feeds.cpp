@@ -3,6 +3,7 @@
 // are created with.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <exception>
@@ -13,6 +14,7 @@
 #include "data/esignal/interfaceesignal.h"
 #include "data/sharenet/feedaddresslookup.h"
 #include "data/sharenet/interfacesnet.h"
+#include "data/textfile/interfacetext.h"
 #include "dataapp/simhooks.h"
 
 // What sets one data source apart while it is brought up or switched. Adding a data source
@@ -78,6 +80,14 @@ const std::vector<TQVEngine::FeedRole>& TQVEngine::Roles() {
             "Internet connection, and then restart Quovale to try again.",
             "Please ensure that the eSignal Application is properly installed, check your "
             "internet connection, and try again.",
+        },
+        {
+            TQVInterfaceText::FeedTraits(),
+            &TQVEngine::CreateText,
+            nullptr,
+            " Activated",
+            " Please check that its data folder exists and can be read.",
+            "Please choose a folder of price files that Quovale can read and try again.",
         },
     };
     return roles;
@@ -145,6 +155,37 @@ TQVESignalServices TQVEngine::ESignalServices() {
     return services;
 }
 
+TQVTextServices TQVEngine::TextServices() {
+    return {FeedServices(qvdsSNText), DataFolder(qvdsSNText)};
+}
+
+QString TQVEngine::DataFolder(TQVDataSource source) const {
+    return ReadSourceStr(source, QStringLiteral("Folder"), {}, false);
+}
+
+bool TQVEngine::SetDataFolder(TQVDataSource source, const QString& folder) {
+    const FeedRole* role = RoleOf(source);
+    if (!role || role->traits.folderGroup.isEmpty()) {
+        return false;
+    }
+    const QString name = role->traits.Name();
+    if (!IsReadableFolder(folder)) {
+        Log(name + QStringLiteral(" Folder"), QStringLiteral("Cannot be read: ") + folder);
+        Platform::Boxes().Show(MessageKind::Error,
+                               QStringLiteral("The folder \"%1\" cannot be read. Please choose a "
+                                              "folder of price files that Quovale can read.")
+                                   .arg(folder));
+        return false;
+    }
+    const QString chosen = QFileInfo(folder).absoluteFilePath();
+    WriteSourceStr(source, QStringLiteral("Folder"), chosen, false);
+    Log(name + QStringLiteral(" Folder"), chosen);
+    if (TQVInterfaceData* open = feeds_[source].interface) {
+        open->SetFolder(chosen);
+    }
+    return true;
+}
+
 void TQVEngine::ShowFeedState(TQVDataSource source, FeedState state) {
     if (mainFrame_) {
         mainFrame_->SetFeedState(source, state);
@@ -196,6 +237,14 @@ QPointer<TQVInterfaceData> TQVEngine::CreateSharenet() {
 
 QPointer<TQVInterfaceData> TQVEngine::CreateESignal() {
     return new TQVInterfaceESignal(ESignalServices(), this);
+}
+
+QPointer<TQVInterfaceData> TQVEngine::CreateText() {
+    // Without a folder that can be read, the user is asked for one.
+    if (!IsReadableFolder(DataFolder(qvdsSNText)) && !ChooseDataFolder(qvdsSNText)) {
+        return nullptr;
+    }
+    return new TQVInterfaceText(TextServices(), this);
 }
 
 bool TQVEngine::WaitForEntitlement(const QPointer<TQVInterfaceData>& feed) {

@@ -2,6 +2,7 @@
 // accessors, and the user defaults that persist themselves through their setters.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -72,6 +73,12 @@ void TQVEngine::InitUserSettings() {
     }
     if (isNew) {
         settings_.BuildDefaults();
+        // An installation with sample price files starts with them on.
+        if (IsReadableFolder(vendor_.PriceSampleFolder)) {
+            WriteSourceStr(qvdsSNText, QStringLiteral("Folder"),
+                           QFileInfo(vendor_.PriceSampleFolder).absoluteFilePath(), false);
+            WriteSourceInt(qvdsSNText, QStringLiteral("Enabled"), 1);
+        }
         QString error;
         if (!settings_.Save(fileName, &error)) {
             Log(QStringLiteral("User Settings File"), QStringLiteral("NOT Saved: ") + error);

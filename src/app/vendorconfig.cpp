@@ -35,6 +35,7 @@ void ReadFile(const QString& path, TQVVendorConfig& config) {
     ReadText(ini, "Sharenet/Website", config.SharenetWebsite);
     ReadText(ini, "eSignal/ApplicationId", config.ESignalAppId);
     ReadText(ini, "eSignal/Website", config.ESignalWebsite);
+    ReadText(ini, "PriceFiles/SampleFolder", config.PriceSampleFolder);
 
     QString port;
     ReadText(ini, "Sharenet/FeedPort", port);

@@ -12,6 +12,8 @@
 //   [Sharenet]  FeedHost1, FeedHost2, FeedPort (default 8085), WebServer (host or host:port),
 //               Website
 //   [eSignal]   ApplicationId, DataApplication ("present", the default, or "absent"), Website
+//   [PriceFiles] SampleFolder: a folder of sample price files; a new settings file starts with
+//               the price-file source on and reading it
 //
 // Values holding a comma must be written in double quotes. A missing value is empty, which
 // switches the commands that need it off.
@@ -29,6 +31,7 @@ struct TQVVendorConfig {
     QString ESignalAppId;
     QString ESignalWebsite;
     bool DataApplicationPresent = true;
+    QString PriceSampleFolder;
 
     static constexpr const char* kFileName = "vendor.ini";
 

@@ -19,9 +19,10 @@ QString IndicatorTitle(const TQVIndicator& def);
 // kinds in a pane of their own.
 //
 // The creator sets Chart before Build and, after it, gives Series its source (the candle series)
-// and its axes. The definition is not owned; it must outlive the record. The line and its
-// companions (the Bollinger lower band, the MACD signal line and histogram, the Cycles-Array
-// smoothing line) are owned by the chart and freed with the record.
+// and, for an overlay, the candle series' axes (a box puts its line on its own axes). The
+// definition is not owned; it must outlive the record. The line and its companions (the Bollinger
+// lower band, the MACD signal line and histogram, the Cycles-Array smoothing line) are owned by the
+// chart and freed with the record.
 class TQVIndic : public QObject {
     Q_OBJECT
   public:

@@ -61,7 +61,8 @@ int IntervalMinutes(TQVInterval interval);
 // The interval of a stored ordinal, or fallback when the ordinal is out of range.
 TQVInterval IntervalFromOrdinal(int ordinal, TQVInterval fallback);
 
-// Kind of data source. Only the two feeds have data interfaces.
+// Kind of data source. The two feeds and the folder of price files (qvdsSNText) have data
+// interfaces.
 enum TQVDataSource : uint8_t {
     qvdsSNFeed,
     qvdsESignal,

@@ -1,5 +1,7 @@
 #include "data/feedtable.h"
 
+#include "base/platform/platform.h"
+
 const TQVFeedTraits* TQVFeedTable::Traits(TQVDataSource source) const {
     for (const TQVFeedTraits& feed : Feeds()) {
         if (feed.source == source) {
@@ -28,4 +30,11 @@ TQVDataSource TQVFeedTable::SourceFallback(TQVDataSource preferred) const {
         }
     }
     return qvdsNone;
+}
+
+bool TQVFeedTable::ChooseDataFolder(TQVDataSource source) {
+    const QString chosen = Platform::Picker().Pick(
+        QStringLiteral("Choose the Data Folder of the ") + DataSourceName(source),
+        DataFolder(source));
+    return !chosen.isEmpty() && SetDataFolder(source, chosen);
 }

@@ -20,6 +20,13 @@ class TQVFeedTable {
     virtual bool Active(TQVDataSource source) const = 0;
     // Switching on waits for the service while events are processed.
     virtual void SetActive(TQVDataSource source, bool on) = 0;
+    // The folder a source reads its data from (a source whose row names a folder group); empty
+    // while none is chosen.
+    virtual QString DataFolder(TQVDataSource source) const = 0;
+    // Makes folder the source's data folder and stores it in the settings; a source that is on
+    // lists the new folder at once, and its open histories carry on from their files. A folder
+    // that cannot be read is refused with a message to the user, and false returned.
+    virtual bool SetDataFolder(TQVDataSource source, const QString& folder) = 0;
 
     // The row of a source; nullptr when it has no interface.
     const TQVFeedTraits* Traits(TQVDataSource source) const;
@@ -27,4 +34,7 @@ class TQVFeedTable {
     // The source a new chart opens on: the preferred one unless it is an inactive feed, then
     // the first active feed in table order, and no source when none is active.
     TQVDataSource SourceFallback(TQVDataSource preferred) const;
+    // Asks the user for the source's data folder, starting at the current one, and sets it;
+    // false when the user cancelled or the folder was refused.
+    bool ChooseDataFolder(TQVDataSource source);
 };

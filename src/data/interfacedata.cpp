@@ -33,6 +33,15 @@ void TQVInterfaceData::GetBar(int, int, PriceBar& bar) {
     bar = PriceBar{};
 }
 
+std::bitset<kIntervalCount> TQVInterfaceData::SymbolIntervals(const TQVSymbolEntry&) {
+    return traits_.intervals;
+}
+
+void TQVInterfaceData::SetIndexEntries(std::vector<TQVSymbolEntry> entries) {
+    indexEntries_ = std::move(entries);
+    indexLoading_ = false;
+}
+
 void TQVInterfaceData::LoadIndex() {
     indexLoading_ = true;
     indexEntries_.clear();

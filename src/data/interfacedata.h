@@ -23,6 +23,9 @@ struct TQVFeedTraits {
     // The caption of the group holding the user name and password the service logs in with;
     // empty when it needs none.
     QString loginGroup;
+    // The caption of the group holding the folder the service reads its data from; empty when
+    // it reads none.
+    QString folderGroup = {};
 
     QString Name() const { return DataSourceName(source); }
     bool Serves(TQVInterval interval) const { return intervals.test(interval); }
@@ -60,6 +63,11 @@ class TQVInterfaceData : public QObject {
     // Clears the index and marks it loading; subclasses then read their own file.
     virtual void LoadIndex();
 
+    // The intervals a symbol of the index can be charted at: the service's intervals, unless the
+    // service knows better for the symbol (a price file offers its own bar spacing and what can
+    // be built from it).
+    virtual std::bitset<kIntervalCount> SymbolIntervals(const TQVSymbolEntry& entry);
+
     // Binds the series data source that receives the handle's notifications.
     virtual void AttachDataSource(int handle, TQVBarListener* source) = 0;
     // The copy of the entitlement the engine polls while it waits for the service.
@@ -67,6 +75,9 @@ class TQVInterfaceData : public QObject {
     // Replaces a lost connection to the service by a new one, which has to earn the entitlement
     // again. Services without a connection of their own do nothing.
     virtual void Reconnect() {}
+    // Reads the service's data from another folder from now on. Services that read no folder
+    // do nothing.
+    virtual void SetFolder(const QString& folder) { Q_UNUSED(folder); }
 
     const TQVFeedTraits& Traits() const { return traits_; }
     TQVDataSource DataSourceKind() const { return traits_.source; }
@@ -81,6 +92,10 @@ class TQVInterfaceData : public QObject {
     // one without a Securities element, gives an empty index. A file that cannot be parsed
     // throws std::runtime_error naming the file and the place of the fault.
     void LoadIndexFile(const QString& path);
+    // Replaces the index by entries the subclass listed itself, and clears IndexLoading.
+    void SetIndexEntries(std::vector<TQVSymbolEntry> entries);
+    // An entry of the index, for a subclass that learns more about it later.
+    TQVSymbolEntry& IndexEntryAt(size_t position) { return indexEntries_.at(position); }
 
     bool entitled_ = false;
 

@@ -54,6 +54,14 @@ void TfrmMain::ShowFeedSwitches() {
         button->setVisible(true);
         button->setChecked(active);
         button->setToolTip(active ? DisableHint(feed.source) : EnableHint(feed.source));
+        ShowFolderGroup(feed.source);
+    }
+}
+
+void TfrmMain::ShowFolderGroup(TQVDataSource source) {
+    const TQVFeedTraits* feed = env_.Traits(source);
+    if (feed && !feed->folderGroup.isEmpty()) {
+        bars_.SetShown(feed->folderGroup, env_.Active(source));
     }
 }
 
@@ -99,6 +107,7 @@ void TfrmMain::FeedSwitchClicked(TQVDataSource source) {
         }
         env_.WriteSourceInt(source, QStringLiteral("Enabled"), env_.Active(source) ? 1 : 0);
         UpdateNewChartEnabled();
+        ShowFolderGroup(source);
     }
     button->setChecked(env_.Active(source));
 }

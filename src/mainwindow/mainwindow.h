@@ -65,6 +65,8 @@ struct TQVMainCommands {
     QAction* btnBlackStyle = nullptr;
     // Tools and Options: one log-in group for each feed that logs in, by data source.
     TQVLoginBoxes logins[kDataSourceCount];
+    // Tools and Options: the "Data Folder..." command of each source that reads a folder.
+    QAction* dataFolders[kDataSourceCount] = {};
 
     // The "Data Sources" switch of a kind of data source.
     QAction* SourceSwitch(TQVDataSource source) const;
@@ -132,6 +134,7 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
     void BuildChartAndEditTabs();
     void BuildToolsTab();
     void BuildLoginGroup(const TQVFeedTraits& feed);
+    void BuildFolderGroup(const TQVFeedTraits& feed);
     void BuildBottomBars();
     void BuildStatusBar();
     void ConnectCommands();
@@ -176,6 +179,8 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
     // Reveals the feeds' switches and status lights, each switch showing its feed's state.
     void ShowFeedSwitches();
     void FeedSwitchClicked(TQVDataSource source);
+    // A source's folder group is offered while the source is on.
+    void ShowFolderGroup(TQVDataSource source);
 
     TQVMainEnvironment& env_;
     TQVRibbon* ribbon_ = nullptr;

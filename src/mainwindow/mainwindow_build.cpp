@@ -210,6 +210,9 @@ void TfrmMain::BuildToolsTab() {
         if (!feed.loginGroup.isEmpty()) {
             BuildLoginGroup(feed);
         }
+        if (!feed.folderGroup.isEmpty()) {
+            BuildFolderGroup(feed);
+        }
     }
 }
 
@@ -226,6 +229,18 @@ void TfrmMain::BuildLoginGroup(const TQVFeedTraits& feed) {
                        RibbonItem::Editor(this, QStringLiteral("Password:"), boxes.password,
                                           QStringLiteral("Your Password for the ") + feed.Name())});
     bars_.Register(login);
+}
+
+void TfrmMain::BuildFolderGroup(const TQVFeedTraits& feed) {
+    TQVRibbonGroup* group = ribbon_->AddGroup(kTabTools, feed.folderGroup);
+    QAction* choose =
+        Command(this, QStringLiteral("Data Folder..."), RibbonIcons::DataSources(),
+                QStringLiteral("Choose the folder of price files for the ") + feed.Name());
+    RibbonItem::SetLarge(choose);
+    cmd_.dataFolders[feed.source] = choose;
+    group->addAction(choose);
+    group->SetShown(false);
+    bars_.Register(group);
 }
 
 void TfrmMain::BuildBottomBars() {
@@ -297,6 +312,12 @@ void TfrmMain::ConnectCommands() {
     for (const TQVFeedTraits& feed : env_.Feeds()) {
         if (cmd_.logins[feed.source].username) {
             ConnectLoginBoxes(feed.source);
+        }
+    }
+    for (const TQVFeedTraits& feed : env_.Feeds()) {
+        if (QAction* choose = cmd_.dataFolders[feed.source]) {
+            connect(choose, &QAction::triggered, this,
+                    [this, source = feed.source] { env_.ChooseDataFolder(source); });
         }
     }
     ConnectFeedSwitches();

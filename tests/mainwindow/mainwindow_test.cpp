@@ -52,7 +52,8 @@ TEST_F(MainWindowTest, ShowsTheUsersWindowWithChartToolsHiddenUntilACharts) {
     EXPECT_TRUE(main.WatchPanels().watchlist->isHidden());
     EXPECT_TRUE(main.WatchPanels().superScan->isHidden());
 
-    // No feed is active: both switches are offered up, the others stay hidden, no new charts.
+    // No source is active: the switches of the sources with an interface are offered up, the
+    // other stays hidden, no new charts.
     EXPECT_FALSE(cmd.btnChartNew->isEnabled());
     EXPECT_TRUE(cmd.btnSNFeedEnabled->isVisible());
     EXPECT_FALSE(cmd.btnSNFeedEnabled->isChecked());
@@ -60,12 +61,13 @@ TEST_F(MainWindowTest, ShowsTheUsersWindowWithChartToolsHiddenUntilACharts) {
     EXPECT_TRUE(cmd.btnESignalEnabled->isVisible());
     EXPECT_EQ(cmd.btnESignalEnabled->toolTip(), QStringLiteral("Enable the eSignal Data Feed"));
     EXPECT_FALSE(cmd.btnMStockEnabled->isVisible());
-    EXPECT_FALSE(cmd.btnSNDNEnabled->isVisible());
+    EXPECT_TRUE(cmd.btnSNDNEnabled->isVisible());
+    EXPECT_EQ(cmd.btnSNDNEnabled->toolTip(), QStringLiteral("Enable the Sharenet DN Database"));
     const TQVDataSourceStatus& status = main.DataSourceStatus();
     EXPECT_TRUE(status.IsIndicatorVisible(0));
     EXPECT_TRUE(status.IsIndicatorVisible(1));
     EXPECT_FALSE(status.IsIndicatorVisible(2));
-    EXPECT_FALSE(status.IsIndicatorVisible(3));
+    EXPECT_TRUE(status.IsIndicatorVisible(3));
 
     EXPECT_EQ(cmd.spinDataLoad->value(), 1200);
     EXPECT_EQ(cmd.spinDataDisplay->value(), 700);
@@ -110,8 +112,8 @@ TEST_F(MainWindowTest, RibbonTabsAndGroupsInOrder) {
     EXPECT_EQ(names(2), QStringList({"Indicator", "Moving Average", "Bollinger Bands",
                                      "Cycles-Trig", "Cycles-Array", "MACD", "Crosshair Cursor",
                                      "Magnifier", "Trend Line", "Price Chart"}));
-    EXPECT_EQ(names(3),
-              QStringList({"SuperScan", "Options and Settings", "Sharenet Data Settings"}));
+    EXPECT_EQ(names(3), QStringList({"SuperScan", "Options and Settings", "Sharenet Data Settings",
+                                     "Sharenet DN Data Settings"}));
 }
 
 TEST_F(MainWindowTest, ClosingClosesChartsLastFirstThenStoresThePlacement) {

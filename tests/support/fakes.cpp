@@ -55,6 +55,7 @@ ScopedFakePlatform::ScopedFakePlatform() {
     Platform::Install(&shell);
     Platform::Install(&info);
     Platform::Install(&beeper);
+    Platform::Install(&picker);
 }
 
 ScopedFakePlatform::~ScopedFakePlatform() {
@@ -63,4 +64,5 @@ ScopedFakePlatform::~ScopedFakePlatform() {
     Platform::Install(static_cast<Shell*>(nullptr));
     Platform::Install(static_cast<SystemInfo*>(nullptr));
     Platform::Install(static_cast<Beeper*>(nullptr));
+    Platform::Install(static_cast<FolderPicker*>(nullptr));
 }

@@ -88,6 +88,28 @@ class CountingBeeper : public Beeper {
     int beeps = 0;
 };
 
+// Answers folder questions from a queue (cancelled, an empty answer, when the queue is empty)
+// and records what was asked.
+class ScriptedFolderPicker : public FolderPicker {
+  public:
+    struct Asked {
+        QString caption;
+        QString start;
+    };
+    QString Pick(const QString& caption, const QString& start) override {
+        asked.push_back({caption, start});
+        if (answers.empty()) {
+            return {};
+        }
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<QString> answers;
+    std::vector<Asked> asked;
+};
+
 // Records the feed indicators and status texts the engine and interfaces set, by data source.
 class RecordingMainFrame : public TQVMainFrame {
   public:
@@ -120,4 +142,5 @@ class ScopedFakePlatform {
     RecordingShell shell;
     FixedSystemInfo info;
     CountingBeeper beeper;
+    ScriptedFolderPicker picker;
 };

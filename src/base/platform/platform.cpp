@@ -38,6 +38,9 @@ Beeper& Platform::Beep() {
 DataFolder& Platform::Folder() {
     return SlotOf<DataFolder, RealDataFolder>().Get();
 }
+FolderPicker& Platform::Picker() {
+    return SlotOf<FolderPicker, RealFolderPicker>().Get();
+}
 
 void Platform::Install(TickClock* clock) {
     SlotOf<TickClock, RealTickClock>().installed = clock;
@@ -56,6 +59,9 @@ void Platform::Install(Beeper* beeper) {
 }
 void Platform::Install(DataFolder* folder) {
     SlotOf<DataFolder, RealDataFolder>().installed = folder;
+}
+void Platform::Install(FolderPicker* picker) {
+    SlotOf<FolderPicker, RealFolderPicker>().installed = picker;
 }
 
 bool PumpUntil(const std::function<bool()>& done, quint32 timeoutMs) {

@@ -69,6 +69,13 @@ class DataFolder {
     virtual QString UserDataHome() = 0;
 };
 
+class FolderPicker {
+  public:
+    virtual ~FolderPicker() = default;
+    // Asks the user to choose an existing folder, starting at start; empty when cancelled.
+    virtual QString Pick(const QString& caption, const QString& start) = 0;
+};
+
 class Platform {
   public:
     static TickClock& Clock();
@@ -77,6 +84,7 @@ class Platform {
     static SystemInfo& Info();
     static Beeper& Beep();
     static DataFolder& Folder();
+    static FolderPicker& Picker();
 
     // Replace one service; nullptr puts the real implementation back. The caller keeps
     // ownership and must restore the service before destroying its object.
@@ -86,6 +94,7 @@ class Platform {
     static void Install(SystemInfo* info);
     static void Install(Beeper* beeper);
     static void Install(DataFolder* folder);
+    static void Install(FolderPicker* picker);
 };
 
 // Processes window messages until done() holds or timeoutMs have passed on the tick clock.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QNetworkInterface>
 #include <QStandardPaths>
@@ -162,4 +163,9 @@ void RealBeeper::Beep() {
 
 QString RealDataFolder::UserDataHome() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString RealFolderPicker::Pick(const QString& caption, const QString& start) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start,
+                                             QFileDialog::ShowDirsOnly);
 }

@@ -39,3 +39,8 @@ class RealDataFolder : public DataFolder {
   public:
     QString UserDataHome() override;
 };
+
+class RealFolderPicker : public FolderPicker {
+  public:
+    QString Pick(const QString& caption, const QString& start) override;
+};

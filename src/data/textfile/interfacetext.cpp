@@ -1,0 +1,414 @@
+#include "data/textfile/interfacetext.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "base/platform/platform.h"
+#include "data/textfile/barspacing.h"
+
+namespace {
+
+const QString kTextData = QStringLiteral("TextData");
+const QString kTextHistory = QStringLiteral("TextHistory");
+constexpr int kDetail = 4;
+// Changes to a file are read once writing has paused this long, so that one export writing
+// many rows is read once.
+constexpr int kSettleMs = 50;
+// Folders on network shares may report no changes: open files are also looked at this often.
+constexpr int kPollMs = 2000;
+
+bool SameBar(const PriceBar& a, const PriceBar& b) {
+    return std::memcmp(&a, &b, sizeof(PriceBar)) == 0;
+}
+
+}  // namespace
+
+TQVInterfaceText::TQVInterfaceText(TQVTextServices services, QObject* owner)
+    : TQVInterfaceData(FeedTraits(), owner), services_(std::move(services)) {
+    refreshTimer_.setSingleShot(true);
+    connect(&refreshTimer_, &QTimer::timeout, this, &TQVInterfaceText::RefreshDue);
+    pollTimer_.setInterval(kPollMs);
+    connect(&pollTimer_, &QTimer::timeout, this, [this] {
+        for (const auto& [path, file] : watched_) {
+            MarkDue(path);
+        }
+    });
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &TQVInterfaceText::MarkDue);
+    CheckFolder();
+    LoadIndex();
+}
+
+TQVInterfaceText::~TQVInterfaceText() = default;
+
+const TQVFeedTraits& TQVInterfaceText::FeedTraits() {
+    static const TQVFeedTraits traits{
+        qvdsSNText,
+        IntradayIntervals().set(qviDaily).set(qviWeekly).set(qviMonthly),
+        {},
+        QStringLiteral("Sharenet DN Data Settings")};
+    return traits;
+}
+
+void TQVInterfaceText::Log(const QString& title, const QString& text, int level) const {
+    services_.feed.Log(title, text, level);
+}
+
+void TQVInterfaceText::LogOnce(const QString& kind, const QString& path, const QString& text) {
+    const QString key = kind + QLatin1Char('|') + path;
+    if (!logged_.contains(key)) {
+        logged_.insert(key);
+        Log(kTextData, text);
+    }
+}
+
+void TQVInterfaceText::CheckFolder() {
+    entitled_ = IsReadableFolder(services_.folder);
+    entitledCopy_ = entitled_;
+    if (entitled_) {
+        Log(kTextData, QStringLiteral("Reading price files from ") + services_.folder);
+        services_.feed.SetState(FeedState::Ready);
+    } else {
+        Log(kTextData, QStringLiteral("The folder \"%1\" cannot be read").arg(services_.folder));
+    }
+}
+
+void TQVInterfaceText::SetFolder(const QString& folder) {
+    services_.folder = folder;
+    facts_.clear();
+    lastRead_.reset();
+    CheckFolder();
+    LoadIndex();
+}
+
+void TQVInterfaceText::LoadIndex() {
+    TQVInterfaceData::LoadIndex();
+    listed_ = ListPriceFiles(services_.folder);
+    std::vector<TQVSymbolEntry> entries;
+    entries.reserve(listed_.size());
+    for (const TQVListedFile& file : listed_) {
+        entries.push_back(file.entry);
+    }
+    SetIndexEntries(std::move(entries));
+    Log(QStringLiteral("TextIndex"), QStringLiteral("%1 price files").arg(listed_.size()));
+}
+
+std::optional<size_t> TQVInterfaceText::Find(const QString& source, const QString& symbol) const {
+    std::optional<size_t> found;
+    int alike = 0;
+    for (size_t position = 0; position < listed_.size(); ++position) {
+        const TQVSymbolEntry& entry = listed_[position].entry;
+        if (entry.Folder == source && entry.Symbol == symbol) {
+            return position;
+        }
+        if (entry.Symbol.compare(symbol, Qt::CaseInsensitive) == 0 &&
+            (source.isEmpty() || entry.Folder.compare(source, Qt::CaseInsensitive) == 0)) {
+            found = position;
+            ++alike;
+        }
+    }
+    return alike == 1 ? found : std::nullopt;
+}
+
+QString TQVInterfaceText::Shown(const QString& path) const {
+    // The file as the user knows it: its name below the folder.
+    const QString relative = QFileInfo(path).absoluteFilePath();
+    const QString folder = QFileInfo(services_.folder).absoluteFilePath() + QLatin1Char('/');
+    return relative.startsWith(folder) ? relative.mid(folder.size()) : relative;
+}
+
+void TQVInterfaceText::ShowProblem(const QString& path, const QString& problem) {
+    for (size_t position = 0; position < listed_.size(); ++position) {
+        if (listed_[position].path == path) {
+            const QString fileName = QFileInfo(path).fileName();
+            IndexEntryAt(position).Name =
+                problem.isEmpty() ? fileName : ProblemName(fileName, problem);
+            return;
+        }
+    }
+}
+
+void TQVInterfaceText::Report(const TQVPriceFile& file) {
+    const QString& path = file.Path();
+    const QString shown = Shown(path);
+    ShowProblem(path, file.Problem());
+    if (!file.Problem().isEmpty()) {
+        LogOnce(QStringLiteral("problem"), path,
+                shown + QStringLiteral(" cannot be charted: ") + file.Problem());
+        return;
+    }
+    const TQVSkippedRows& skipped = file.Skipped();
+    if (skipped.count > 0) {
+        QString text = shown + QStringLiteral(": line %1 skipped, as %2")
+                                   .arg(skipped.firstLine)
+                                   .arg(skipped.firstProblem);
+        if (skipped.count > 1) {
+            text += QStringLiteral(" (%1 malformed rows skipped)").arg(skipped.count);
+        }
+        LogOnce(QStringLiteral("skipped"), path, text);
+    }
+    if (file.DateFormatGuessed()) {
+        const bool dayFirst = file.DateFormat() == TQVDateFormat::DayFirst;
+        LogOnce(QStringLiteral("dates"), path,
+                shown + QStringLiteral(": dates read as %1, as they could be %1 or %2")
+                            .arg(DateFormatName(file.DateFormat()),
+                                 DateFormatName(dayFirst ? TQVDateFormat::MonthFirst
+                                                         : TQVDateFormat::DayFirst)));
+    }
+}
+
+std::shared_ptr<TQVPriceFile> TQVInterfaceText::Read(size_t position) {
+    const QString& path = listed_[position].path;
+    // The file of an open history is kept current by watching it.
+    if (const auto open = watched_.find(path); open != watched_.end()) {
+        return open->second;
+    }
+    if (lastRead_ && lastRead_->Path() == path && lastRead_->IsCurrent()) {
+        return lastRead_;
+    }
+    auto file = std::make_shared<TQVPriceFile>(path);
+    file->Load();
+    Report(*file);
+    const QFileInfo info(path);
+    facts_[path] = {info.size(), info.lastModified(),
+                    file->Problem().isEmpty() ? file->Intervals() : std::bitset<kIntervalCount>()};
+    lastRead_ = file;
+    return file;
+}
+
+std::bitset<kIntervalCount> TQVInterfaceText::SymbolIntervals(const TQVSymbolEntry& entry) {
+    try {
+        return IntervalsOf(entry);
+    } catch (const std::exception& failure) {
+        Log(kTextData,
+            QStringLiteral("SymbolIntervals Exception: ") + QString::fromLocal8Bit(failure.what()));
+        return {};
+    }
+}
+
+std::bitset<kIntervalCount> TQVInterfaceText::IntervalsOf(const TQVSymbolEntry& entry) {
+    const std::optional<size_t> position = Find(entry.Folder, entry.Symbol);
+    if (!position) {
+        return {};
+    }
+    const QString& path = listed_[*position].path;
+    const QFileInfo info(path);
+    if (const auto known = facts_.find(path); known != facts_.end() &&
+                                              known->second.size == info.size() &&
+                                              known->second.modified == info.lastModified()) {
+        return known->second.intervals;
+    }
+    const std::shared_ptr<TQVPriceFile> file = Read(*position);
+    return file->Problem().isEmpty() ? file->Intervals() : std::bitset<kIntervalCount>();
+}
+
+int TQVInterfaceText::RequestHistory(const QString& source, const QString& symbol,
+                                     TQVInterval interval, int bars) {
+    Log(kTextHistory,
+        QStringLiteral("Requesting History for %1 (%2)").arg(symbol, IntervalName(interval)));
+    // A file too large for the memory left is the failure to expect.
+    try {
+        return OpenHistory(source, symbol, interval, bars);
+    } catch (const std::exception& failure) {
+        Log(kTextHistory,
+            QStringLiteral("RequestHistory Exception: ") + QString::fromLocal8Bit(failure.what()));
+        return 0;
+    }
+}
+
+int TQVInterfaceText::OpenHistory(const QString& source, const QString& symbol,
+                                  TQVInterval interval, int bars) {
+    const std::optional<size_t> position = Find(source, symbol);
+    if (!position) {
+        Log(kTextHistory,
+            QStringLiteral("No price file for %1 in folder \"%2\"").arg(symbol, source));
+        return 0;
+    }
+    const std::shared_ptr<TQVPriceFile> file = Read(*position);
+    const QString shown = Shown(file->Path());
+    if (!file->Problem().isEmpty()) {
+        Log(kTextHistory, QStringLiteral("No history in %1: %2").arg(shown, file->Problem()));
+        return 0;
+    }
+    if (!file->Intervals().test(interval)) {
+        Log(kTextHistory, QStringLiteral("%1 holds %2 bars, which make no %3 bars")
+                              .arg(shown, SpacingName(file->Spacing()), IntervalName(interval)));
+        return 0;
+    }
+    History history;
+    history.file = file;
+    history.interval = interval;
+    history.bars = BuildBars(file->Bars(), file->Spacing(), interval);
+    const size_t wanted = static_cast<size_t>(qMax(bars, 1));
+    if (history.bars.size() > wanted) {
+        history.bars.erase(history.bars.begin(),
+                           history.bars.end() - static_cast<qsizetype>(wanted));
+    }
+    history.firstKept = history.bars.front().DateTime;
+    const int handle = nextHandle_++;
+    Log(kTextHistory, QStringLiteral("History for %1 (feed #%2): %3 bars")
+                          .arg(shown)
+                          .arg(handle)
+                          .arg(history.bars.size()));
+    histories_.emplace(handle, std::move(history));
+    Watch(file);
+    services_.feed.SetState(FeedState::Activity);
+    return handle;
+}
+
+void TQVInterfaceText::ReleaseFeed(int handle) {
+    const auto found = histories_.find(handle);
+    if (found == histories_.end()) {
+        Log(kTextData, QStringLiteral("History record for feed #%1 not found!").arg(handle),
+            kDetail);
+        return;
+    }
+    const QString path = found->second.file->Path();
+    histories_.erase(found);
+    Log(kTextData, QStringLiteral("Released feed #%1").arg(handle), kDetail);
+    const bool stillOpen =
+        std::any_of(histories_.begin(), histories_.end(),
+                    [&path](const auto& open) { return open.second.file->Path() == path; });
+    if (!stillOpen) {
+        Unwatch(path);
+    }
+}
+
+bool TQVInterfaceText::IsHistoryReady(int handle) {
+    return histories_.count(handle) > 0;
+}
+
+int TQVInterfaceText::GetNumBars(int handle) {
+    const auto found = histories_.find(handle);
+    return found == histories_.end() ? 0 : static_cast<int>(found->second.bars.size());
+}
+
+void TQVInterfaceText::GetBar(int handle, int index, PriceBar& bar) {
+    bar = PriceBar{};
+    const auto found = histories_.find(handle);
+    if (found == histories_.end()) {
+        return;
+    }
+    const std::vector<PriceBar>& bars = found->second.bars;
+    const qint64 position = static_cast<qint64>(bars.size()) - 1 + index;
+    if (index <= 0 && position >= 0) {
+        bar = bars[static_cast<size_t>(position)];
+    }
+}
+
+void TQVInterfaceText::AttachDataSource(int handle, TQVBarListener* source) {
+    const auto found = histories_.find(handle);
+    if (found == histories_.end()) {
+        Log(kTextData, QStringLiteral("History record for feed #%1 not found!").arg(handle),
+            kDetail);
+        return;
+    }
+    found->second.listener = source;
+}
+
+void TQVInterfaceText::Watch(const std::shared_ptr<TQVPriceFile>& file) {
+    if (watched_.count(file->Path()) > 0) {
+        return;
+    }
+    watched_.emplace(file->Path(), file);
+    watcher_.addPath(file->Path());
+    if (!pollTimer_.isActive()) {
+        pollTimer_.start();
+    }
+}
+
+void TQVInterfaceText::Unwatch(const QString& path) {
+    watched_.erase(path);
+    watcher_.removePath(path);
+    due_.erase(path);
+    if (watched_.empty()) {
+        pollTimer_.stop();
+    }
+}
+
+void TQVInterfaceText::MarkDue(const QString& path) {
+    due_.insert(path);
+    if (refreshTimer_.isActive()) {
+        return;
+    }
+    // Notifications keep at least RTD apart; the changes wait rather than being dropped.
+    const quint32 since = Platform::Clock().Ticks() - lastNotified_;
+    const quint32 rtd = services_.feed.rtdMs;
+    const int wait = since < rtd ? static_cast<int>(rtd - since) : 0;
+    refreshTimer_.start(qMax(kSettleMs, wait));
+}
+
+bool TQVInterfaceText::Rebuild(History& history) {
+    std::vector<PriceBar> bars =
+        BuildBars(history.file->Bars(), history.file->Spacing(), history.interval);
+    const auto first =
+        std::lower_bound(bars.begin(), bars.end(), history.firstKept,
+                         [](const PriceBar& bar, double when) { return bar.DateTime < when; });
+    bars.erase(bars.begin(), first);
+    const bool changed = bars.size() != history.bars.size() ||
+                         (!bars.empty() && !SameBar(bars.back(), history.bars.back()));
+    history.bars = std::move(bars);
+    return changed;
+}
+
+void TQVInterfaceText::RefreshDue() {
+    std::set<QString> due;
+    due.swap(due_);
+    std::vector<int> changed;
+    for (const QString& path : due) {
+        const auto found = watched_.find(path);
+        if (found == watched_.end()) {
+            continue;
+        }
+        TQVPriceFile& file = *found->second;
+        // A file replaced by a new one (written aside and moved in place) is watched anew.
+        if (!watcher_.files().contains(path) && QFileInfo::exists(path)) {
+            watcher_.addPath(path);
+        }
+        TQVPriceFile::Change change = TQVPriceFile::Change::None;
+        try {
+            change = file.Refresh();
+        } catch (const std::exception& failure) {
+            Log(kTextData, Shown(path) + QStringLiteral(": Refresh Exception: ") +
+                               QString::fromLocal8Bit(failure.what()));
+        }
+        if (change == TQVPriceFile::Change::None) {
+            continue;
+        }
+        if (change == TQVPriceFile::Change::Lost) {
+            LogOnce(QStringLiteral("lost"), path,
+                    Shown(path) + QStringLiteral(" can no longer be read; its charts keep their "
+                                                 "bars"));
+            continue;
+        }
+        logged_.remove(QStringLiteral("lost|") + path);
+        facts_.erase(path);
+        Report(file);
+        for (auto& [handle, history] : histories_) {
+            if (history.file.get() == &file && Rebuild(history)) {
+                changed.push_back(handle);
+            }
+        }
+    }
+    if (changed.empty()) {
+        return;
+    }
+    lastNotified_ = Platform::Clock().Ticks();
+    // A data source may release its handle, or any other, while it takes the new bars.
+    const QPointer<TQVInterfaceText> self(this);
+    for (const int handle : changed) {
+        if (!self) {
+            return;
+        }
+        const auto found = histories_.find(handle);
+        if (found == histories_.end() || !found->second.listener) {
+            continue;
+        }
+        services_.feed.SetState(FeedState::Activity);
+        found->second.listener->BarsChanged(handle);
+    }
+}
