@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,26 @@ void AddDataBar(TQVChartCommands& c, QWidget* owner) {
     c.btnSourceDefault->setToolTip(
         QStringLiteral("Select Active Data Source as Default Data Source"));
     c.btnSourceDefault->setCheckable(true);
+
+    auto* folder = new QWidget;
+    auto* folderLayout = new QHBoxLayout(folder);
+    folderLayout->setContentsMargins(0, 0, 0, 0);
+    folderLayout->setSpacing(0);
+    c.editDataPath = new QLineEdit(folder);
+    c.editDataPath->setReadOnly(true);
+    c.editDataPath->setMinimumWidth(160);
+    c.btnDataPath = new QAction(QStringLiteral("..."), c.tbarData);
+    c.btnDataPath->setToolTip(QStringLiteral("Choose the Data Folder"));
+    auto* choose = new QToolButton(folder);
+    choose->setDefaultAction(c.btnDataPath);
+    choose->setFocusPolicy(Qt::NoFocus);
+    folderLayout->addWidget(c.editDataPath);
+    folderLayout->addWidget(choose);
+    QWidgetAction* folderItem =
+        RibbonItem::Editor(c.tbarData, QStringLiteral("Data Folder:"), folder);
+    folderItem->setVisible(false);
+    c.tbarData->Add(folderItem);
+    c.itemDataPath = folderItem;
 
     c.btnDataRefresh = Command(c.tbarData, QStringLiteral("Reload"),
                                QStringLiteral("Reload the Data for this Chart"));

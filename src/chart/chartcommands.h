@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QScrollBar;
 class QWidget;
+class QWidgetAction;
 class TQVColorBox;
 class TQVCommandBar;
 class TQVRangeSpinBox;
@@ -31,6 +32,11 @@ struct TQVChartCommands {
     QAction* btnMStock = nullptr;
     QAction* btnSNText = nullptr;
     QAction* btnSourceDefault = nullptr;
+    // "Data Folder:": the folder a source of price files reads, shown for such sources only,
+    // and the button that chooses another.
+    QAction* itemDataPath = nullptr;
+    QLineEdit* editDataPath = nullptr;
+    QAction* btnDataPath = nullptr;
     QAction* btnDataRefresh = nullptr;
     QAction* btnDataExport = nullptr;
     QAction* btnClose = nullptr;

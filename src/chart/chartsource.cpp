@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 
 #include "chart/qvchart.h"
@@ -35,7 +36,11 @@ void TfrmChart::SelectSource(TQVDataSource kind) {
     SelectStyle(qvpsCloseLine);
 
     cmd_.cbSecurity->setEnabled(false);
-    if (env_.Traits(kind)) {
+    const TQVFeedTraits* feed = env_.Traits(kind);
+    const bool readsFolder = feed && !feed->folderGroup.isEmpty();
+    cmd_.itemDataPath->setVisible(readsFolder);
+    cmd_.editDataPath->setText(readsFolder ? env_.DataFolder(kind) : QString());
+    if (feed) {
         dataSource_->SetDataInterface(env_.Interface(kind));
     }
     cmd_.cbSecurity->SetText(QString());
@@ -48,11 +53,37 @@ void TfrmChart::SelectSource(TQVDataSource kind) {
 void TfrmChart::UpdateIntervalButtons() {
     // The intervals the source's feed serves; a source without a feed serves none.
     const TQVFeedTraits* feed = env_.Traits(sourceKind_);
+    EnableIntervals(feed ? feed->intervals : std::bitset<kIntervalCount>());
+}
+
+void TfrmChart::EnableIntervals(const std::bitset<kIntervalCount>& offered) {
     for (int interval = 0; interval < kIntervalCount; ++interval) {
         if (QAction* button = cmd_.intervalButtons[interval]) {
-            button->setEnabled(feed && feed->Serves(static_cast<TQVInterval>(interval)));
+            button->setEnabled(offered.test(interval));
         }
     }
+}
+
+TQVInterval TfrmChart::OfferedInterval(TQVInterval wanted,
+                                       const std::bitset<kIntervalCount>& offered) const {
+    if (offered.none() || offered.test(wanted)) {
+        return wanted;
+    }
+    if (offered.test(env_.DefInterval())) {
+        return env_.DefInterval();
+    }
+    // The finest interval the symbol offers: minutes first, then days, weeks and months.
+    for (int interval = qviMin1; interval <= qviMin300; ++interval) {
+        if (offered.test(interval)) {
+            return static_cast<TQVInterval>(interval);
+        }
+    }
+    for (int interval = qviDaily; interval < qviMin1; ++interval) {
+        if (offered.test(interval)) {
+            return static_cast<TQVInterval>(interval);
+        }
+    }
+    return wanted;
 }
 
 TQVInterfaceData* TfrmChart::SourceInterface() const {
@@ -108,6 +139,7 @@ void TfrmChart::SelectSymbol(const QString& text) {
     securitySource_.clear();
     cmd_.btnIntervalNew->setText(symbol_);
     if (symbol_.isEmpty()) {
+        UpdateIntervalButtons();
         SelectInterval(env_.DefInterval());
         return;
     }
@@ -120,7 +152,11 @@ void TfrmChart::SelectSymbol(const QString& text) {
     }
     securityName_ = entry.Name;
     securitySource_ = entry.Folder;
-    SelectInterval(pendingInterval);
+    // A symbol may offer fewer intervals than its source (a file of daily prices): the chart
+    // takes one it offers.
+    const std::bitset<kIntervalCount> offered = SourceInterface()->SymbolIntervals(entry);
+    EnableIntervals(offered);
+    SelectInterval(OfferedInterval(pendingInterval, offered));
 }
 
 void TfrmChart::EnterSymbol(const QString& text) {

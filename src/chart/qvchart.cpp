@@ -116,6 +116,12 @@ void TfrmChart::ConnectCommands() {
         env_.SetDefDataSource(sourceKind_);
         cmd_.btnSourceDefault->setChecked(true);
     });
+    connect(cmd_.btnDataPath, &QAction::triggered, this, [this] {
+        if (env_.ChooseDataFolder(sourceKind_)) {
+            cmd_.editDataPath->setText(env_.DataFolder(sourceKind_));
+            RefreshSymbolList();
+        }
+    });
     connect(cmd_.btnDataRefresh, &QAction::triggered, this, &TfrmChart::ReloadChart);
     connect(cmd_.btnDataExport, &QAction::triggered, this, &TfrmChart::ShowExport);
     connect(cmd_.btnClose, &QAction::triggered, this, &QWidget::close);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <bitset>
 #include <memory>
 
 #include "chart/chartcommands.h"
@@ -177,6 +178,10 @@ class TfrmChart : public QMdiSubWindow {
 
     // chartsource.cpp
     void UpdateIntervalButtons();
+    void EnableIntervals(const std::bitset<kIntervalCount>& offered);
+    // wanted when offered, else the default interval when offered, else the finest offered.
+    TQVInterval OfferedInterval(TQVInterval wanted,
+                                const std::bitset<kIntervalCount>& offered) const;
     void CheckIntervalButton();
     void UpdateDefaultIntervalButton();
     void UpdatePointsLabel();

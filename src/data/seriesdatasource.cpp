@@ -71,12 +71,8 @@ void TQVSeriesDataSource::SetBackTestPos(int position) {
     FillHistory();
 }
 
-bool TQVSeriesDataSource::HasFeedKind() const {
-    return dataSourceType_ == qvdsSNFeed || dataSourceType_ == qvdsESignal;
-}
-
 int TQVSeriesDataSource::NumBars() const {
-    return interface_ && HasFeedKind() ? interface_->GetNumBars(feedHandle_) : 0;
+    return interface_ ? interface_->GetNumBars(feedHandle_) : 0;
 }
 
 PriceBar TQVSeriesDataSource::ReadBar(int index) const {
@@ -131,9 +127,9 @@ void TQVSeriesDataSource::LoadSource() {
     // A history download may process events for a while: the interface or this source can
     // be gone when it returns.
     const QPointer<TQVSeriesDataSource> self(this);
-    if (interface_ && HasFeedKind()) {
-        const QString source = dataSourceType_ == qvdsSNFeed ? securitySource_ : QString();
-        const int handle = interface_->RequestHistory(source, symbol_, interval_, bars_);
+    if (interface_) {
+        // Every service is asked alike: one that needs no market or folder passes it by.
+        const int handle = interface_->RequestHistory(securitySource_, symbol_, interval_, bars_);
         if (!self) {
             return;
         }
@@ -159,7 +155,7 @@ void TQVSeriesDataSource::CloseSource() {
         busy_ = true;
         Log(QStringLiteral("DataSource Close"),
             QStringLiteral("Closing feed #") + Number(feedHandle_), kError);
-        if (interface_ && HasFeedKind()) {
+        if (interface_) {
             interface_->ReleaseFeed(feedHandle_);
         }
         feedHandle_ = 0;

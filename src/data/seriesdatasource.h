@@ -39,6 +39,8 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
     TQVInterfaceData* DataInterface() const { return interface_; }
     // A different interface closes the source first.
     void SetDataInterface(TQVInterfaceData* data);
+    // The security's group in the symbol index (its market, or its folder of price files),
+    // passed with every history request.
     const QString& SecuritySource() const { return securitySource_; }
     void SetSecuritySource(const QString& source) { securitySource_ = source; }
     QString Symbol() const override { return symbol_; }
@@ -87,7 +89,6 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
   private:
     // Requests the history and fills the series when it is ready (the activation step).
     void LoadSource();
-    bool HasFeedKind() const;
     int NumBars() const;
     PriceBar ReadBar(int index) const;
     void Log(const QString& title, const QString& text, int level) const;

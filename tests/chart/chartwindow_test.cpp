@@ -15,12 +15,14 @@
 #include "chart/chartexportdialog.h"
 #include "chartwindowfixture.h"
 #include "data/seriesdatasource.h"
+#include "marketmodel.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvfunctionseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvplot.h"
 #include "plot/qvvolumeseries.h"
+#include "pricefiles/samplepricefiles.h"
 #include "widgets/chartwindowlist.h"
 #include "widgets/ribbon.h"
 #include "widgets/symbolpicker.h"
@@ -266,6 +268,65 @@ TEST_F(ChartFeedTest, TheExportedValuesReadBackAsTheChartsBars) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(saved.readAll()), chart->CsvText(TQVCsvOptions()));
     EXPECT_TRUE(dialogs_.offeredPaths.back().endsWith(QStringLiteral("NMB 15.csv")));
+}
+
+// Charts of a folder of price files: the folder shown and chosen in the chart, and the
+// intervals each file offers.
+class ChartPriceFileTest : public ChartTest {
+  protected:
+    ChartPriceFileTest() {
+        Platform::Install(static_cast<TickClock*>(nullptr));
+        WriteSamplePriceFiles(prices_.path(), market::SastMinuteFromCivil(2024, 3, 15, 17, 0), 1);
+        defaults["DataSource"] = QString::number(qvdsSNText);
+        editSettings = [this](TQVUserSettings& settings) {
+            settings.WriteSourceStr(qvdsSNText, QStringLiteral("Folder"), prices_.path(), false);
+            settings.WriteSourceInt(qvdsSNText, QStringLiteral("Enabled"), 1);
+        };
+    }
+
+    QTemporaryDir prices_;
+};
+
+TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
+    TfrmMain& main = CreateMain();
+    ASSERT_TRUE(Engine().Active(qvdsSNText));
+    TfrmChart* chart = main.NewChart();
+    const TQVChartCommands& cmd = chart->Commands();
+    ASSERT_EQ(chart->SourceKind(), qvdsSNText);
+    EXPECT_TRUE(cmd.btnSNText->isVisible());
+    EXPECT_TRUE(cmd.itemDataPath->isVisible());
+    EXPECT_EQ(cmd.editDataPath->text(), prices_.path());
+    EXPECT_EQ(cmd.cbSecurity->EntryCount(), 6);
+
+    // A file of daily prices: the chart goes to the daily interval.
+    chart->EnterSymbol(QStringLiteral("NMB"));
+    EXPECT_TRUE(cmd.intervalButtons[qviDaily]->isEnabled());
+    EXPECT_TRUE(cmd.intervalButtons[qviMonthly]->isEnabled());
+    EXPECT_FALSE(cmd.intervalButtons[qviMin60]->isEnabled());
+    EXPECT_EQ(chart->Interval(), qviDaily);
+    ASSERT_TRUE(WaitForHistory(chart));
+    const TQVSeries& candle = *chart->ChartSeries().candle;
+    ASSERT_GT(candle.Count(), 100);
+    EXPECT_EQ(chart->ChartTitle(),
+              QStringLiteral("NMB - NMB.csv (Daily) - ") + candle.Label(candle.Count() - 1));
+    EXPECT_EQ(chart->TabText(), QStringLiteral("NMB (D)"));
+
+    // A file of 5-minute prices: the default interval, which it offers.
+    chart->EnterSymbol(QStringLiteral("EURUSD"));
+    EXPECT_FALSE(cmd.intervalButtons[qviDaily]->isEnabled());
+    EXPECT_TRUE(cmd.intervalButtons[qviMin5]->isEnabled());
+    EXPECT_EQ(chart->Interval(), qviMin60);
+    ASSERT_TRUE(WaitForHistory(chart));
+    EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (60)"));
+
+    // Another folder lists its own files.
+    QTemporaryDir other;
+    WriteFileBytes(other.path() + QStringLiteral("/XYZ.csv"),
+                   "Date,Open,High,Low,Close\n2024-03-14,1,2,0.5,1.6\n2024-03-15,1,2,0.5,1.7\n");
+    platform_.picker.answers.push_back(other.path());
+    cmd.btnDataPath->trigger();
+    EXPECT_EQ(cmd.editDataPath->text(), other.path());
+    EXPECT_EQ(cmd.cbSecurity->EntryCount(), 1);
 }
 
 }  // namespace

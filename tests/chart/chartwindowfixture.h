@@ -62,6 +62,16 @@ class ChartTest : public MainWindowTest {
 
     QString TemplatePath() { return DataPath() + QStringLiteral("/Templates"); }
 
+    // Waits until the chart has acted on the history it asked for.
+    static bool WaitForHistory(TfrmChart* chart, int timeoutMs = 30000) {
+        return QTest::qWaitFor(
+            [chart] {
+                return !chart->IsBusy() && chart->PendingEvent() == TQVPendingEvent::None &&
+                       !chart->RebuildIndicators();
+            },
+            timeoutMs);
+    }
+
     QueuedChartDialogs dialogs_;
 };
 
@@ -90,16 +100,6 @@ class ChartFeedTest : public ChartTest {
         };
         WriteSimESignalIndex(DataPath());
         return CreateMain();
-    }
-
-    // Waits until the chart has acted on the history it asked for.
-    static bool WaitForHistory(TfrmChart* chart, int timeoutMs = 30000) {
-        return QTest::qWaitFor(
-            [chart] {
-                return !chart->IsBusy() && chart->PendingEvent() == TQVPendingEvent::None &&
-                       !chart->RebuildIndicators();
-            },
-            timeoutMs);
     }
 
     TQVSimHooks* StandIn() { return TQVSimHooks::Of(Engine().ESInterface()); }
