@@ -97,6 +97,7 @@ void AddDataBar(TQVChartCommands& c, QWidget* owner) {
     c.btnDataPath->setToolTip(QStringLiteral("Choose the Data Folder"));
     auto* choose = new QToolButton(folder);
     choose->setDefaultAction(c.btnDataPath);
+    choose->setToolButtonStyle(Qt::ToolButtonTextOnly);
     choose->setFocusPolicy(Qt::NoFocus);
     folderLayout->addWidget(c.editDataPath);
     folderLayout->addWidget(choose);
