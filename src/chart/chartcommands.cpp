@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -93,11 +94,13 @@ void AddDataBar(TQVChartCommands& c, QWidget* owner) {
     c.editDataPath = new QLineEdit(folder);
     c.editDataPath->setReadOnly(true);
     c.editDataPath->setMinimumWidth(160);
-    c.btnDataPath = new QAction(QStringLiteral("..."), c.tbarData);
+    // A folder icon: a tool button would drop a caption's "..." from its text.
+    c.btnDataPath = new QAction(owner->style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                QStringLiteral("Choose"), c.tbarData);
     c.btnDataPath->setToolTip(QStringLiteral("Choose the Data Folder"));
     auto* choose = new QToolButton(folder);
     choose->setDefaultAction(c.btnDataPath);
-    choose->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    choose->setToolButtonStyle(Qt::ToolButtonIconOnly);
     choose->setFocusPolicy(Qt::NoFocus);
     folderLayout->addWidget(c.editDataPath);
     folderLayout->addWidget(choose);
