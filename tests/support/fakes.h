@@ -124,12 +124,19 @@ class RecordingMainFrame : public TQVMainFrame {
     void SetLoginVisible(TQVDataSource source, bool visible) override {
         loginVisible[source] = visible;
     }
-    void ReloadCharts(TQVDataSource source) override { reloaded.push_back(source); }
+    void ReloadCharts(TQVDataSource source) override {
+        reloaded.push_back(source);
+        if (onReload) {
+            onReload(source);
+        }
+    }
 
     std::vector<FeedState> states[kDataSourceCount];
     QStringList statusTexts;
     bool loginVisible[kDataSourceCount] = {};
     std::vector<TQVDataSource> reloaded;
+    // Reloads the charts, as the main window would.
+    std::function<void(TQVDataSource)> onReload;
 };
 
 // Installs the fake services for the lifetime of the object (the real data folder stays: it
