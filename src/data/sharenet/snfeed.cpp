@@ -210,7 +210,7 @@ void TQVSNetFeed::HandleMessage(const QString& line) {
         KeepAliveTimer.stop();
         Send(QStringLiteral("POK,") + sessionID_);
         KeepAliveTimer.start();
-        DistributeRecord({}, {}, HeartbeatRecord(QDateTime::currentDateTime()));
+        DistributeRecord({}, {}, HeartbeatRecord(Platform::Clock().NowUtc().toLocalTime()));
     } else if (code == QLatin1String("LOA")) {
         LoggedIn(line);
     } else if (code == QLatin1String("LOD")) {
@@ -257,7 +257,7 @@ void TQVSNetFeed::HandlePrice(const QString& line) {
     if (!throttle_.Pass(Platform::Clock().Ticks())) {
         return;
     }
-    const std::optional<TQVPriceMessage> message = PriceMessageFromLine(line, SouthAfricanToday());
+    const std::optional<TQVPriceMessage> message = PriceMessageFromLine(line, SouthAfricanNow());
     if (message) {
         DistributeRecord(message->market, message->symbol, message->record);
     }

@@ -2,6 +2,7 @@
 // what the service may send that is not quite right.
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QTime>
 
 #include "app/usersettings.h"
@@ -160,6 +161,13 @@ TEST_F(FeedTest, SubscribesOncePerSymbolAndUnsubscribesWithTheLastHandle) {
 }
 
 TEST_F(FeedTest, LivePricesBuildBarsAtIntervalBoundaries) {
+    // The prices are stamped between 10:00 and 10:50, so they are today's when South African
+    // clocks show 10:30.
+    ShiftedWallClock clock;
+    const QDate saToday = SouthAfricanToday();
+    clock.SetNowUtc(QDateTime(saToday, QTime(10, 30), Qt::OffsetFromUTC, 7200));
+    Platform::Install(&clock);
+    const auto restore = qScopeGuard([] { Platform::Install(static_cast<TickClock*>(nullptr)); });
     qvsim::SimOptions options = Options();
     options.historyEndMinute = TodayAt(9, 0);
     Start(options);
@@ -171,7 +179,7 @@ TEST_F(FeedTest, LivePricesBuildBarsAtIntervalBoundaries) {
     sn.AttachDataSource(handle, &listener);
     const int loaded = sn.GetNumBars(handle);
     ASSERT_GT(loaded, 0);
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(7200).date();
+    const QDate today = saToday;
     const auto send = [this](const char* price, const char* volume, const char* time) {
         Sim().Feed().SendToAll(PriceLine("FOREX", "EURUSD.X", price, volume, time));
     };
