@@ -302,6 +302,26 @@ TEST_F(FeedTest, LongMalformedAndMisdatedLinesDoNoHarm) {
     EXPECT_TRUE(sn.IsEntitled());
 }
 
+TEST_F(FeedTest, ALineOfAMegabyteIsDroppedWithOneLogEntry) {
+    qvsim::SimOptions options = Options();
+    options.historyEndMinute = TodayAt(0, 0);
+    Start(options);
+    TQVInterfaceSNet& sn = Connect();
+    const int handle =
+        sn.RequestHistory(QStringLiteral("FOREX"), QStringLiteral("USDJPY"), qviMin15, 20);
+    Wait(1200);
+    // Far more than the socket holds at a time: it arrives in many reads.
+    Sim().Feed().SendToAll("RGP," + QByteArray(1024 * 1024, 'Z'));
+    Sim().Feed().SendToAll(PriceLine("FOREX", "USDJPY.X", "150.789", "1", SaTimeIn()));
+    ASSERT_TRUE(WaitFor([&] {
+        PriceBar bar;
+        sn.GetBar(handle, 0, bar);
+        return static_cast<double>(bar.Close) == 150.789;
+    }));
+    EXPECT_EQ(Logged(QStringLiteral("SNFeed")).filter(QStringLiteral("discarded")).size(), 1);
+    EXPECT_TRUE(sn.IsEntitled());
+}
+
 TEST_F(FeedTest, SimulatorFaultStreamsLeaveTheFeedWorking) {
     qvsim::SimOptions options = Options();
     options.historyEndMinute = TodayAt(0, 0);
