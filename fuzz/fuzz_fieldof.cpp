@@ -1,5 +1,6 @@
 // Field scanning and price messages of the line feed on arbitrary lines.
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstddef>
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     FeedSymbol(FieldOf(line, 2), FieldOf(line, 3));
-    PriceMessageFromLine(line, QDate(2012, 1, 23));
+    // Half a minute before South African midnight: stamps date either side of it.
+    PriceMessageFromLine(line, QDateTime(QDate(2012, 1, 31), QTime(23, 59, 30)));
     return 0;
 }

@@ -75,8 +75,6 @@ THooks* CreateHooks(QObject* owner, bool installed) {
 
 TQVSimHooks::TQVSimHooks(TQVSimHooksOptions options, QObject* owner)
     : THooks(owner), options_(std::move(options)), model_(options_.marketSeed) {
-    pacer_.setInterval(0);
-    connect(&pacer_, &QTimer::timeout, this, &TQVSimHooks::ServePending);
     connect(&live_, &QTimer::timeout, this, &TQVSimHooks::StreamNow);
 }
 
@@ -96,7 +94,9 @@ std::vector<int> TQVSimHooks::Handles() const {
 }
 
 void TQVSimHooks::Enter(THooksCall call, const QString& text) {
-    calls_.append(QLatin1String(CallName(call)) + QLatin1Char('(') + text + QLatin1Char(')'));
+    if (options_.recordCalls) {
+        calls_.append(QLatin1String(CallName(call)) + QLatin1Char('(') + text + QLatin1Char(')'));
+    }
     if (options_.failingCalls.count(call)) {
         throw THooksError(std::string(CallName(call)) + " failed");
     }
@@ -193,7 +193,32 @@ QDateTime TQVSimHooks::MarketTime() const {
 
 void TQVSimHooks::Schedule(quint32 delay, int handle) {
     pending_.push_back({Platform::Clock().Ticks(), delay, handle});
-    pacer_.start();
+    WakeForNext();
+}
+
+void TQVSimHooks::WakeForNext() {
+    if (pending_.empty()) {
+        return;
+    }
+    const quint32 now = Platform::Clock().Ticks();
+    // Ticks wrap, so due times are compared by their distance from now.
+    const auto remaining = [now](quint32 tick) { return static_cast<qint32>(tick - now); };
+    quint32 next = pending_.front().since + pending_.front().delay;
+    for (const Pending& item : pending_) {
+        if (remaining(item.since + item.delay) < remaining(next)) {
+            next = item.since + item.delay;
+        }
+    }
+    if (wakeAt_ && remaining(*wakeAt_) <= remaining(next)) {
+        return;  // an earlier wake-up is on its way and arranges the next one
+    }
+    wakeAt_ = next;
+    Platform::Clock().CallAt(next, this, [this, next] {
+        if (wakeAt_ == next) {
+            wakeAt_.reset();
+        }
+        ServePending();
+    });
 }
 
 void TQVSimHooks::ServePending() {
@@ -204,9 +229,7 @@ void TQVSimHooks::ServePending() {
                               [now](const Pending& item) { return now - item.since < item.delay; });
     due.assign(notDue, pending_.end());
     pending_.erase(notDue, pending_.end());
-    if (pending_.empty()) {
-        pacer_.stop();
-    }
+    WakeForNext();
     // A handler may pump messages, release histories or end this object.
     const QPointer<TQVSimHooks> self(this);
     for (const Pending& item : due) {

@@ -53,6 +53,8 @@ struct TQVSimHooksOptions {
     // The seed of the synthetic market (the line-feed simulator's market with the same seed
     // moves the same way).
     uint64_t marketSeed = 1;
+    // Keep a record of every call (Calls()); off, as a running program makes calls without end.
+    bool recordCalls = false;
 };
 
 // The options the next stand-ins are created with.
@@ -80,8 +82,8 @@ class TQVScopedSimHooksOptions {
 // serves histories of the synthetic market's instruments (by symbol) for the daily, weekly,
 // monthly and twelve minute intervals, completes each request after a short delay, keeps the
 // complete histories live, and confirms the entitlement after a short delay. Delays run on the
-// platform tick clock, so a test's fake clock drives them; while one is pending the stand-in polls
-// on every pass of the event loop.
+// platform tick clock, so a test's fake clock drives them; the stand-in wakes when the next one
+// is due.
 class TQVSimHooks : public THooks {
     Q_OBJECT
   public:
@@ -107,7 +109,8 @@ class TQVSimHooks : public THooks {
     // Brings every complete history up to the market's time and raises OnBarsChanged for each
     // one whose bars changed.
     void StreamNow();
-    // Every call made, in order, written as "Name(arg,arg,...)".
+    // Every call made, in order, written as "Name(arg,arg,...)"; empty unless the options ask
+    // for the record.
     const QStringList& Calls() const { return calls_; }
     // The handles of the histories held, complete or not.
     std::vector<int> Handles() const;
@@ -125,6 +128,8 @@ class TQVSimHooks : public THooks {
 
     void Enter(THooksCall call, const QString& text);
     void Schedule(quint32 delay, int handle);
+    // Asks the clock to wake the stand-in when the earliest pending item is due.
+    void WakeForNext();
     void ServePending();
     QDateTime MarketTime() const;
     const Held* Ready(int handle) const;
@@ -135,7 +140,8 @@ class TQVSimHooks : public THooks {
     int nextHandle_ = 1;
     std::map<int, Held> histories_;
     std::vector<Pending> pending_;
-    QTimer pacer_;
+    // The tick of the wake-up asked for, when one is outstanding.
+    std::optional<quint32> wakeAt_;
     QTimer live_;
     QStringList calls_;
 };

@@ -19,6 +19,11 @@ bool FeedServer::Listen(const QHostAddress& address, quint16 port, QString& erro
 
 void FeedServer::Accept() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        if (options_.faults.refuseSessions) {
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->disconnectFromHost();
+            continue;
+        }
         const QString id = QStringLiteral("SIM%1").arg(++sessionsOpened_, 4, 10, QLatin1Char('0'));
         auto* session = new FeedSession(socket, options_, model_, id, this);
         sessions_.append(session);
@@ -61,6 +66,12 @@ qint64 FeedServer::PricesSent() const {
         sent += session->PricesSent();
     }
     return sent;
+}
+
+void FeedServer::DropAll() {
+    for (FeedSession* session : Sessions()) {
+        session->Drop();
+    }
 }
 
 void FeedServer::SendToAll(const QByteArray& line) {

@@ -20,6 +20,8 @@ class FeedServer : public QObject {
                QObject* parent = nullptr);
 
     bool Listen(const QHostAddress& address, quint16 port, QString& error);
+    // New connections are refused until Listen is called again; open sessions carry on.
+    void StopListening() { server_.close(); }
     quint16 Port() const { return server_.serverPort(); }
 
     // Every line received from any client, oldest first, without its line end.
@@ -32,6 +34,10 @@ class FeedServer : public QObject {
 
     // Sends a line to every logged-in session.
     void SendToAll(const QByteArray& line);
+    // Closes every session from the server's side.
+    void DropAll();
+    // Sessions opened so far, including closed ones.
+    int SessionsOpened() const { return sessionsOpened_; }
 
   signals:
     void StreamFinished(qint64 pricesSent);

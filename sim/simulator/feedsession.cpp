@@ -13,6 +13,9 @@ namespace {
 constexpr qint64 kLongestClientLine = 4096;
 constexpr int kStreamTickMs = 10;
 constexpr int kFaultTickMs = 200;
+// A line of a megabyte goes out every this many fault ticks (five seconds).
+constexpr int kHugeLineRounds = 25;
+constexpr qsizetype kHugeLineBytes = 1024 * 1024;
 
 qint64 SastNowSecond() {
     return market::SastSecondFromUnixSeconds(QDateTime::currentSecsSinceEpoch());
@@ -265,6 +268,9 @@ void FeedSession::SendFaultLines() {
     if (target && faults.longLines) {
         SendLine(PriceLine(*target, now, TimeText(now), QByteArray(400, 'P')));
         ++pricesSent_;
+    }
+    if (faults.hugeLines && faultRound_ % kHugeLineRounds == 0) {
+        SendLine("RGP," + QByteArray(kHugeLineBytes, 'Z'));
     }
     if (target && faults.dateInTime) {
         const market::CivilTime civil = market::CivilFromSastSecond(now);

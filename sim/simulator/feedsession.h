@@ -33,6 +33,8 @@ class FeedSession : public QObject {
 
     // Writes a line (the "\n" is added).
     void SendLine(const QByteArray& line);
+    // Closes the connection from the server's side.
+    void Drop();
 
   signals:
     void LineReceived(const QString& line);
@@ -54,8 +56,6 @@ class FeedSession : public QObject {
     void Subscribe(const QString& feedSymbol);
     void Unsubscribe(const QString& feedSymbol);
     void Ping();
-    // Closes the connection from the server's side.
-    void Drop();
     void StreamTick();
     void SendFaultLines();
     QByteArray PriceLine(Subscription& subscription, qint64 sastSecond, const QByteArray& time,

@@ -45,16 +45,21 @@ void AddOptions(QCommandLineParser& parser) {
     add("history-end", "Fixed end of every history, South African time (yyyy-MM-ddThh:mm).",
         "time");
     add("refuse-login", "Fault: answer every log-in with LOD.");
+    add("refuse-sessions", "Fault: close every new feed connection at once.");
     add("no-ping", "Fault: never send PIN.");
     add("drop-after-ms", "Fault: close each session this long after its log-in.", "ms");
     add("malformed-lines", "Fault: mix malformed lines into the stream.");
     add("long-lines", "Fault: mix price lines longer than 255 bytes into the stream.");
+    add("huge-lines", "Fault: mix lines of a megabyte into the stream, every five seconds.");
     add("date-in-time", "Fault: mix price lines with a date in the time field into the stream.");
     add("lookup-status", "Fault: answer the address lookup with this HTTP status.", "code");
     add("lookup-empty", "Fault: answer the address lookup with an empty body.");
     add("history-status", "Fault: answer history requests with this HTTP status.", "code");
     add("truncate-csv", "Fault: announce the whole history but send only half of it.");
+    add("cut-csv", "Fault: send half of every history without a length, then close.");
+    add("oversize", "Fault: pad lookup answers and histories with a megabyte of filler.");
     add("bad-csv", "Fault: put a non-numeric price into every history.");
+    add("extra-bars", "Fault: send this many more (older) bars than a history asks for.", "count");
     add("slow-ms", "Fault: wait this long before answering any HTTP request.", "ms");
 }
 
@@ -129,17 +134,22 @@ bool ParseSimOptions(const QStringList& arguments, SimOptions& options, SimReque
         !Read(parser, "drop-after-ms", 0, kDay, f.dropAfterMs, error) ||
         !Read(parser, "lookup-status", 100, 599, f.lookupStatus, error) ||
         !Read(parser, "history-status", 100, 599, f.historyStatus, error) ||
-        !Read(parser, "slow-ms", 0, kDay, f.slowMs, error)) {
+        !Read(parser, "slow-ms", 0, kDay, f.slowMs, error) ||
+        !Read(parser, "extra-bars", 0, 100000, f.extraBars, error)) {
         return false;
     }
     options.marketHours = parser.isSet(QStringLiteral("market-hours"));
     f.refuseLogin = parser.isSet(QStringLiteral("refuse-login"));
+    f.refuseSessions = parser.isSet(QStringLiteral("refuse-sessions"));
     f.noPing = parser.isSet(QStringLiteral("no-ping"));
     f.malformedLines = parser.isSet(QStringLiteral("malformed-lines"));
     f.longLines = parser.isSet(QStringLiteral("long-lines"));
+    f.hugeLines = parser.isSet(QStringLiteral("huge-lines"));
     f.dateInTime = parser.isSet(QStringLiteral("date-in-time"));
     f.lookupEmpty = parser.isSet(QStringLiteral("lookup-empty"));
     f.truncateCsv = parser.isSet(QStringLiteral("truncate-csv"));
+    f.cutCsv = parser.isSet(QStringLiteral("cut-csv"));
+    f.oversize = parser.isSet(QStringLiteral("oversize"));
     f.badCsv = parser.isSet(QStringLiteral("bad-csv"));
     if (parser.isSet(QStringLiteral("history-end"))) {
         const QDateTime end = QDateTime::fromString(parser.value(QStringLiteral("history-end")),

@@ -10,16 +10,21 @@ namespace qvsim {
 // that misbehaves. All can be changed while the simulator runs.
 struct SimFaults {
     bool refuseLogin = false;     // answer every log-in with LOD
+    bool refuseSessions = false;  // close every new feed connection at once
     bool noPing = false;          // never send PIN
     int dropAfterMs = 0;          // close each session this long after its log-in (0: never)
     bool malformedLines = false;  // mix malformed lines into the stream
     bool longLines = false;       // mix price lines longer than 255 bytes into the stream
+    bool hugeLines = false;       // mix lines of a megabyte into the stream, every five seconds
     bool dateInTime = false;      // mix price lines with a date in the time field into the stream
     int lookupStatus = 0;         // answer the address lookup with this HTTP status (0: normal)
     bool lookupEmpty = false;     // answer the address lookup with an empty body
     int historyStatus = 0;        // answer history requests with this HTTP status (0: normal)
     bool truncateCsv = false;     // announce the whole history but send only half of it
+    bool cutCsv = false;          // send half of the history without a length, then close
+    bool oversize = false;        // pad lookup answers and histories with a megabyte of filler
     bool badCsv = false;          // put a non-numeric price into the middle of every history
+    int extraBars = 0;            // send this many more (older) bars than a history asks for
     int slowMs = 0;               // wait this long before answering any HTTP request
 };
 

@@ -14,6 +14,19 @@ namespace {
 
 constexpr qsizetype kLongestHead = 16 * 1024;
 constexpr qsizetype kLongestBody = 64 * 1024;
+constexpr qsizetype kFillerBytes = 1024 * 1024;
+
+// A megabyte of filler lines after the first line of an answer, which the clients read only
+// for what comes before or after it.
+QByteArray Oversized(const QByteArray& body) {
+    const qsizetype firstEnd = body.indexOf('\n') + 1;
+    QByteArray filler;
+    filler.reserve(kFillerBytes + 80);
+    while (filler.size() < kFillerBytes) {
+        filler += QByteArray(78, 'F') + "\r\n";
+    }
+    return body.left(firstEnd) + filler + body.mid(firstEnd);
+}
 
 QByteArray ReasonPhrase(int status) {
     switch (status) {
@@ -143,9 +156,11 @@ void WebServer::Answer(QTcpSocket* socket, const HttpRequestRecord& request) {
     if (request.method == "POST" && request.path == QLatin1String("/qs/ip.php")) {
         if (faults.lookupStatus > 0) {
             Respond(socket, faults.lookupStatus, ReasonPhrase(faults.lookupStatus) + "\r\n");
+        } else if (faults.lookupEmpty) {
+            Respond(socket, 200, {});
         } else {
-            Respond(socket, 200,
-                    faults.lookupEmpty ? QByteArray() : options_.feedHost.toUtf8() + "\r\n");
+            const QByteArray answer = options_.feedHost.toUtf8() + "\r\n";
+            Respond(socket, 200, faults.oversize ? Oversized(answer) : answer);
         }
         return;
     }
@@ -158,19 +173,26 @@ void WebServer::Answer(QTcpSocket* socket, const HttpRequestRecord& request) {
             return request.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
         };
         const HistoryRequest history{value("SYMBOL"), value("EXCH"), value("tick").toInt(),
-                                     value("bars").toInt(), HistoryEnd()};
-        Respond(socket, 200, HistoryCsv(model_, history, faults.badCsv), faults.truncateCsv);
+                                     value("bars").toInt() + faults.extraBars, HistoryEnd()};
+        const QByteArray csv = HistoryCsv(model_, history, faults.badCsv);
+        const Cut cut = faults.truncateCsv ? Cut::Announced
+                        : faults.cutCsv    ? Cut::Unannounced
+                                           : Cut::None;
+        Respond(socket, 200, faults.oversize ? Oversized(csv) : csv, cut);
         return;
     }
     Respond(socket, 404, ReasonPhrase(404) + "\r\n");
 }
 
-void WebServer::Respond(QTcpSocket* socket, int status, const QByteArray& body, bool truncate) {
-    const QByteArray head =
-        "HTTP/1.0 " + QByteArray::number(status) + ' ' + ReasonPhrase(status) +
-        "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
-        "\r\nConnection: close\r\n\r\n";
-    socket->write(head + (truncate ? body.left(body.size() / 2) : body));
+void WebServer::Respond(QTcpSocket* socket, int status, const QByteArray& body, Cut cut) {
+    // An HTTP/1.0 answer may leave out its length and end where the connection closes.
+    const QByteArray length = cut == Cut::Unannounced
+                                  ? QByteArray()
+                                  : "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    const QByteArray head = "HTTP/1.0 " + QByteArray::number(status) + ' ' + ReasonPhrase(status) +
+                            "\r\nContent-Type: text/plain\r\n" + length +
+                            "Connection: close\r\n\r\n";
+    socket->write(head + (cut == Cut::None ? body : body.left(body.size() / 2)));
     socket->disconnectFromHost();
 }
 

@@ -46,7 +46,10 @@ class WebServer : public QObject {
     void Read(QTcpSocket* socket);
     bool Parse(const QByteArray& head, HttpRequestRecord& request) const;
     void Answer(QTcpSocket* socket, const HttpRequestRecord& request);
-    void Respond(QTcpSocket* socket, int status, const QByteArray& body, bool truncate = false);
+    // How an answer is cut short: not at all, half its announced length, or half of it sent
+    // without a length.
+    enum class Cut { None, Announced, Unannounced };
+    void Respond(QTcpSocket* socket, int status, const QByteArray& body, Cut cut = Cut::None);
     qint64 HistoryEnd() const;
 
     const SimOptions& options_;

@@ -24,10 +24,7 @@ namespace {
 TQVEngine* g_engine = nullptr;
 
 QString LogTime() {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(now.time(), QLocale::LongFormat);
+    return TQVLogFile::TimeText(Platform::Clock().NowUtc().toLocalTime(), QLocale::system());
 }
 
 QString SerialText(quint32 serial) {

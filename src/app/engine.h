@@ -113,9 +113,16 @@ class TQVEngine : public QWidget, public TQVMainEnvironment {
     void SetActive(TQVDataSource source, bool on) override;
     QString DataFolder(TQVDataSource source) const override;
     bool SetDataFolder(TQVDataSource source, const QString& folder) override;
-    // Replaces the source's lost connection and keeps trying until the service takes it again.
-    // The work runs from the event loop, as the caller is the connection that goes.
+    // Told by a data interface that its connection to the service is lost. For a feed that had
+    // been entitled, the reconnect loop replaces the connection, pausing before each attempt
+    // (1 s, doubling up to 60 s), until the service takes the log-in again; then the open
+    // charts of the source reload. Each attempt is logged; switching the feed off ends the loop.
+    // The work runs from the event loop, as the caller is the connection that goes. Told while
+    // the loop runs, the attempt under way counts as failed.
     void Reconnect(TQVDataSource source);
+    // The first and the longest pause of the reconnect loop (1 000 and 60 000 ms unless
+    // changed, for tests).
+    static void SetReconnectPauses(quint32 firstMs, quint32 longestMs);
     // The desktop data application's main window, found when its interface was created.
     QWidget* ESWindow() const override { return esWindow_; }
 
@@ -163,6 +170,9 @@ class TQVEngine : public QWidget, public TQVMainEnvironment {
         QPointer<TQVInterfaceData> interface;
         bool active = false;
         bool reconnecting = false;
+        bool reconnectQueued = false;
+        // The connection was reported lost while the reconnect loop ran.
+        bool lostAgain = false;
     };
     struct Login {
         QString username;

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/engine.h"
+#include "app/reconnectpause.h"
 #include "app/setupwizard.h"
 #include "base/platform/platform.h"
 #include "data/esignal/interfaceesignal.h"
@@ -38,6 +39,8 @@ struct TQVEngine::FeedRole {
 namespace {
 
 constexpr quint32 kEntitlementWaitMs = 30000;
+quint32 g_firstReconnectPauseMs = 1000;
+quint32 g_longestReconnectPauseMs = 60000;
 const QString kEnabled = QStringLiteral("Enabled");
 
 QString InitialisingText(const QString& feed) {
@@ -361,13 +364,32 @@ void TQVEngine::SwitchFeed(const FeedRole& role, bool on) {
     ShowStatusText(QString());
 }
 
+void TQVEngine::SetReconnectPauses(quint32 firstMs, quint32 longestMs) {
+    g_firstReconnectPauseMs = firstMs;
+    g_longestReconnectPauseMs = longestMs;
+}
+
 void TQVEngine::Reconnect(TQVDataSource source) {
-    // Called from the connection's own keep-alive timer: the reconnect frees that connection,
-    // so it runs once the connection's handler has returned. A reconnect already under way
-    // carries on.
-    if (RoleOf(source) && !feeds_[source].reconnecting) {
-        QTimer::singleShot(0, this, [this, source] { RunReconnect(source); });
+    if (!RoleOf(source)) {
+        return;
     }
+    Feed& state = feeds_[source];
+    if (state.reconnecting) {
+        state.lostAgain = true;  // the attempt under way has failed, or the reload was cut short
+        return;
+    }
+    // A connection that never earned the entitlement is still being brought up, and the wait
+    // for it decides what becomes of the feed.
+    if (!state.interface || !state.interface->IsEntitled() || state.reconnectQueued) {
+        return;
+    }
+    // The caller is the connection that goes: the reconnect frees it, so it runs once the
+    // caller has returned.
+    state.reconnectQueued = true;
+    QTimer::singleShot(0, this, [this, source] {
+        feeds_[source].reconnectQueued = false;
+        RunReconnect(source);
+    });
 }
 
 void TQVEngine::RunReconnect(TQVDataSource source) {
@@ -377,25 +399,43 @@ void TQVEngine::RunReconnect(TQVDataSource source) {
     }
     state.reconnecting = true;
     const QString feed = DataSourceName(source);
-    state.interface->Reconnect();
+    const QPointer<TQVInterfaceData> lost = state.interface;
     // No retry limit: the loop ends when the service takes the log-in again, or when the
-    // interface is freed (the feed switched off, or the program closing).
-    while (!quitting_ && state.interface && !state.interface->IsEntitled()) {
-        const QPointer<TQVInterfaceData> waiting = state.interface;
-        if (WaitForEntitlement(waiting)) {
-            Log(feed + QStringLiteral(" Entitled"), QStringLiteral("Yes"));
-            if (mainFrame_) {
-                mainFrame_->ReloadCharts(source);
-            }
+    // interface is freed or replaced (the feed switched off, or the program closing).
+    const auto wanted = [&] { return !quitting_ && lost && state.interface == lost; };
+    TQVReconnectPause pauses(g_firstReconnectPauseMs, g_longestReconnectPauseMs);
+    int attempt = 0;
+    while (wanted()) {
+        const quint32 pause = pauses.Next();
+        PumpUntil([&] { return !wanted(); }, pause);
+        if (!wanted()) {
             break;
         }
-        if (quitting_) {
+        ++attempt;
+        Log(feed + QStringLiteral(" Reconnect"),
+            QStringLiteral("Attempt %1 after %2 s").arg(attempt).arg(pause / 1000.0));
+        state.lostAgain = false;
+        lost->Reconnect();
+        PumpUntil([&] { return !wanted() || state.lostAgain || lost->IsEntitled(); },
+                  kEntitlementWaitMs);
+        if (!wanted()) {
             break;
         }
-        Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
-        if (state.interface) {
-            state.interface->Reconnect();
+        if (state.lostAgain || !lost->IsEntitled()) {
+            Log(feed + QStringLiteral(" Entitled"), QStringLiteral("No"));
+            continue;
         }
+        Log(feed + QStringLiteral(" Entitled"), QStringLiteral("Yes"));
+        if (mainFrame_) {
+            mainFrame_->ReloadCharts(source);
+        }
+        if (!state.lostAgain) {
+            break;
+        }
+        // Lost again while the charts reloaded: a new round from the first pause.
+        pauses.Reset();
+        attempt = 0;
     }
     state.reconnecting = false;
+    state.lostAgain = false;
 }

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "app/engine.h"
+#include "app/instancelock.h"
 #include "base/commandline.h"
+#include "base/datapath.h"
 #include "base/version.h"
 #include "mainwindow/mainwindow.h"
 
@@ -29,6 +31,12 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    // A second copy on the same data folder ends before it touches any of its files.
+    TQVInstanceLock instance(
+        ProgramDataPath(QLatin1String(Version::kProductName) + Version::EditionSuffix()));
+    if (!instance.Take()) {
+        return 1;
+    }
     auto* engine = new TQVEngine();
     engine->show();
     engine->repaint();

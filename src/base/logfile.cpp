@@ -19,6 +19,32 @@ QString TQVLogFile::FileLine(const TQVLogEntry& entry) {
            entry.description + QLatin1String("\r\n");
 }
 
+namespace {
+
+// A time format without its time-zone field ("t") and without what only framed that field.
+QString WithoutTimeZone(const QString& format) {
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'') {
+            quoted = !quoted;
+        }
+        if (quoted || c != u't') {
+            kept += c;
+        }
+    }
+    kept.remove(QStringLiteral("()"));
+    kept.remove(QStringLiteral("[]"));
+    return kept.simplified();
+}
+
+}  // namespace
+
+QString TQVLogFile::TimeText(const QDateTime& local, const QLocale& locale) {
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(local.time(), WithoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+}
+
 void TQVLogFile::Add(const TQVLogEntry& entry) {
     const QString line = FileLine(entry);
     entries_.push_back(entry);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <deque>
@@ -30,6 +32,9 @@ class TQVLogFile {
 
     // The entry's line in the file, with every ">" of the title doubled, ended by CR LF.
     static QString FileLine(const TQVLogEntry& entry);
+    // The time text of an entry made at a local moment: the locale's short date, a blank, and
+    // the locale's long time without its time-zone name.
+    static QString TimeText(const QDateTime& local, const QLocale& locale);
 
   private:
     bool Trim();

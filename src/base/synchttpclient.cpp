@@ -83,8 +83,20 @@ TQVHttpResult TQVSyncHttpClient::Run(QNetworkReply* reply, QIODevice& sink) {
     reply_ = reply;
     endReason_ = EndReason::None;
     bool sinkFailed = false;
-    const auto drain = [reply, &sink, &sinkFailed] {
-        const QByteArray data = reply->readAll();
+    qint64 received = 0;
+    const auto drain = [this, reply, &sink, &sinkFailed, &received] {
+        if (endReason_ == EndReason::TooLarge || !reply->isOpen()) {
+            return;  // an aborted reply holds nothing more
+        }
+        // Read no further than the limit allows, so an answer without end never piles up.
+        const qint64 room = bodyLimit_ > 0 ? bodyLimit_ + 1 - received : reply->bytesAvailable();
+        const QByteArray data = reply->read(qMax<qint64>(0, room));
+        received += data.size();
+        if (bodyLimit_ > 0 && received > bodyLimit_) {
+            endReason_ = EndReason::TooLarge;
+            reply->abort();
+            return;
+        }
         if (!data.isEmpty() && sink.write(data) != data.size()) {
             sinkFailed = true;
         }
@@ -120,7 +132,9 @@ TQVHttpResult TQVSyncHttpClient::Run(QNetworkReply* reply, QIODevice& sink) {
         result.outcome = TQVHttpResult::Outcome::HttpFailure;
         result.status = 0;
         result.reason = endReason_ == EndReason::Aborted ? QStringLiteral("Request aborted")
-                                                         : QStringLiteral("Request timed out");
+                        : endReason_ == EndReason::TimedOut
+                            ? QStringLiteral("Request timed out")
+                            : QStringLiteral("Answer larger than %1 bytes").arg(bodyLimit_);
     } else if (result.status >= 300) {
         result.outcome = TQVHttpResult::Outcome::HttpFailure;
     } else if (reply->error() != QNetworkReply::NoError || result.status < 200) {

@@ -49,6 +49,9 @@ class TQVSyncHttpClient : public QObject {
     // Aborts a request that has not completed within ms milliseconds (0: no limit); its call
     // returns an HttpFailure "Request timed out".
     void SetTimeout(int ms) { timeoutMs_ = ms; }
+    // Aborts a request whose answer grows beyond bytes (0: no limit); its call returns an
+    // HttpFailure "Answer larger than <bytes> bytes". What arrived until then is in the sink.
+    void SetBodyLimit(qint64 bytes) { bodyLimit_ = bytes; }
     bool Busy() const { return reply_ != nullptr; }
 
   signals:
@@ -56,7 +59,7 @@ class TQVSyncHttpClient : public QObject {
     void DataActivity();
 
   private:
-    enum class EndReason { None, Aborted, TimedOut };
+    enum class EndReason { None, Aborted, TimedOut, TooLarge };
 
     QNetworkRequest Request(const QUrl& url) const;
     TQVHttpResult Run(QNetworkReply* reply, QIODevice& sink);
@@ -66,5 +69,6 @@ class TQVSyncHttpClient : public QObject {
     QPointer<QNetworkReply> reply_;
     QTimer deadline_;
     int timeoutMs_ = 0;
+    qint64 bodyLimit_ = 0;
     EndReason endReason_ = EndReason::None;
 };

@@ -11,7 +11,7 @@ TQVRangeSpinBox::TQVRangeSpinBox(int minimum, int maximum, int step, QWidget* pa
     : QSpinBox(parent), minimum_(minimum), maximum_(maximum) {
     setRange(0, kTypingLimit);
     setSingleStep(step);
-    setKeyboardTracking(false);
+    setKeyboardTracking(true);
     connect(this, &QSpinBox::valueChanged, this, [this](int value) {
         if (stepping_) {
             emit Stepped(value);

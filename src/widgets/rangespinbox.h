@@ -3,9 +3,10 @@
 #include <QSpinBox>
 
 // A spin box that accepts any typed number but reports whether it lies within its own range.
-// Its arrow buttons step within the range. A typed number is taken when the user presses Enter
-// or leaves the box; leaving also lets the owner put its stored value back, which undoes an
-// entry outside the range.
+// Its arrow buttons step within the range. A typed number is reported as it is typed, with
+// every key that leaves a number in the box, so that a command used right after typing sees
+// it; leaving lets the owner put its stored value back, which undoes an entry outside the
+// range.
 class TQVRangeSpinBox : public QSpinBox {
     Q_OBJECT
   public:
@@ -18,7 +19,7 @@ class TQVRangeSpinBox : public QSpinBox {
     void stepBy(int steps) override;
 
   signals:
-    // A typed value was taken.
+    // The typed text is now this number.
     void Typed(int value);
     // The arrow buttons (or arrow keys) moved the value.
     void Stepped(int value);

@@ -30,6 +30,16 @@ TEST_F(EngineLogTest, LevelFilterAndPadding) {
     EXPECT_FALSE(last.time.contains(QLatin1Char(']')));
 }
 
+TEST_F(EngineLogTest, TimeTextNamesNoTimeZone) {
+    TQVEngine& engine = CreateEngine();
+    platform_.clock.SetNowUtc(QDateTime(QDate(2026, 1, 2), QTime(8, 7, 9), Qt::UTC));
+    engine.Log(QStringLiteral("Timed"), QStringLiteral("entry"));
+    const QDateTime local = QDateTime(QDate(2026, 1, 2), QTime(8, 7, 9), Qt::UTC).toLocalTime();
+    EXPECT_EQ(engine.LogFile().Entries().back().time,
+              TQVLogFile::TimeText(local, QLocale::system()));
+    EXPECT_FALSE(engine.LogFile().Entries().back().time.contains(local.timeZoneAbbreviation()));
+}
+
 TEST_F(EngineLogTest, SupportLogWindowShowsTheEntriesRecordedSoFar) {
     TQVEngine& engine = CreateEngine();
     engine.Log(QStringLiteral("First"), QStringLiteral("one"));

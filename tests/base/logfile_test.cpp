@@ -1,4 +1,5 @@
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,27 @@ TEST(LogFile, LineFormatDoublesTheSeparatorInsideTitlesOnly) {
     for (const Case& c : cases) {
         EXPECT_EQ(TQVLogFile::FileLine(Entry(QLatin1String(c.title), QLatin1String(c.description))),
                   QLatin1String(c.line));
+    }
+}
+
+TEST(LogFile, TimeTextIsTheShortDateAndTheLongTimeWithoutItsZone) {
+    const QTimeZone sydney("Australia/Sydney");
+    const QDateTime moment(QDate(2026, 1, 2), QTime(10, 7, 9), sydney);
+    for (const char* name : {"C", "en_US", "en_ZA", "de_DE", "fr_FR", "ja_JP", "ru_RU"}) {
+        const QLocale locale{QLatin1String(name)};
+        const QString text = TQVLogFile::TimeText(moment, locale);
+        EXPECT_TRUE(text.startsWith(locale.toString(moment.date(), QLocale::ShortFormat) +
+                                    QLatin1Char(' ')))
+            << name << ": " << text.toStdString();
+        // Minutes and seconds: the long time format.
+        EXPECT_TRUE(text.contains(QStringLiteral("07")) && text.contains(QStringLiteral("09")))
+            << name << ": " << text.toStdString();
+        for (const QString& zone :
+             {sydney.abbreviation(moment), sydney.displayName(moment, QTimeZone::LongName),
+              QStringLiteral("UTC"), QStringLiteral("GMT")}) {
+            EXPECT_FALSE(text.contains(zone)) << name << ": " << text.toStdString();
+        }
+        EXPECT_EQ(text, text.simplified()) << name;
     }
 }
 

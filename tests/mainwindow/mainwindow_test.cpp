@@ -267,6 +267,19 @@ TEST_F(MainWindowTest, SpinBoxesStoreValuesWithinTheirRange) {
     EXPECT_EQ(SettingInt(QStringLiteral("Display")), 200);
 }
 
+TEST_F(MainWindowTest, ATypedValueIsStoredAsSoonAsItIsValid) {
+    TfrmMain& main = CreateMain();
+    TQVRangeSpinBox& load = *main.Commands().spinDataLoad;
+    // Typed over the shown value, without Enter and without leaving the box: a "New Chart"
+    // clicked now loads what the box shows.
+    load.selectAll();
+    QTest::keyClicks(&load, QStringLiteral("150"));
+    EXPECT_EQ(Engine().DataLoad(), 900);  // 1, 15 and 150 lie outside the range
+    QTest::keyClicks(&load, QStringLiteral("0"));
+    EXPECT_EQ(Engine().DataLoad(), 1500);
+    EXPECT_EQ(SettingInt(QStringLiteral("Load")), 1500);
+}
+
 TEST_F(MainWindowTest, AutoZoomFollowsItsButton) {
     TfrmMain& main = CreateMain();
     QAction* autoZoom = main.Commands().btnAutoZoom;

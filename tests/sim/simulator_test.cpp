@@ -110,11 +110,13 @@ TEST(SimOptions, ReadsEveryOptionAndRefusesBadValues) {
                                         "--history-end",
                                         "2012-01-23T10:30",
                                         "--refuse-login",
+                                        "--refuse-sessions",
                                         "--no-ping",
                                         "--drop-after-ms",
                                         "7",
                                         "--malformed-lines",
                                         "--long-lines",
+                                        "--huge-lines",
                                         "--date-in-time",
                                         "--lookup-status",
                                         "500",
@@ -122,7 +124,11 @@ TEST(SimOptions, ReadsEveryOptionAndRefusesBadValues) {
                                         "--history-status",
                                         "404",
                                         "--truncate-csv",
+                                        "--cut-csv",
+                                        "--oversize",
                                         "--bad-csv",
+                                        "--extra-bars",
+                                        "12",
                                         "--slow-ms",
                                         "100",
                                         "--data-folder",
@@ -144,10 +150,12 @@ TEST(SimOptions, ReadsEveryOptionAndRefusesBadValues) {
     EXPECT_TRUE(options.marketHours);
     EXPECT_EQ(options.message, QStringLiteral("hello, all"));
     EXPECT_EQ(options.historyEndMinute, market::SastMinuteFromCivil(2012, 1, 23, 10, 30));
-    EXPECT_TRUE(options.faults.refuseLogin && options.faults.noPing &&
-                options.faults.malformedLines && options.faults.longLines &&
-                options.faults.dateInTime && options.faults.lookupEmpty &&
-                options.faults.truncateCsv && options.faults.badCsv);
+    EXPECT_TRUE(
+        options.faults.refuseLogin && options.faults.noPing && options.faults.malformedLines &&
+        options.faults.longLines && options.faults.dateInTime && options.faults.lookupEmpty &&
+        options.faults.truncateCsv && options.faults.badCsv && options.faults.refuseSessions &&
+        options.faults.hugeLines && options.faults.cutCsv && options.faults.oversize);
+    EXPECT_EQ(options.faults.extraBars, 12);
     EXPECT_EQ(options.faults.dropAfterMs, 7);
     EXPECT_EQ(options.faults.lookupStatus, 500);
     EXPECT_EQ(options.faults.historyStatus, 404);
@@ -235,6 +243,40 @@ TEST(SimulatorFeed, RefusesLogInsItDoesNotAccept) {
     EXPECT_TRUE(refused.WaitForLine(QStringLiteral("LOD")));
 }
 
+TEST(SimulatorFeed, ClosesSessionsWhenAsked) {
+    qvsim::MarketSimulator sim(TestOptions());
+    QString error;
+    ASSERT_TRUE(sim.Start(error));
+    LineClient first(sim.FeedPort());
+    first.Send("LOU,a,b,5.00");
+    ASSERT_TRUE(first.WaitForLine(QStringLiteral("LOA")));
+    sim.Feed().DropAll();
+    EXPECT_TRUE(WaitFor([&] { return !first.Connected(); }));
+
+    // Refused sessions are closed before they are counted.
+    sim.Faults().refuseSessions = true;
+    LineClient refused(sim.FeedPort());
+    EXPECT_TRUE(WaitFor([&] { return !refused.Connected(); }));
+    EXPECT_EQ(sim.Feed().SessionsOpened(), 1);
+    sim.Faults().refuseSessions = false;
+    LineClient second(sim.FeedPort());
+    second.Send("LOU,a,b,5.00");
+    ASSERT_TRUE(second.WaitForLine(QStringLiteral("LOA")));
+    EXPECT_EQ(second.Lines(QStringLiteral("LOA")), QStringList({"LOA,SIM0002"}));
+}
+
+TEST(SimulatorFeed, MixesLinesOfAMegabyteIntoTheStream) {
+    SimOptions options = TestOptions();
+    options.faults.hugeLines = true;
+    qvsim::MarketSimulator sim(options);
+    QString error;
+    ASSERT_TRUE(sim.Start(error));
+    LineClient client(sim.FeedPort());
+    client.Send("LOU,a,b,5.00");
+    ASSERT_TRUE(WaitFor([&] { return !client.Lines(QStringLiteral("RGP,ZZZ")).isEmpty(); }));
+    EXPECT_EQ(client.Lines(QStringLiteral("RGP,ZZZ")).front().size(), 4 + 1024 * 1024);
+}
+
 TEST(SimulatorFeed, StopsStreamingAfterItsTimeAndCountsWhatItSent) {
     SimOptions options = TestOptions();
     options.rate = 1000;
@@ -287,6 +329,26 @@ TEST(SimulatorWeb, AnswersTheLookupAndHistoryAndItsFaults) {
                                     .toLongLong();
     EXPECT_EQ(Body(truncated).size(), announced / 2);
     sim.Faults().truncateCsv = false;
+
+    // Cut off without a length: half the body, then the connection closes.
+    const QByteArray whole = Body(Exchange(port, history));
+    sim.Faults().cutCsv = true;
+    const QByteArray cut = Exchange(port, history);
+    EXPECT_FALSE(cut.contains("Content-Length"));
+    EXPECT_EQ(Body(cut), whole.left(whole.size() / 2));
+    sim.Faults().cutCsv = false;
+
+    sim.Faults().extraBars = 6;
+    EXPECT_EQ(Body(Exchange(port, history)).split('\n').size(), 2 + 1 + 30 + 1);
+    sim.Faults().extraBars = 0;
+
+    // A megabyte of filler after the first line of each answer.
+    sim.Faults().oversize = true;
+    const QByteArray oversized = Body(Exchange(port, history));
+    EXPECT_GT(oversized.size(), 1024 * 1024);
+    EXPECT_TRUE(oversized.endsWith(whole.mid(whole.indexOf('\n') + 1)));
+    EXPECT_TRUE(Body(Exchange(port, lookup)).startsWith("feed.example\r\nFFFF"));
+    sim.Faults().oversize = false;
 
     const QByteArray unknown =
         "GET /qs/intra_v2.php?SYMBOL=NONE&tick=0&EXCH=JSE&bars=24 HTTP/1.0\r\n\r\n";

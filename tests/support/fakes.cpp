@@ -1,10 +1,41 @@
 #include "fakes.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 
 void FakeClock::ProcessEvents(int maxWaitMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     Advance(static_cast<quint32>(qBound(1, maxWaitMs, static_cast<int>(step_))));
+}
+
+void FakeClock::CallAt(quint32 tick, QObject* context, std::function<void()> action) {
+    // Run from the event loop, as the real clock's timer would.
+    At(tick, [guard = QPointer<QObject>(context), action = std::move(action)] {
+        if (guard) {
+            QTimer::singleShot(0, guard.data(), action);
+        }
+    });
+}
+
+QDateTime FakeClock::NowUtc() {
+    return wallAtSet_.isValid() ? wallAtSet_.addMSecs(now_ - tickAtSet_)
+                                : QDateTime::currentDateTimeUtc();
+}
+
+void FakeClock::SetNowUtc(const QDateTime& utc) {
+    wallAtSet_ = utc.toUTC();
+    tickAtSet_ = now_;
+}
+
+QDateTime ShiftedWallClock::NowUtc() {
+    return wallAtSet_.isValid() ? wallAtSet_.addMSecs(Ticks() - tickAtSet_)
+                                : QDateTime::currentDateTimeUtc();
+}
+
+void ShiftedWallClock::SetNowUtc(const QDateTime& utc) {
+    wallAtSet_ = utc.toUTC();
+    tickAtSet_ = Ticks();
 }
 
 void FakeClock::Advance(quint32 ms) {

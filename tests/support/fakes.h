@@ -9,23 +9,29 @@
 #include <vector>
 
 #include "base/platform/platform.h"
+#include "base/platform/realplatform.h"
 #include "mainwindow/mainframe.h"
 
 // A tick clock that tests move by hand. Every pass of a message-processing wait handles the
 // pending events without blocking and then moves the clock on by one step, so a 30-second
-// wait finishes at once. Actions can be scheduled at a tick.
+// wait finishes at once. Actions can be scheduled at a tick. The wall clock is the real one
+// until a test sets it; from then on it moves with the ticks.
 class FakeClock : public TickClock {
   public:
     explicit FakeClock(quint32 start = 1000000, quint32 step = 100) : now_(start), step_(step) {}
 
     quint32 Ticks() override { return now_; }
     void ProcessEvents(int maxWaitMs) override;
+    void CallAt(quint32 tick, QObject* context, std::function<void()> action) override;
+    QDateTime NowUtc() override;
 
     void Advance(quint32 ms);
     // Runs action once the clock reaches tick; After counts from now.
     void At(quint32 tick, std::function<void()> action);
     void After(quint32 ms, std::function<void()> action) { At(now_ + ms, std::move(action)); }
     quint32 Now() const { return now_; }
+    // The wall-clock time at the present tick.
+    void SetNowUtc(const QDateTime& utc);
 
   private:
     void RunDueActions();
@@ -33,6 +39,27 @@ class FakeClock : public TickClock {
     quint32 now_;
     quint32 step_;
     std::multimap<quint32, std::function<void()>> actions_;
+    QDateTime wallAtSet_;
+    quint32 tickAtSet_ = 0;
+};
+
+// The real tick clock with a wall clock set by the test, moving on in real time: for tests of
+// date and time handling that also need real sockets.
+class ShiftedWallClock : public TickClock {
+  public:
+    quint32 Ticks() override { return real_.Ticks(); }
+    void ProcessEvents(int maxWaitMs) override { real_.ProcessEvents(maxWaitMs); }
+    void CallAt(quint32 tick, QObject* context, std::function<void()> action) override {
+        real_.CallAt(tick, context, std::move(action));
+    }
+    QDateTime NowUtc() override;
+
+    void SetNowUtc(const QDateTime& utc);
+
+  private:
+    RealTickClock real_;
+    QDateTime wallAtSet_;
+    quint32 tickAtSet_ = 0;
 };
 
 // Records every box and answers from a queue (Yes for questions, OK otherwise, when empty).
@@ -120,12 +147,19 @@ class RecordingMainFrame : public TQVMainFrame {
     void SetLoginVisible(TQVDataSource source, bool visible) override {
         loginVisible[source] = visible;
     }
-    void ReloadCharts(TQVDataSource source) override { reloaded.push_back(source); }
+    void ReloadCharts(TQVDataSource source) override {
+        reloaded.push_back(source);
+        if (onReload) {
+            onReload(source);
+        }
+    }
 
     std::vector<FeedState> states[kDataSourceCount];
     QStringList statusTexts;
     bool loginVisible[kDataSourceCount] = {};
     std::vector<TQVDataSource> reloaded;
+    // Reloads the charts, as the main window would.
+    std::function<void(TQVDataSource)> onReload;
 };
 
 // Installs the fake services for the lifetime of the object (the real data folder stays: it

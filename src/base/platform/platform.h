@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,6 +19,11 @@ class TickClock {
     virtual quint32 Ticks() = 0;
     // Processes pending window messages, waiting at most maxWaitMs for one to arrive.
     virtual void ProcessEvents(int maxWaitMs) = 0;
+    // Runs action from the event loop once the clock reaches tick, unless context is gone by
+    // then. Replaces a timer that would otherwise poll the clock.
+    virtual void CallAt(quint32 tick, QObject* context, std::function<void()> action) = 0;
+    // The wall-clock time now, in UTC.
+    virtual QDateTime NowUtc() { return QDateTime::currentDateTimeUtc(); }
 };
 
 enum class MessageKind { Information, Warning, Error, Confirmation, Plain };

@@ -31,6 +31,12 @@ void RealTickClock::ProcessEvents(int maxWaitMs) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+void RealTickClock::CallAt(quint32 tick, QObject* context, std::function<void()> action) {
+    // A tick already passed counts as due now; the difference survives the counter's wrap.
+    const qint32 remaining = static_cast<qint32>(tick - Ticks());
+    QTimer::singleShot(qMax(0, remaining), Qt::PreciseTimer, context, std::move(action));
+}
+
 MessageAnswer RealMessageBoxes::Show(MessageKind kind, const QString& text,
                                      MessageButtons buttons) {
     QMessageBox box(QApplication::activeWindow());

@@ -8,6 +8,7 @@ class RealTickClock : public TickClock {
   public:
     quint32 Ticks() override;
     void ProcessEvents(int maxWaitMs) override;
+    void CallAt(quint32 tick, QObject* context, std::function<void()> action) override;
 };
 
 class RealMessageBoxes : public MessageBoxes {

@@ -11,6 +11,8 @@
 namespace {
 
 int g_timeoutMs = 30000;
+// The answer names one host; anything much longer is not an answer to this question.
+constexpr qint64 kLongestAnswer = 4096;
 
 // The form body: every value URL-encoded, so that "&", "=", "+" or spaces in a user name or
 // password cannot break or add fields.
@@ -25,6 +27,7 @@ TQVFeedAddressLookup::TQVFeedAddressLookup(const TQVProxySettings& proxy, TQVLog
                                            QObject* parent)
     : QObject(parent), lhttp(proxy), log_(std::move(log)) {
     lhttp.SetTimeout(g_timeoutMs);
+    lhttp.SetBodyLimit(kLongestAnswer);
 }
 
 QString TQVFeedAddressLookup::LookupFor(const TQVSharenetServices& services) {

@@ -11,8 +11,8 @@ struct TQVSharenetServices;
 
 // Asks the line-feed service's web server which host to connect the feed to: an HTTP POST of
 // the user's log-in to "/qs/ip.php", answered with the host on the first line. The lookup never
-// fails towards its caller: a failed, refused, empty or timed-out answer leaves the fallback
-// host, and the "SNIP" log entries tell which case occurred.
+// fails towards its caller: a failed, refused, empty, over-long or timed-out answer leaves the
+// fallback host, and the "SNIP" log entries tell which case occurred.
 class TQVFeedAddressLookup : public QObject {
     Q_OBJECT
   public:

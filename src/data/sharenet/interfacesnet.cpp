@@ -33,11 +33,24 @@ void TQVInterfaceSNet::Log(const QString& title, const QString& text) const {
     services_.feed.Log(title, text);
 }
 
-bool TQVInterfaceSNet::CreateFeed() {
+bool TQVInterfaceSNet::CreateFeed(int lastHandle) {
     const QPointer<TQVInterfaceSNet> self(this);
+    // Once this interface is gone (the feed switched off), its feed no longer speaks for the
+    // data source: neither its light nor a reconnect.
+    TQVSharenetServices services = services_;
+    services.feed.setState = [self, setState = services_.feed.setState](FeedState state) {
+        if (self && setState) {
+            setState(state);
+        }
+    };
+    services.reconnect = [self, reconnect = services_.reconnect] {
+        if (self && reconnect) {
+            reconnect();
+        }
+    };
     // Created without an owner: connecting processes events, and should this interface be
     // freed meanwhile, the new feed must not go with it half-made.
-    auto* feed = new TQVSNetFeed(services_, nullptr);
+    auto* feed = new TQVSNetFeed(services, nullptr, lastHandle);
     if (!self) {
         delete feed;
         return false;
@@ -53,10 +66,14 @@ bool TQVInterfaceSNet::CreateFeed() {
 void TQVInterfaceSNet::Reconnect() {
     try {
         Log(QStringLiteral("SN Reconnect"), QStringLiteral("Close"));
+        // The charts release their handles of the old feed when they reload; the new feed's
+        // handles go on from there, so such a release never hits a handle of the new feed.
+        const int lastHandle = feed_ ? feed_->LastHandle() : lastHandle_;
+        lastHandle_ = lastHandle;
         delete feed_;  // unsubscribes, logs off and drops every record
         entitled_ = false;
         entitledCopy_ = false;
-        if (CreateFeed()) {
+        if (CreateFeed(lastHandle)) {
             Log(QStringLiteral("SN Reconnect"), QStringLiteral("OK"));
         }
     } catch (const std::exception&) {

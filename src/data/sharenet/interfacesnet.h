@@ -10,7 +10,7 @@
 // The data interface of the line-feed service. It owns one feed, answers the six operations
 // from the feed's handle records, turns the feed's log-in into the entitlement and passes bar
 // notifications on to the series data sources. Reconnect replaces the feed by a new one, whose
-// handles start again at 1.
+// handles carry on from the old feed's, so that no handle names two histories.
 class TQVInterfaceSNet : public TQVInterfaceData {
     Q_OBJECT
   public:
@@ -39,9 +39,9 @@ class TQVInterfaceSNet : public TQVInterfaceData {
     TQVSNetFeed* Feed() const { return feed_; }
 
   private:
-    // Creates a feed and installs the handlers; false when this interface was freed while the
-    // feed connected.
-    bool CreateFeed();
+    // Creates a feed whose handles follow lastHandle and installs the handlers; false when this
+    // interface was freed while the feed connected.
+    bool CreateFeed(int lastHandle = 0);
     void Entitlement();
     void FeedBarsReceived(TQVSNetFeed* sender, int handle);
     void FeedBarsChanged(TQVSNetFeed* sender, int handle);
@@ -50,5 +50,7 @@ class TQVInterfaceSNet : public TQVInterfaceData {
 
     TQVSharenetServices services_;
     QPointer<TQVSNetFeed> feed_;
+    // The last handle of the feeds so far (for a feed that could not be created).
+    int lastHandle_ = 0;
     bool entitledCopy_ = false;
 };

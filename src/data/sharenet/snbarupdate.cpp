@@ -45,10 +45,16 @@ std::optional<qint64> BarStartFor(qint64 moment, qint64 newest, QChar kind, int 
 TQVParsedUpdate::TQVParsedUpdate(const TQVUpdateRecord& record) : heartbeat(IsHeartbeat(record)) {
     const QString date = RecordValue(record, QLatin1String("H3:DATE"));
     const QString time = RecordValue(record, QLatin1String("TIME"));
-    moment = ParseFeedDateTime(date, time, false);
-    if (heartbeat || !moment) {
+    const std::optional<double> given = ParseFeedDateTime(date, time, false);
+    if (!given) {
         return;
     }
+    if (heartbeat) {
+        localMoment = given;
+        southAfricanMoment = LocalToSouthAfrican(*given);
+        return;
+    }
+    southAfricanMoment = given;
     localMoment = ParseFeedDateTime(date, time, true);
     const std::optional<double> closeValue = Number(record, "CLOSE");
     const std::optional<double> volumeValue = Number(record, "VOLUME");
@@ -66,7 +72,7 @@ bool ApplyUpdateToBars(std::vector<PriceBar>& bars, QChar kind, int minutes,
     }
     const bool heartbeat = update.heartbeat;
     const std::optional<double>& when =
-        !heartbeat && kind == kIntervalIntraday ? update.localMoment : update.moment;
+        kind == kIntervalIntraday ? update.localMoment : update.southAfricanMoment;
     if (!when || (!heartbeat && !update.close)) {
         return false;
     }

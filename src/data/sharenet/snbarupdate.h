@@ -9,16 +9,17 @@
 #include "data/sharenet/snprotocol.h"
 
 // A live record read once, for every security record it is applied to. A heartbeat (two lines)
-// carries local time; a price (seven lines) South African time, kept as given for daily and
-// longer bars and turned into local time for intraday bars. close and volume are set only when
-// all five numbers of a price convert. The conversion is implicit, so a record can be applied
-// directly where it serves one history only.
+// carries local time; a price (seven lines) South African time. Intraday bars are moments in
+// local time, while daily and longer bars are dates of the South African calendar, so each
+// record is read in both. close and volume are set only when all five numbers of a price
+// convert. The conversion is implicit, so a record can be applied directly where it serves one
+// history only.
 struct TQVParsedUpdate {
     TQVParsedUpdate(const TQVUpdateRecord& record);
 
     bool heartbeat = false;
-    std::optional<double> moment;       // the date-time as the record gives it
-    std::optional<double> localMoment;  // a price's date-time turned into local time
+    std::optional<double> localMoment;
+    std::optional<double> southAfricanMoment;
     std::optional<double> close;
     std::optional<double> volume;
 };

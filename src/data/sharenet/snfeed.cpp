@@ -2,7 +2,6 @@
 
 #include "data/sharenet/snfeed.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QTcpSocket>
@@ -10,23 +9,19 @@
 #include "base/networkproxy.h"
 #include "base/platform/platform.h"
 #include "data/sharenet/feedaddresslookup.h"
+#include "data/sharenet/feednotices.h"
 #include "data/sharenet/snbarupdate.h"
 #include "data/sharenet/snfeedtime.h"
 
 namespace {
 
 int g_keepAliveMs = 60000;
+// What the socket holds before the feed reads it: a line without end is discarded once more
+// than kLongestLine of it has arrived, so the buffer never needs to be larger.
+constexpr qint64 kReadBufferBytes = 4 * TQVSNetFeed::kLongestLine;
 
 QString ErrCode(const QString& event, int code) {
     return QStringLiteral("%1 (ErrCode=%2)").arg(event).arg(code);
-}
-
-// Shows an information box from the event loop rather than from inside the socket's read:
-// while a modal box is open the feed keeps reading its lines and answering pings, and the box
-// still shows if the feed is replaced meanwhile.
-void ShowLater(const QString& text) {
-    QTimer::singleShot(0, QCoreApplication::instance(),
-                       [text] { Platform::Boxes().Show(MessageKind::Information, text); });
 }
 
 }  // namespace
@@ -35,14 +30,18 @@ void TQVSNetFeed::SetKeepAliveInterval(int ms) {
     g_keepAliveMs = ms;
 }
 
-TQVSNetFeed::TQVSNetFeed(const TQVSharenetServices& services, QObject* owner)
-    : QObject(owner), services_(services), throttle_(services.feed.rtdMs) {
+TQVSNetFeed::TQVSNetFeed(const TQVSharenetServices& services, QObject* owner, int lastHandle)
+    : QObject(owner),
+      services_(services),
+      throttle_(services.feed.rtdMs),
+      handleCounter_(lastHandle) {
     KeepAliveTimer.setInterval(g_keepAliveMs);
     connect(&KeepAliveTimer, &QTimer::timeout, this, &TQVSNetFeed::KeepAliveTimeout);
     // The socket is not a child of the feed: the feed may be freed while one of the socket's
     // own signals is being delivered, so the destructor hands the socket to deleteLater.
     socket_ = new QTcpSocket();
     socket_->setProxy(FeedSocketProxy(services_.proxy));
+    socket_->setReadBufferSize(kReadBufferBytes);
     connect(socket_, &QTcpSocket::connected, this, [this] {
         SetConnected(true);
         Log(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("SessionConnected"), 0));
@@ -54,8 +53,11 @@ TQVSNetFeed::TQVSNetFeed(const TQVSharenetServices& services, QObject* owner)
         }
     });
     connect(socket_, &QTcpSocket::disconnected, this, [this] {
-        connected_ = false;
+        if (closing_) {
+            return;
+        }
         Log(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("SessionClosed"), 0));
+        ConnectionLost();
     });
     connect(socket_, &QTcpSocket::readyRead, this, &TQVSNetFeed::ReadLines);
     connect(socket_, &QTcpSocket::stateChanged, this,
@@ -70,6 +72,7 @@ TQVSNetFeed::TQVSNetFeed(const TQVSharenetServices& services, QObject* owner)
 }
 
 TQVSNetFeed::~TQVSNetFeed() {
+    closing_ = true;
     KeepAliveTimer.stop();
     subscriptions_.clear();  // each one unsubscribes while the socket is still open
     handles_.clear();
@@ -98,6 +101,7 @@ void TQVSNetFeed::ConnectFeed() {
 }
 
 void TQVSNetFeed::CloseFeed() {
+    closing_ = true;  // the session's end is this feed's own doing, not a lost connection
     if (connected_) {
         if (!sessionID_.isEmpty()) {
             const QString logOff = QStringLiteral("LOF,") + sessionID_;
@@ -107,7 +111,9 @@ void TQVSNetFeed::CloseFeed() {
         connected_ = false;
     }
     // Unread input would make the close a reset that can take the last lines sent with it.
-    socket_->readAll();
+    if (socket_->isOpen()) {
+        socket_->readAll();
+    }
     socket_->flush();
     socket_->disconnectFromHost();
     Log(QStringLiteral("SNFeed"), QStringLiteral("Closing Socket"));
@@ -138,20 +144,40 @@ void TQVSNetFeed::SocketStateChanged(int state) {
 }
 
 void TQVSNetFeed::SocketError(int error) {
-    if (error == QAbstractSocket::RemoteHostClosedError) {
+    if (error == QAbstractSocket::RemoteHostClosedError || closing_) {
         return;  // reported as the session's end
     }
     if (error == QAbstractSocket::HostNotFoundError) {
         Log(QStringLiteral("SNFeed Event"), ErrCode(QStringLiteral("DNSLookup"), error));
     }
     Log(QStringLiteral("SNFeed Event"), QStringLiteral("SocketError"));
+    ConnectionLost();
+}
+
+void TQVSNetFeed::ConnectionLost() {
+    if (lost_ || closing_) {
+        return;
+    }
+    lost_ = true;
+    KeepAliveTimer.stop();
+    connected_ = false;
+    loggedIn_ = false;
     services_.feed.SetState(FeedState::Failed);
+    // Whatever the server still sends on this session belongs to handles that are about to go.
+    socket_->abort();
+    if (services_.reconnect) {
+        // The reconnect replaces this feed; it runs from the event loop.
+        services_.reconnect();
+    }
 }
 
 void TQVSNetFeed::ReadLines() {
+    if (lost_) {
+        return;  // the socket was dropped with what it held
+    }
     services_.feed.SetState(FeedState::Activity);
     const QPointer<TQVSNetFeed> alive(this);
-    while (alive && socket_->canReadLine()) {
+    while (alive && !lost_ && socket_->canReadLine()) {
         QByteArray line = socket_->readLine();
         if (discardingLine_ || line.size() > kLongestLine + 1) {
             if (!discardingLine_) {
@@ -164,10 +190,12 @@ void TQVSNetFeed::ReadLines() {
         line.chop(1);  // the "\n"; a "\r" before it stays
         HandleMessage(QString::fromUtf8(line));
     }
-    if (alive && !socket_->canReadLine() && socket_->bytesAvailable() > kLongestLine) {
+    if (alive && !lost_ && !socket_->canReadLine() && socket_->bytesAvailable() > kLongestLine) {
         // A line without end in sight: drop what has come so far and the rest up to its end.
-        Log(QStringLiteral("SNFeed"),
-            QStringLiteral("Line of more than %1 bytes discarded").arg(kLongestLine));
+        if (!discardingLine_) {
+            Log(QStringLiteral("SNFeed"),
+                QStringLiteral("Line of more than %1 bytes discarded").arg(kLongestLine));
+        }
         socket_->readAll();
         discardingLine_ = true;
     }
@@ -182,34 +210,54 @@ void TQVSNetFeed::HandleMessage(const QString& line) {
         KeepAliveTimer.stop();
         Send(QStringLiteral("POK,") + sessionID_);
         KeepAliveTimer.start();
-        DistributeRecord({}, {}, HeartbeatRecord(QDateTime::currentDateTime()));
+        DistributeRecord({}, {}, HeartbeatRecord(Platform::Clock().NowUtc().toLocalTime()));
     } else if (code == QLatin1String("LOA")) {
-        loggedIn_ = true;
-        Log(QStringLiteral("SNFeed Message"), QStringLiteral("LOA"));
-        sessionID_ = FieldOf(line, 2);
-        KeepAliveTimer.start();
-        emit OnEntitledValid();
+        LoggedIn(line);
     } else if (code == QLatin1String("LOD")) {
         Log(QStringLiteral("SNFeed Message"), QStringLiteral("LOD"));
         loggedIn_ = false;
         // The password is masked: the box may be seen by others, or in a screenshot.
-        ShowLater(QStringLiteral("Sharenet Data Feed Login Denied! [%1:%2]")
-                      .arg(services_.user, QString(services_.password.size(), QLatin1Char('*'))));
+        FeedNotices::Post(
+            QStringLiteral("Sharenet Data Feed Login Denied! [%1:%2]")
+                .arg(services_.user, QString(services_.password.size(), QLatin1Char('*'))));
     } else if (code == QLatin1String("MSG")) {
-        // The text is the rest of the line, commas included.
+        // The text is the rest of the line, commas included, up to a length a box can show.
         const qsizetype comma = line.indexOf(QLatin1Char(','));
-        const QString text =
-            QStringLiteral("Sharenet Message: ") + (comma < 0 ? QString() : line.mid(comma + 1));
+        QString text = comma < 0 ? QString() : line.mid(comma + 1);
+        if (text.size() > kLongestMessage) {
+            text = text.left(kLongestMessage) + QStringLiteral(" [...]");
+        }
+        text.prepend(QStringLiteral("Sharenet Message: "));
         Log(QStringLiteral("SNFeed Message"), QStringLiteral("MSG=") + text);
-        ShowLater(text);
+        FeedNotices::Post(text);
     }
+}
+
+void TQVSNetFeed::LoggedIn(const QString& line) {
+    Log(QStringLiteral("SNFeed Message"), QStringLiteral("LOA"));
+    // Without a session no later message can name it: the log-in has failed.
+    const QString session = line.contains(QLatin1Char(',')) ? FieldOf(line, 2) : QString();
+    if (session.isEmpty()) {
+        Log(QStringLiteral("SNFeed Message"),
+            QStringLiteral("LOA without a session: log-in failed"));
+        ConnectionLost();
+        return;
+    }
+    loggedIn_ = true;
+    sessionID_ = session;
+    KeepAliveTimer.start();
+    // Charts that asked for their history before the log-in was accepted are subscribed now.
+    for (const auto& subscription : subscriptions_) {
+        subscription->Subscribe();
+    }
+    emit OnEntitledValid();
 }
 
 void TQVSNetFeed::HandlePrice(const QString& line) {
     if (!throttle_.Pass(Platform::Clock().Ticks())) {
         return;
     }
-    const std::optional<TQVPriceMessage> message = PriceMessageFromLine(line, SouthAfricanToday());
+    const std::optional<TQVPriceMessage> message = PriceMessageFromLine(line, SouthAfricanNow());
     if (message) {
         DistributeRecord(message->market, message->symbol, message->record);
     }
@@ -245,7 +293,8 @@ void TQVSNetFeed::DistributeRecord(const QString& market, const QString& symbol,
 }
 
 bool TQVSNetFeed::SendSubscribe(const QString& market, const QString& symbol) {
-    if (!connected_) {
+    // Before the log-in there is no session to subscribe in; LOA subscribes what waits.
+    if (!connected_ || !loggedIn_) {
         return false;
     }
     const QString text =
@@ -267,12 +316,7 @@ bool TQVSNetFeed::SendUnsubscribe(const QString& market, const QString& symbol) 
 void TQVSNetFeed::KeepAliveTimeout() {
     KeepAliveTimer.stop();
     Log(QStringLiteral("SNFeed Event"), QStringLiteral("Connection Timeout"));
-    const bool wasConnected = connected_;
-    SetConnected(false);
-    if (wasConnected && services_.reconnect) {
-        // The reconnect replaces this feed; it runs from the event loop.
-        services_.reconnect();
-    }
+    ConnectionLost();
 }
 
 void TQVSNetFeed::Log(const QString& title, const QString& text, int level) const {

@@ -20,14 +20,19 @@ class TQVBarListener;
 // The client of the line-feed service: one TCP connection carrying comma-separated text lines.
 // It looks up the feed host, connects, greets and logs in, answers the server's pings, keeps
 // the subscriptions, turns price messages into update records for the security records, and
-// raises OnBarsChanged for every handle whose bars changed. When no ping arrives for the
-// keep-alive interval while connected, it marks the feed failed and asks its services for a
-// reconnect, which replaces this feed by a new one. A feed is never reconnected itself.
+// raises OnBarsChanged for every handle whose bars changed.
+//
+// The connection is lost when the server closes it, when the socket fails, when no ping arrives
+// for the keep-alive interval, or when a log-in is answered without a session. Each of these
+// takes the same path, once: the feed's light turns Failed, the socket is dropped, and the feed
+// asks its services for a reconnect, which replaces this feed by a new one. A feed is never
+// reconnected itself.
 class TQVSNetFeed : public QObject {
     Q_OBJECT
   public:
-    // Logs in with the services' user and password.
-    TQVSNetFeed(const TQVSharenetServices& services, QObject* owner);
+    // Logs in with the services' user and password. Its handles are numbered from lastHandle + 1,
+    // so that a feed replacing another never reuses a handle the charts may still hold.
+    TQVSNetFeed(const TQVSharenetServices& services, QObject* owner, int lastHandle = 0);
     ~TQVSNetFeed() override;
 
     void ConnectFeed();
@@ -40,6 +45,9 @@ class TQVSNetFeed : public QObject {
 
     bool IsLoggedIn() const { return loggedIn_; }
     bool IsConnected() const { return connected_; }
+    // The connection was lost (see above); the feed waits to be replaced.
+    bool IsLost() const { return lost_; }
+    int LastHandle() const { return handleCounter_; }
     const QString& SessionID() const { return sessionID_; }
     int SubscriptionCount() const { return static_cast<int>(subscriptions_.size()); }
     int HandleCount() const { return static_cast<int>(handles_.size()); }
@@ -56,8 +64,10 @@ class TQVSNetFeed : public QObject {
     // The keep-alive interval of feeds created from now on (60 000 ms unless changed, for tests).
     static void SetKeepAliveInterval(int ms);
 
-    // Received lines longer than this are discarded whole.
+    // Received lines longer than this are discarded whole, with one log entry each.
     static constexpr qsizetype kLongestLine = 64 * 1024;
+    // The longest text of the service's messages shown in a box; the rest is cut off.
+    static constexpr qsizetype kLongestMessage = 1000;
 
   signals:
     void OnEntitledValid();
@@ -69,6 +79,8 @@ class TQVSNetFeed : public QObject {
     bool Send(const QString& text);
     void ReadLines();
     void KeepAliveTimeout();
+    void ConnectionLost();
+    void LoggedIn(const QString& line);
     void HandlePrice(const QString& line);
     void SocketStateChanged(int state);
     void SocketError(int error);
@@ -85,6 +97,8 @@ class TQVSNetFeed : public QObject {
     TQVNotifyThrottle throttle_;
     bool connected_ = false;
     bool loggedIn_ = false;
+    bool lost_ = false;
+    bool closing_ = false;
     bool discardingLine_ = false;
     QString sessionID_;
     int handleCounter_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/platform/platform.h"
 #include "data/barmodel.h"
 
 namespace {
@@ -88,11 +89,36 @@ double NextBarStart(double start, QChar kind, int minutes) {
     return StartOfDay(date.addDays(1));
 }
 
+std::optional<double> LocalToSouthAfrican(double localBarDateTime, const QTimeZone* zone) {
+    const QDateTime wall = FromBarDateTime(localBarDateTime);
+    const QDateTime local = zone ? QDateTime(wall.date(), wall.time(), *zone)
+                                 : QDateTime(wall.date(), wall.time(), Qt::LocalTime);
+    if (!local.isValid()) {
+        return std::nullopt;
+    }
+    const QDateTime southAfrican = local.toOffsetFromUtc(kSouthAfricanOffsetSeconds);
+    return ToBarDateTime(QDateTime(southAfrican.date(), southAfrican.time()));
+}
+
 QDateTime SouthAfricanNow() {
-    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(kSouthAfricanOffsetSeconds);
+    const QDateTime now = Platform::Clock().NowUtc().addSecs(kSouthAfricanOffsetSeconds);
     return QDateTime(now.date(), now.time());
 }
 
 QDate SouthAfricanToday() {
     return SouthAfricanNow().date();
+}
+
+QDate StampDate(const QTime& stamp, const QDateTime& saNow) {
+    constexpr qint64 kMostAhead = 3600;
+    constexpr qint64 kSecondsPerDay = 86400;
+    const QDate today = saNow.date();
+    const qint64 ahead = saNow.time().secsTo(stamp);
+    if (ahead > kMostAhead) {
+        return today.addDays(-1);
+    }
+    if (ahead <= kMostAhead - kSecondsPerDay) {
+        return today.addDays(1);
+    }
+    return today;
 }

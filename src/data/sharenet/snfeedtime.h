@@ -36,7 +36,18 @@ std::optional<double> ParseFeedDateTime(const QString& date, const QString& time
 // 'W' and 'M'. A day of the month that the next month lacks becomes its last day.
 double NextBarStart(double start, QChar kind, int minutes);
 
-// The date and time of day now in South Africa (UTC+2), as a wall-clock value.
+// The same moment as a local bar date-time, in South African time (UTC+2). Nothing when the
+// local time does not exist. zone replaces the machine's local time zone (for tests).
+std::optional<double> LocalToSouthAfrican(double localBarDateTime, const QTimeZone* zone = nullptr);
+
+// The date and time of day now in South Africa (UTC+2), as a wall-clock value, from the
+// platform clock.
 QDateTime SouthAfricanNow();
 // Today's date in South Africa.
 QDate SouthAfricanToday();
+
+// The South African date of a price stamped only with its time of day: the date of the moment
+// nearest to saNow that has that time. The server's clock and this one differ by seconds, not
+// hours, so a stamp more than an hour ahead of saNow belongs to the previous day, and one more
+// than 23 hours behind it to the next day.
+QDate StampDate(const QTime& stamp, const QDateTime& saNow);

@@ -1,6 +1,5 @@
 #include "data/sharenet/snhistorycsv.h"
 
-#include <QFile>
 #include <QLocale>
 
 #include <cmath>
@@ -34,29 +33,24 @@ QDate PeriodStart(const QDate& date, QChar kind) {
 
 }  // namespace
 
-bool TQVHistoryCsv::Open(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    OpenText(file.readAll());
-    return true;
-}
-
-void TQVHistoryCsv::OpenText(const QByteArray& text) {
+void TQVHistoryCsv::OpenText(const QByteArray& text, int skipLines) {
     Close();
     text_ = text;
     QByteArrayView rest(text_);
+    int skipped = 0;
     bool header = true;
     while (!rest.isEmpty()) {
         const qsizetype end = rest.indexOf('\n');
         const QByteArrayView line = WithoutLineEnd(end < 0 ? rest : rest.first(end));
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        if (header) {
+        if (skipped < skipLines) {
+            ++skipped;
+        } else if (header) {
             columns_ = SplitValues(line);
             header = false;
         } else if (!IsBlank(line)) {
             records_.push_back(line);
+            lastRecordEnded_ = end >= 0;
         }
     }
 }
@@ -66,6 +60,7 @@ void TQVHistoryCsv::Close() {
     records_.clear();
     text_.clear();
     current_ = -1;
+    lastRecordEnded_ = true;
 }
 
 bool TQVHistoryCsv::First() {
@@ -78,6 +73,14 @@ bool TQVHistoryCsv::Next() {
         return false;
     }
     ++current_;
+    return true;
+}
+
+bool TQVHistoryCsv::MoveTo(qsizetype position) {
+    if (position < 0 || position >= RecordCount()) {
+        return false;
+    }
+    current_ = position;
     return true;
 }
 

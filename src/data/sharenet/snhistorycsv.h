@@ -15,13 +15,19 @@
 // reads like the feed's update records; a column a record lacks reads as an empty value.
 class TQVHistoryCsv {
   public:
-    bool Open(const QString& fileName);
-    void OpenText(const QByteArray& text);
+    // Reads the text from the line after its first skipLines lines. The text is shared, not
+    // copied.
+    void OpenText(const QByteArray& text, int skipLines = 0);
     void Close();
 
-    // Moves to the first or the next record; false when there is none.
+    // Moves to the first or the next record, or to the record at a position from 0; false when
+    // there is none.
     bool First();
     bool Next();
+    bool MoveTo(qsizetype position);
+    // Whether the last record ends with a line end. A text cut off in transfer usually ends
+    // inside its last record, which may then still read as valid values.
+    bool LastRecordEnded() const { return lastRecordEnded_; }
     TQVUpdateRecord Record() const;
     QString Value(QLatin1String name) const;
     // Number of records in the file.
@@ -34,6 +40,7 @@ class TQVHistoryCsv {
     std::vector<QByteArrayView> records_;
     QByteArray text_;
     qsizetype current_ = -1;
+    bool lastRecordEnded_ = true;
 };
 
 // Converts the current record of a history file into a bar: the date-time from H3:DATE and

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "data/sharenet/snfeedtime.h"
+
 namespace {
 
 bool IsSevenMajor(const QString& symbol) {
@@ -62,18 +64,21 @@ TQVUpdateRecord HeartbeatRecord(const QDateTime& localNow) {
             QStringLiteral("TIME=") + localNow.time().toString(QStringLiteral("HHmmss"))};
 }
 
-std::optional<TQVPriceMessage> PriceMessageFromLine(const QString& line, const QDate& saToday) {
+std::optional<TQVPriceMessage> PriceMessageFromLine(const QString& line, const QDateTime& saNow) {
     QString time = FieldOf(line, 13);
     if (time.contains(QLatin1Char('/'))) {
         return std::nullopt;
     }
     time.remove(QLatin1Char(':'));
+    // A time that does not convert is refused by the security records, whatever its date.
+    const QTime stamp = QTime::fromString(time, QStringLiteral("hhmmss"));
+    const QDate date = stamp.isValid() ? StampDate(stamp, saNow) : saNow.date();
     const QString last = FieldOf(line, 4);
     const QString high = FieldOf(line, 10);
     const QString low = FieldOf(line, 11);
     TQVPriceMessage message;
     message.record = {
-        QStringLiteral("H3:DATE=") + saToday.toString(QStringLiteral("ddMMyyyy")),
+        QStringLiteral("H3:DATE=") + date.toString(QStringLiteral("ddMMyyyy")),
         QStringLiteral("TIME=") + time,
         QStringLiteral("OPEN=") + last,
         QStringLiteral("HIGH=") + (high == QLatin1String("0") ? last : high),

@@ -34,7 +34,8 @@ struct TQVPriceMessage {
     TQVUpdateRecord record;
 };
 
-// Turns an RGP line into a price record dated saToday, the current date in South African
-// time (the message carries only the time of day, which is South African time). Nothing when
-// the time field holds a date.
-std::optional<TQVPriceMessage> PriceMessageFromLine(const QString& line, const QDate& saToday);
+// Turns an RGP line into a price record. The message carries only the time of day, in South
+// African time; its date is the one that puts that time nearest to saNow, the South African
+// time now (StampDate), so a price stamped just before midnight keeps its day when it is
+// handled just after. Nothing when the time field holds a date.
+std::optional<TQVPriceMessage> PriceMessageFromLine(const QString& line, const QDateTime& saNow);

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QUrl>
 
-#include "base/atomicfile.h"
 #include "base/platform/platform.h"
 #include "data/sharenet/snfeedtime.h"
 #include "data/sharenet/snhistorycsv.h"
@@ -17,6 +16,12 @@ constexpr int kLiveDelayMs = 1000;
 // Weekly and monthly bars are joined from the daily bars the service sends for them.
 constexpr int kDaysPerWeekRequested = 5;
 constexpr int kDaysPerMonthRequested = 23;
+// The service's two lines ahead of the column names.
+constexpr int kPreambleLines = 2;
+// The largest answer taken: the preamble and column names, and a generous row for every bar
+// requested. A longer answer is not the history asked for, and is not read at all.
+constexpr qint64 kBodyAllowance = 64 * 1024;
+constexpr qint64 kBytesPerRow = 256;
 
 }  // namespace
 
@@ -113,6 +118,7 @@ TQVSecuritySNet::GetResult TQVSecuritySNet::Download(const QString& downloadFile
             QStringLiteral("%1: %2").arg(downloadFile, file.errorString()).toStdString());
     }
     LogHistory(QStringLiteral("HTTP Get"), 3);
+    http_.SetBodyLimit(kBodyAllowance + qint64{BarsToRequest()} * kBytesPerRow);
     const TQVHttpResult result = http_.Get(url, file);
     switch (result.outcome) {
         case TQVHttpResult::Outcome::Ok:
@@ -133,47 +139,32 @@ TQVSecuritySNet::GetResult TQVSecuritySNet::Download(const QString& downloadFile
     throw TQVHistoryDownloadError(result.error.toStdString());
 }
 
-bool TQVSecuritySNet::SaveHistoryFile(const QString& downloadFile) {
-    LogHistory(QStringLiteral("Received OK"), 1);
+QByteArray TQVSecuritySNet::LoadDownload(const QString& downloadFile) {
     QFile file(downloadFile);
-    QByteArray text;
+    QByteArray body;
     if (file.open(QIODevice::ReadOnly)) {
-        text = file.readAll();
+        body = file.readAll();
         file.close();
     }
     LogHistory(QStringLiteral("Dnl File Loaded"), 3);
-    // The first two lines are the service's preamble.
-    qsizetype start = 0;
-    for (int line = 0; line < 2 && start >= 0; ++line) {
-        const qsizetype end = text.indexOf('\n', start);
-        start = end < 0 ? -1 : end + 1;
-    }
-    LogHistory(QStringLiteral("Temp Data=") + historyFile_, 3);
-    QString error;
-    const bool saved =
-        WriteFileAtomically(historyFile_, start < 0 ? QByteArray() : text.mid(start), &error);
-    if (saved) {
-        LogHistory(QStringLiteral("Temp Data Saved"), 3);
-    } else {
-        LogHistory(QStringLiteral("Temp Data NOT Saved: ") + error, 1);
-    }
     DeleteFile(downloadFile, QStringLiteral("Dnl File Deleted"),
                QStringLiteral("Dnl File NOT Deleted"));
-    return saved;
+    return body;
 }
 
-bool TQVSecuritySNet::ReadHistoryFile() {
+void TQVSecuritySNet::ReadFailed() {
+    priceRec_.clear();
+    LogHistory(QStringLiteral("Data History Read Exception!"), 1);
+    Platform::Boxes().Show(MessageKind::Error,
+                           QStringLiteral("Problem reading data history into memory!"));
+}
+
+bool TQVSecuritySNet::ReadHistory(const QByteArray& body) {
     TQVHistoryCsv reader;
-    if (!reader.Open(historyFile_)) {
-        LogHistory(QStringLiteral("HistOK=No"), 1);
-        return false;
-    }
+    reader.OpenText(body, kPreambleLines);
     LogHistory(QStringLiteral("History Opened"), 3);
     if (!reader.First()) {
-        reader.Close();
         LogHistory(QStringLiteral("History Error - No Records"), 1);
-        DeleteFile(historyFile_, QStringLiteral("History File Deleted"),
-                   QStringLiteral("History File NOT Deleted"));
         LogHistory(QStringLiteral("HistOK=No"), 1);
         return false;
     }
@@ -181,13 +172,24 @@ bool TQVSecuritySNet::ReadHistoryFile() {
 
     const qsizetype records = reader.RecordCount();
     LogHistory(QStringLiteral("History Records=%1").arg(records), 1);
-    priceRec_.reserve(static_cast<size_t>(records));
+    if (!reader.LastRecordEnded()) {
+        // The answer ended inside its last record: the server closed early, and the record may
+        // still read as a valid but wrong bar.
+        LogHistory(QStringLiteral("History cut off inside its last record"), 1);
+        ReadFailed();
+        return true;
+    }
+    // Intraday and daily rows are bars already: only the newest wanted are read. Weekly and
+    // monthly bars are joined from all the daily rows sent for them.
+    const bool calendar = intervalKind_ == kIntervalWeekly || intervalKind_ == kIntervalMonthly;
+    const qsizetype wanted = qMax(barsWanted_, 1);
+    const qsizetype first = calendar ? 0 : qMax<qsizetype>(0, records - wanted);
+    priceRec_.reserve(static_cast<size_t>(records - first));
     LogHistory(QStringLiteral("PriceRec Size Allocated"), 3);
     // Intraday bars are moments in time; daily and longer bars (including those the service
     // sends for a 0-minute interval) are calendar dates of the South African market.
     const bool convert = intervalKind_ == kIntervalIntraday && intervalMinutes_ > 0;
-    bool more = reader.First();
-    while (more) {
+    for (bool more = reader.MoveTo(first); more; more = reader.Next()) {
         PriceBar bar;
         QString error;
         bool numberError = false;
@@ -195,13 +197,7 @@ bool TQVSecuritySNet::ReadHistoryFile() {
             if (numberError) {
                 LogHistory(QStringLiteral("StrToFloat Convert Error - ") + error, 1);
             }
-            priceRec_.clear();
-            reader.Close();
-            DeleteFile(historyFile_, QStringLiteral("History File Deleted"),
-                       QStringLiteral("History File NOT Deleted"));
-            LogHistory(QStringLiteral("Data History Read Exception!"), 1);
-            Platform::Boxes().Show(MessageKind::Error,
-                                   QStringLiteral("Problem reading data history into memory!"));
+            ReadFailed();
             return true;
         }
         if (priceRec_.empty()) {
@@ -209,20 +205,13 @@ bool TQVSecuritySNet::ReadHistoryFile() {
             LogHistory(QStringLiteral("First Record OK"), 3);
         }
         priceRec_.push_back(bar);
-        more = reader.Next();
     }
     LogHistory(QStringLiteral("Other Records Read=%1").arg(priceRec_.size() - 1), 3);
     JoinCalendarBars(priceRec_, intervalKind_);
-    if (intervalKind_ == kIntervalWeekly || intervalKind_ == kIntervalMonthly) {
-        const size_t wanted = static_cast<size_t>(qMax(barsWanted_, 1));
-        if (priceRec_.size() > wanted) {
-            priceRec_.erase(priceRec_.begin(), priceRec_.end() - static_cast<qsizetype>(wanted));
-        }
+    if (calendar && static_cast<qsizetype>(priceRec_.size()) > wanted) {
+        priceRec_.erase(priceRec_.begin(), priceRec_.end() - wanted);
     }
     LogHistory(QStringLiteral("NumRecs=%1").arg(priceRec_.size()), 1);
-    reader.Close();
-    DeleteFile(historyFile_, QStringLiteral("History File Deleted"),
-               QStringLiteral("History File NOT Deleted"));
     historyOK_ = !priceRec_.empty();
     return true;
 }
@@ -237,7 +226,6 @@ void TQVSecuritySNet::DownloadHistory() {
     const QString cacheFolder = services_.feed.dataPath + QStringLiteral("/SNCache");
     // The cache folder is made on first use; a folder that cannot be made fails the download.
     QDir().mkpath(cacheFolder);
-    historyFile_ = cacheFolder + QStringLiteral("/%1.csv").arg(handle_);
     const QString downloadFile = cacheFolder + QStringLiteral("/dnl-%1.csv").arg(handle_);
     LogHistory(QStringLiteral("Temp Dnl=") + downloadFile, 3);
 
@@ -246,11 +234,9 @@ void TQVSecuritySNet::DownloadHistory() {
                    QStringLiteral("Dnl File NOT Deleted"));
         return;
     }
-    if (!SaveHistoryFile(downloadFile) || !QFile::exists(historyFile_)) {
-        LogHistory(QStringLiteral("HistOK=No"), 1);
-        return;
-    }
-    if (!ReadHistoryFile()) {
+    LogHistory(QStringLiteral("Received OK"), 1);
+    // The body is read into memory once and parsed where it lies.
+    if (!ReadHistory(LoadDownload(downloadFile))) {
         return;
     }
     LogHistory(QStringLiteral("DataCount=%1").arg(priceRec_.size()), 1);

@@ -64,9 +64,12 @@ class TQVSecuritySNet : public QObject {
     QString HistoryQuery() const;
 
     GetResult Download(const QString& downloadFile);
-    bool SaveHistoryFile(const QString& downloadFile);
-    // Reads the history file into the bars; false when it has no records to read.
-    bool ReadHistoryFile();
+    // The downloaded body, read once; the download file is deleted.
+    QByteArray LoadDownload(const QString& downloadFile);
+    // Reads the body's records into the bars; false when it has none to read.
+    bool ReadHistory(const QByteArray& body);
+    // A record that does not read, or a body cut off: no bars, and the user is told.
+    void ReadFailed();
     void DeleteFile(const QString& fileName, const QString& deletedText,
                     const QString& notDeletedText);
     int BarsToRequest() const;
@@ -83,6 +86,5 @@ class TQVSecuritySNet : public QObject {
     int barsWanted_ = 0;
     bool historyOK_ = false;
     bool liveEnabled_ = false;
-    QString historyFile_;
     std::vector<PriceBar> priceRec_;
 };

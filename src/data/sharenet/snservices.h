@@ -18,7 +18,8 @@ struct TQVSharenetServices {
     quint16 feedPort = 8085;
     QString user;
     QString password;
-    // Called from the feed's keep-alive timer when its connection is lost. The reconnect replaces
-    // the feed by a new one, so it must run later, from the event loop.
+    // Called by the feed, from inside its own handlers, when its connection is lost (closed by
+    // the server, a socket error, no ping in time, a log-in without a session). The reconnect
+    // replaces the feed by a new one, so it must run later, from the event loop.
     std::function<void()> reconnect;
 };

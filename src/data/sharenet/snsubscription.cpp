@@ -20,7 +20,11 @@ void TQVSNetRTFeed::SetSymbol(const QString& symbol) {
         subscribed_ = false;
     }
     symbol_ = symbol;
-    if (feed_ && !market_.isEmpty() && !symbol_.isEmpty()) {
+    Subscribe();
+}
+
+void TQVSNetRTFeed::Subscribe() {
+    if (!subscribed_ && feed_ && !market_.isEmpty() && !symbol_.isEmpty()) {
         subscribed_ = feed_->SendSubscribe(market_, symbol_);
     }
 }

@@ -32,6 +32,10 @@ class TQVSNetRTFeed {
     void SetMarket(const QString& market) { market_ = market; }
     // A changed symbol unsubscribes the old one (when subscribed) and subscribes the new one.
     void SetSymbol(const QString& symbol);
+    // Subscribes once market and symbol are known, unless that has been done; a subscription
+    // made before the log-in was accepted is made when it is.
+    void Subscribe();
+    bool Subscribed() const { return subscribed_; }
 
     // The security records, shared so that a download in progress keeps its record alive
     // while the record is removed from here.

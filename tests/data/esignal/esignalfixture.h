@@ -37,6 +37,7 @@ class ESignalTest : public EngineTest {
         options.historyDelayMs = 150;
         options.liveIntervalMs = 0;
         options.marketTime = [this] { return marketTime_; };
+        options.recordCalls = true;
         return options;
     }
 

@@ -71,6 +71,14 @@ TEST_F(LookupTest, ASlowServerIsAbandonedAfterTheTimeout) {
     EXPECT_EQ(Logged(QStringLiteral("SNIP")), QStringList({"Connection failed!", kFallback}));
 }
 
+TEST_F(LookupTest, AnOverlongAnswerIsNotReadAndFallsBack) {
+    qvsim::SimOptions options = Options();
+    options.faults.oversize = true;
+    Start(options, kFallback);
+    EXPECT_EQ(Engine().LookupFeedAddress(), kFallback);
+    EXPECT_EQ(Logged(QStringLiteral("SNIP")), QStringList({"Connection failed!", kFallback}));
+}
+
 TEST_F(LookupTest, NoServerFallsBack) {
     Start(Options(), kFallback);
     TQVFeedAddressLookup lookup({}, Engine().FeedServices(qvdsSNFeed).log);

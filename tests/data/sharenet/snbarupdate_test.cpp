@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "barvalues.h"
 #include "data/barmodel.h"
 #include "data/sharenet/snbarupdate.h"
@@ -238,5 +240,53 @@ TEST(ApplyUpdate, AHeartbeatYearsLaterAddsOneBar) {
     EXPECT_TRUE(ApplyUpdateToBars(bars, u'D', 0, Heartbeat("23012045", "101010")));
     EXPECT_EQ(bars.size(), 3u);
 }
+
+// Heartbeats carry the user's local time, but daily, weekly and monthly bars are dates of the
+// South African calendar: a heartbeat adds the next such bar only once South Africa has reached
+// it, wherever the user is. Each case is a newest bar and a heartbeat in the user's local time.
+struct CalendarHeartbeatCase {
+    const char* zone;
+    QChar kind;
+    QDate newest;
+    const char* date;  // the heartbeat's local date and time
+    const char* time;
+    std::optional<QDate> added;  // the bar it adds, if any
+};
+
+const CalendarHeartbeatCase kCalendarHeartbeatCases[] = {
+    // Sydney is nine hours ahead of South Africa in January: 08:30 on 1 February there is
+    // 23:30 on 31 January in South Africa.
+    {"Australia/Sydney", u'D', QDate(2012, 1, 31), "01022012", "083000", std::nullopt},
+    {"Australia/Sydney", u'D', QDate(2012, 1, 31), "01022012", "090010", QDate(2012, 2, 1)},
+    {"Australia/Sydney", u'M', QDate(2012, 1, 1), "01022012", "083000", std::nullopt},
+    {"Australia/Sydney", u'M', QDate(2012, 1, 1), "01022012", "090010", QDate(2012, 2, 1)},
+    {"Australia/Sydney", u'W', QDate(2012, 1, 23), "30012012", "083000", std::nullopt},
+    {"Australia/Sydney", u'W', QDate(2012, 1, 23), "30012012", "090010", QDate(2012, 1, 30)},
+    // New York is seven hours behind: 17:30 on 31 January there is 00:30 on 1 February in
+    // South Africa.
+    {"America/New_York", u'D', QDate(2012, 1, 31), "31012012", "165930", std::nullopt},
+    {"America/New_York", u'D', QDate(2012, 1, 31), "31012012", "173000", QDate(2012, 2, 1)},
+    {"America/New_York", u'M', QDate(2012, 12, 1), "31122012", "173000", QDate(2013, 1, 1)},
+};
+
+class CalendarHeartbeatTest : public ::testing::TestWithParam<CalendarHeartbeatCase> {};
+
+TEST_P(CalendarHeartbeatTest, FollowsTheSouthAfricanCalendar) {
+    const CalendarHeartbeatCase& c = GetParam();
+    const ScopedTimeZone zone(c.zone);
+    const PriceBar newest =
+        MakeBar(At(c.newest.year(), c.newest.month(), c.newest.day()), 1, 2, 1, 2, 5);
+    std::vector<PriceBar> bars = {newest};
+    EXPECT_EQ(ApplyUpdateToBars(bars, c.kind, 0, Heartbeat(c.date, c.time)), c.added.has_value());
+    ASSERT_EQ(bars.size(), c.added ? 2u : 1u);
+    if (c.added) {
+        EXPECT_EQ(
+            BarValues(bars.back()),
+            (BarValues{At(c.added->year(), c.added->month(), c.added->day()), 2, 2, 2, 2, 0}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalendarHeartbeatTest,
+                         ::testing::ValuesIn(kCalendarHeartbeatCases));
 
 }  // namespace

@@ -179,6 +179,69 @@ TEST_F(DownloadTest, TruncatedAnswerFailsTheRequestAndLeavesNoRecords) {
     EXPECT_EQ(sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("ALX"), qviMin5, 10), 2);
 }
 
+TEST_F(DownloadTest, HistoryCutOffWithoutALengthIsRejectedWhole) {
+    // Without a length the end of the answer is where the server closed, and the transfer
+    // counts as complete: only the last record, cut in the middle, tells.
+    qvsim::SimOptions options = Options();
+    options.faults.cutCsv = true;
+    Start(options);
+    TQVInterfaceSNet& sn = Connect();
+    const int handle = sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("ALX"), qviMin5, 40);
+    EXPECT_EQ(handle, 1);
+    EXPECT_FALSE(sn.IsHistoryReady(handle));
+    EXPECT_EQ(sn.GetNumBars(handle), 0);
+    EXPECT_EQ(boxes_.Texts(), QStringList({"Problem reading data history into memory!"}));
+    const QStringList logged = Logged(QStringLiteral("SNHistory"));
+    EXPECT_TRUE(logged.contains(QStringLiteral("History cut off inside its last record")));
+    EXPECT_EQ(logged.mid(logged.size() - 2), QStringList({"DataCount=0", "History NOT Active"}));
+    EXPECT_TRUE(
+        QDir(Engine().DataPath() + QStringLiteral("/SNCache")).entryList(QDir::Files).isEmpty());
+    Wait(100);
+    EXPECT_TRUE(Received(QStringLiteral("SGP")).isEmpty());
+}
+
+TEST_F(DownloadTest, AnAnswerFarLargerThanTheBarsWantedIsRefused) {
+    qvsim::SimOptions options = Options();
+    options.faults.oversize = true;
+    Start(options);
+    TQVInterfaceSNet& sn = Connect();
+    const int handle = sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("ALX"), qviMin5, 10);
+    EXPECT_EQ(handle, 1);
+    EXPECT_FALSE(sn.IsHistoryReady(handle));
+    EXPECT_EQ(sn.GetNumBars(handle), 0);
+    // 64 KiB and 256 bytes for each of the ten bars.
+    EXPECT_EQ(boxes_.Texts(),
+              QStringList({"Sharenet History Request Failed! : 0 Answer larger than 68096 bytes"}));
+    EXPECT_TRUE(
+        QDir(Engine().DataPath() + QStringLiteral("/SNCache")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DownloadTest, IntradayAndDailyRowsAreTrimmedToTheBarsWanted) {
+    qvsim::SimOptions options = Options();
+    options.faults.extraBars = 25;
+    Start(options);
+    TQVInterfaceSNet& sn = Connect();
+    const market::Instrument& alx = *Sim().Model().Find("JSE", "ALX");
+    const qint64 end = market::SastMinuteFromCivil(2012, 1, 23, 10, 30);
+    const struct {
+        TQVInterval interval;
+        market::BarKind kind;
+        int minutes;
+    } cases[] = {{qviMin15, market::BarKind::Minutes, 15}, {qviDaily, market::BarKind::Daily, 0}};
+    for (const auto& c : cases) {
+        const int handle =
+            sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("ALX"), c.interval, 30);
+        ASSERT_EQ(sn.GetNumBars(handle), 30);
+        EXPECT_TRUE(
+            Logged(QStringLiteral("SNHistory")).contains(QStringLiteral("History Records=55")));
+        const std::vector<market::Bar> model =
+            Sim().Model().History(alx, c.kind, c.minutes, 30, end);
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_EQ(Values(sn, handle, i - 29), Values(model[static_cast<size_t>(i)])) << i;
+        }
+    }
+}
+
 TEST_F(DownloadTest, NonNumericHistoryIsRejectedWhole) {
     qvsim::SimOptions options = Options();
     options.faults.badCsv = true;

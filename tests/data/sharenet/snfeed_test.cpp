@@ -2,6 +2,7 @@
 // what the service may send that is not quite right.
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QTime>
 
 #include "app/usersettings.h"
@@ -96,6 +97,41 @@ TEST_F(FeedTest, PingsAreAnsweredWhileAServerMessageIsOnScreen) {
     EXPECT_TRUE(interface_->Feed()->IsConnected());
 }
 
+TEST_F(FeedTest, ABurstOfMessagesIsShownOneBoxAtATime) {
+    Start();
+    Connect();
+    int open = 0;
+    int mostOpen = 0;
+    boxes_.onShow = [&](const RecordingMessageBoxes::Shown&) {
+        ++open;
+        mostOpen = std::max(mostOpen, open);
+        if (boxes_.Boxes().size() == 1) {
+            // More messages arrive while the user reads the first.
+            for (const char* text : {"two", "three", "four"}) {
+                Sim().Feed().SendToAll(QByteArray("MSG,") + text);
+            }
+        }
+        Wait(200);
+        --open;
+    };
+    Sim().Feed().SendToAll("MSG,one");
+    ASSERT_TRUE(WaitFor([this] { return boxes_.Boxes().size() == 4; }));
+    Wait(100);
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(boxes_.Texts(), QStringList({"Sharenet Message: one", "Sharenet Message: two",
+                                           "Sharenet Message: three", "Sharenet Message: four"}));
+}
+
+TEST_F(FeedTest, AnOverlongMessageIsCutForItsBox) {
+    Start();
+    Connect();
+    Sim().Feed().SendToAll("MSG," + QByteArray(5000, 'm'));
+    ASSERT_TRUE(WaitFor([this] { return !boxes_.Boxes().empty(); }));
+    EXPECT_EQ(boxes_.Texts().front(), QStringLiteral("Sharenet Message: ") +
+                                          QString(TQVSNetFeed::kLongestMessage, u'm') +
+                                          QStringLiteral(" [...]"));
+}
+
 TEST_F(FeedTest, SubscribesOncePerSymbolAndUnsubscribesWithTheLastHandle) {
     Start();
     TQVInterfaceSNet& sn = Connect();
@@ -125,6 +161,13 @@ TEST_F(FeedTest, SubscribesOncePerSymbolAndUnsubscribesWithTheLastHandle) {
 }
 
 TEST_F(FeedTest, LivePricesBuildBarsAtIntervalBoundaries) {
+    // The prices are stamped between 10:00 and 10:50, so they are today's when South African
+    // clocks show 10:30.
+    ShiftedWallClock clock;
+    const QDate saToday = SouthAfricanToday();
+    clock.SetNowUtc(QDateTime(saToday, QTime(10, 30), Qt::OffsetFromUTC, 7200));
+    Platform::Install(&clock);
+    const auto restore = qScopeGuard([] { Platform::Install(static_cast<TickClock*>(nullptr)); });
     qvsim::SimOptions options = Options();
     options.historyEndMinute = TodayAt(9, 0);
     Start(options);
@@ -136,7 +179,7 @@ TEST_F(FeedTest, LivePricesBuildBarsAtIntervalBoundaries) {
     sn.AttachDataSource(handle, &listener);
     const int loaded = sn.GetNumBars(handle);
     ASSERT_GT(loaded, 0);
-    const QDate today = QDateTime::currentDateTimeUtc().addSecs(7200).date();
+    const QDate today = saToday;
     const auto send = [this](const char* price, const char* volume, const char* time) {
         Sim().Feed().SendToAll(PriceLine("FOREX", "EURUSD.X", price, volume, time));
     };
@@ -246,7 +289,7 @@ TEST_F(FeedTest, LongMalformedAndMisdatedLinesDoNoHarm) {
     for (const QByteArray& line :
          {QByteArray(), QByteArray(",,,,"), QByteArray("RGP"), QByteArray("RGP,,,,,,,,,,,,,"),
           QByteArray("RGP,FOREX,USDJPY.X,abc,1,1,xyz,1,1,0,0,1,") + now.toLatin1(),
-          QByteArray("\x01\x02\x7f binary", 11), QByteArray("LOA"),
+          QByteArray("\x01\x02\x7f binary", 11),
           PriceLine("FOREX", "USDJPY.X", "151.000", "1", QStringLiteral("2012/01/23")),
           PriceLine("FOREX", "USDJPY.X", "152.000", "1", now, QByteArray(70000, 'P'))}) {
         Sim().Feed().SendToAll(line);
@@ -255,6 +298,26 @@ TEST_F(FeedTest, LongMalformedAndMisdatedLinesDoNoHarm) {
     ASSERT_TRUE(WaitFor([&] { return close() == 150.456; }));
     EXPECT_EQ(listener.changed.size(), 2u);
     EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_EQ(Logged(QStringLiteral("SNFeed")).filter(QStringLiteral("discarded")).size(), 1);
+    EXPECT_TRUE(sn.IsEntitled());
+}
+
+TEST_F(FeedTest, ALineOfAMegabyteIsDroppedWithOneLogEntry) {
+    qvsim::SimOptions options = Options();
+    options.historyEndMinute = TodayAt(0, 0);
+    Start(options);
+    TQVInterfaceSNet& sn = Connect();
+    const int handle =
+        sn.RequestHistory(QStringLiteral("FOREX"), QStringLiteral("USDJPY"), qviMin15, 20);
+    Wait(1200);
+    // Far more than the socket holds at a time: it arrives in many reads.
+    Sim().Feed().SendToAll("RGP," + QByteArray(1024 * 1024, 'Z'));
+    Sim().Feed().SendToAll(PriceLine("FOREX", "USDJPY.X", "150.789", "1", SaTimeIn()));
+    ASSERT_TRUE(WaitFor([&] {
+        PriceBar bar;
+        sn.GetBar(handle, 0, bar);
+        return static_cast<double>(bar.Close) == 150.789;
+    }));
     EXPECT_EQ(Logged(QStringLiteral("SNFeed")).filter(QStringLiteral("discarded")).size(), 1);
     EXPECT_TRUE(sn.IsEntitled());
 }
@@ -278,7 +341,7 @@ TEST_F(FeedTest, SimulatorFaultStreamsLeaveTheFeedWorking) {
     EXPECT_EQ(Received(QStringLiteral("SGP")), QStringList({"SGP,SIM0001,JSE,XAUUSD.X"}));
 }
 
-TEST_F(FeedTest, ReconnectStartsAFreshFeedWithHandlesFromOne) {
+TEST_F(FeedTest, ReconnectStartsAFreshFeedWhoseHandlesCarryOn) {
     Start();
     TQVInterfaceSNet& sn = Connect();
     EXPECT_EQ(sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("KRT"), qviDaily, 10), 1);
@@ -296,7 +359,14 @@ TEST_F(FeedTest, ReconnectStartsAFreshFeedWithHandlesFromOne) {
     EXPECT_EQ(Received(QStringLiteral("LOF")), QStringList({"LOF,SIM0001"}));
     EXPECT_EQ(sn.GetNumBars(old), 0);
     EXPECT_FALSE(sn.IsHistoryReady(old));
-    EXPECT_EQ(sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("KRT"), qviDaily, 10), 1);
+    // A chart that reloads releases its old handle: that must never be a handle of the new
+    // feed, so the new feed's handles follow the old ones.
+    const int renewed =
+        sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("KRT"), qviDaily, 10);
+    EXPECT_EQ(renewed, 3);
+    sn.ReleaseFeed(1);
+    sn.ReleaseFeed(old);
+    EXPECT_EQ(sn.GetNumBars(renewed), 10);
     EXPECT_EQ(sn.Feed()->SessionID(), QStringLiteral("SIM0002"));
 }
 
@@ -324,36 +394,62 @@ TEST_F(FeedTest, KeepAliveTimeoutMarksTheFeedFailedAndTheEngineReconnects) {
     ASSERT_TRUE(WaitFor([&sn] { return sn.IsEntitled(); }));
     EXPECT_EQ(sn.Feed()->SessionID(), QStringLiteral("SIM0002"));
     EXPECT_EQ(sn.GetNumBars(2), 0);
-    EXPECT_EQ(sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("VLD"), qviDaily, 5), 1);
-    EXPECT_EQ(sn.GetNumBars(1), 5);
+    EXPECT_EQ(sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("VLD"), qviDaily, 5), 3);
+    EXPECT_EQ(sn.GetNumBars(3), 5);
     // The silent session was taken for lost: its socket is closed without a log-off.
     EXPECT_TRUE(WaitFor([this] { return Sim().Feed().SessionCount() == 1; }));
     EXPECT_TRUE(Received(QStringLiteral("LOF")).isEmpty());
 }
 
-TEST_F(FeedTest, ASessionClosedByTheServerIsNotReconnected) {
-    TQVSNetFeed::SetKeepAliveInterval(400);
-    qvsim::SimOptions options = Options();
-    options.faults.dropAfterMs = 100;
-    Start(options);
-    TQVInterfaceSNet& sn = Connect();
+TEST_F(FeedTest, ASessionClosedByTheServerRecovers) {
+    Start();
+    Engine().SetSNActive(true);
+    interface_ = qobject_cast<TQVInterfaceSNet*>(Engine().SNInterface());
+    ASSERT_TRUE(interface_ && interface_->IsEntitled());
+    TQVInterfaceSNet& sn = *interface_;
+    ASSERT_EQ(sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("KRT"), qviDaily, 5), 1);
+    frame_.states[qvdsSNFeed].clear();
+
+    Sim().Feed().DropAll();
     ASSERT_TRUE(WaitFor([this] {
         return Logged(QStringLiteral("SNFeed Event"))
-            .contains(QStringLiteral("Connection Timeout"));
+            .contains(QStringLiteral("SessionClosed (ErrCode=0)"));
     }));
-    TQVSNetFeed::SetKeepAliveInterval(60000);
-    EXPECT_TRUE(Logged(QStringLiteral("SNFeed Event"))
-                    .contains(QStringLiteral("SessionClosed (ErrCode=0)")));
-    EXPECT_FALSE(sn.Feed()->IsConnected());
-    Wait(200);
-    EXPECT_TRUE(Logged(QStringLiteral("SN Reconnect")).isEmpty());
-    EXPECT_EQ(std::find(frame_.states[qvdsSNFeed].begin(), frame_.states[qvdsSNFeed].end(),
-                        FeedState::Failed),
+    // The light says so at once, before anything is tried.
+    EXPECT_EQ(frame_.states[qvdsSNFeed], std::vector{FeedState::Failed});
+    EXPECT_TRUE(Logged(QStringLiteral("Sharenet Data Feed Reconnect")).isEmpty());
+
+    ASSERT_TRUE(WaitFor([this] { return !frame_.reloaded.empty(); }, 10000));
+    EXPECT_EQ(frame_.reloaded, std::vector{qvdsSNFeed});
+    EXPECT_TRUE(sn.IsEntitled());
+    EXPECT_EQ(sn.Feed()->SessionID(), QStringLiteral("SIM0002"));
+    EXPECT_EQ(Logged(QStringLiteral("Sharenet Data Feed Reconnect")),
+              QStringList({"Attempt 1 after 1 s"}));
+    EXPECT_EQ(Logged(QStringLiteral("Sharenet Data Feed Entitled")), QStringList({"Yes", "Yes"}));
+    EXPECT_NE(std::find(frame_.states[qvdsSNFeed].begin() + 1, frame_.states[qvdsSNFeed].end(),
+                        FeedState::Ready),
               frame_.states[qvdsSNFeed].end());
-    // Requests still get their history; without a connection nothing is subscribed.
-    EXPECT_EQ(sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("KRT"), qviDaily, 5), 1);
-    EXPECT_EQ(sn.GetNumBars(1), 5);
-    EXPECT_TRUE(Received(QStringLiteral("SGP")).isEmpty());
+    // A chart that requests now is subscribed on the new session.
+    EXPECT_EQ(sn.RequestHistory(QStringLiteral("JSE"), QStringLiteral("VLD"), qviDaily, 5), 2);
+    EXPECT_TRUE(WaitFor(
+        [this] { return Received(QStringLiteral("SGP")).contains("SGP,SIM0002,JSE,VLD"); }));
+}
+
+TEST_F(FeedTest, ALogInWithoutASessionFailsAndIsRetried) {
+    Start();
+    Engine().SetSNActive(true);
+    interface_ = qobject_cast<TQVInterfaceSNet*>(Engine().SNInterface());
+    ASSERT_TRUE(interface_ && interface_->IsEntitled());
+    TQVInterfaceSNet& sn = *interface_;
+
+    Sim().Feed().SendToAll("LOA");
+    ASSERT_TRUE(WaitFor([this] { return !frame_.reloaded.empty(); }, 10000));
+    EXPECT_TRUE(Logged(QStringLiteral("SNFeed Message"))
+                    .contains(QStringLiteral("LOA without a session: log-in failed")));
+    EXPECT_TRUE(sn.IsEntitled());
+    EXPECT_EQ(sn.Feed()->SessionID(), QStringLiteral("SIM0002"));
+    EXPECT_EQ(Logged(QStringLiteral("Sharenet Data Feed Reconnect")),
+              QStringList({"Attempt 1 after 1 s"}));
 }
 
 TEST_F(FeedTest, ThrottleOfTheSettingsDropsPricesThatComeTooSoon) {

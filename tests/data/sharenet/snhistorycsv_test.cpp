@@ -43,6 +43,36 @@ TEST(HistoryCsv, NoRecordsAfterTheColumnNames) {
     }
 }
 
+TEST(HistoryCsv, SkipsThePreambleAndMovesToAPosition) {
+    TQVHistoryCsv reader;
+    reader.OpenText("preamble one\r\npreamble,two\r\nA,B\r\n1,2\r\n3,4\r\n5,6\r\n", 2);
+    ASSERT_EQ(reader.RecordCount(), 3);
+    ASSERT_TRUE(reader.MoveTo(1));
+    EXPECT_EQ(reader.Record(), QStringList({"A=3", "B=4"}));
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Value(QLatin1String("B")), QStringLiteral("6"));
+    EXPECT_FALSE(reader.MoveTo(3));
+    EXPECT_FALSE(reader.MoveTo(-1));
+}
+
+TEST(HistoryCsv, TellsWhetherTheLastRecordEnded) {
+    struct Case {
+        const char* text;
+        bool ended;
+    } const cases[] = {
+        {"A,B\r\n1,2\r\n3,4\r\n", true},
+        {"A,B\r\n1,2\r\n3,4\r\n\r\n  ", true},  // blank lines are no records
+        {"A,B\r\n1,2\r\n3,4", false},
+        {"A,B\r\n1,2\r\n3,4\r", false},
+        {"A,B\r\n1,2\r\n3,", false},
+    };
+    for (const Case& c : cases) {
+        TQVHistoryCsv reader;
+        reader.OpenText(c.text);
+        EXPECT_EQ(reader.LastRecordEnded(), c.ended) << c.text;
+    }
+}
+
 struct RecordCase {
     const char* line;
     bool ok;

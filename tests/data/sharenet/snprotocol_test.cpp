@@ -64,7 +64,8 @@ TEST_P(FeedSymbolTest, AddsTheServiceSuffixWhereItBelongs) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FeedSymbolTest, ::testing::ValuesIn(kFeedSymbolCases));
 
-const QDate kToday(2012, 1, 23);
+// Noon of 23 January 2012 in South Africa.
+const QDateTime kToday(QDate(2012, 1, 23), QTime(12, 0));
 
 TEST(PriceMessage, BuildsTheRecordFromTheMessageFields) {
     const auto message = PriceMessageFromLine(
@@ -106,6 +107,52 @@ TEST(PriceMessage, OnlyTheFirstSuffixIsRemoved) {
         QStringLiteral("RGP,SPOT,XAU.XUSD.X,1,b,o,1,t,p,1,1,c,10:00:00"), kToday);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->symbol, QStringLiteral("XAUUSD.X"));
+}
+
+// A price's date is the South African date that puts its time of day nearest to the South
+// African clock, around midnight and month and year ends.
+struct StampCase {
+    const char* stamp;
+    QDateTime saNow;
+    const char* date;
+};
+
+const StampCase kStampCases[] = {
+    {"10:14:59", {QDate(2012, 1, 23), QTime(10, 15, 3)}, "23012012"},
+    {"23:59:59", {QDate(2012, 2, 1), QTime(0, 0, 1)}, "31012012"},
+    {"23:59:58", {QDate(2013, 1, 1), QTime(0, 0, 4)}, "31122012"},
+    {"00:00:02", {QDate(2012, 1, 31), QTime(23, 59, 58)}, "01022012"},
+    {"00:00:00", {QDate(2012, 1, 31), QTime(23, 59, 59)}, "01022012"},
+    {"23:30:00", {QDate(2012, 3, 1), QTime(0, 10)}, "29022012"},
+    {"00:30:00", {QDate(2012, 1, 23), QTime(23, 45)}, "24012012"},
+    // A stamp up to an hour ahead of the clock is today's; more belongs to yesterday.
+    {"13:00:00", {QDate(2012, 1, 23), QTime(12, 0)}, "23012012"},
+    {"13:00:01", {QDate(2012, 1, 23), QTime(12, 0)}, "22012012"},
+    // A stamp less than 23 hours behind the clock is today's; from then on it is tomorrow's,
+    // an hour or less ahead.
+    {"01:00:00", {QDate(2012, 1, 23), QTime(23, 59, 59)}, "23012012"},
+    {"00:59:59", {QDate(2012, 1, 23), QTime(23, 59, 59)}, "24012012"},
+};
+
+class PriceStampDateTest : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(PriceStampDateTest, IsTheDateNearestToTheSouthAfricanClock) {
+    const StampCase& c = GetParam();
+    const auto message = PriceMessageFromLine(
+        QStringLiteral("RGP,FOREX,EURUSD,1.3,b,o,1,t,p,0,0,c,") + QLatin1String(c.stamp), c.saNow);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(RecordValue(message->record, QLatin1String("H3:DATE")), QLatin1String(c.date))
+        << c.stamp << " at " << c.saNow.toString(Qt::ISODate).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PriceStampDateTest, ::testing::ValuesIn(kStampCases));
+
+TEST(PriceMessage, ATimeThatDoesNotConvertKeepsTodaysDate) {
+    const auto message =
+        PriceMessageFromLine(QStringLiteral("RGP,JSE,ALX,18500,b,o,10,t,p,0,0,c,25:61:00"), kToday);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(RecordValue(message->record, QLatin1String("H3:DATE")), QStringLiteral("23012012"));
+    EXPECT_EQ(RecordValue(message->record, QLatin1String("TIME")), QStringLiteral("256100"));
 }
 
 TEST(HeartbeatRecord, CarriesTheLocalDateAndTime) {

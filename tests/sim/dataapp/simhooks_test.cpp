@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@ class SimHooksTest : public ::testing::Test {
         options.liveIntervalMs = 0;
         options.marketSeed = seed;
         options.marketTime = [this] { return now_; };
+        options.recordCalls = true;
         auto hooks = std::make_unique<TQVSimHooks>(options, nullptr);
         hooks->RegisterApplication(kAppId);
         return hooks;
@@ -264,4 +267,56 @@ TEST(SimHooksRealClock, DeliversAndStreamsOnRealTime) {
     EXPECT_EQ(entitled.size(), 1);
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(changed[0][1].toInt(), handle);
+}
+
+namespace {
+
+// Counts the timer events of the whole program while it is installed.
+class TimerEventCounter : public QObject {
+  public:
+    TimerEventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TimerEventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Timer ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
+}  // namespace
+
+TEST(SimHooksRealClock, APendingRequestWaitsForItsTimeWithoutPolling) {
+    TQVSimHooksOptions options;
+    options.confirmEntitlement = false;
+    options.historyDelayMs = 300;
+    options.liveIntervalMs = 0;
+    TQVSimHooks hooks(options, nullptr);
+    hooks.RegisterApplication(kAppId);
+    QSignalSpy received(&hooks, &THooks::OnBarsReceived);
+    TimerEventCounter timers;
+    hooks.RequestHistory(QStringLiteral("EURUSD"), QStringLiteral("D"), 1, 10, -1, -1);
+    ASSERT_TRUE(PumpUntil([&] { return !received.isEmpty(); }, 10000));
+    // The wait's own pacing wakes it about every 50 ms; a stand-in that polled would add a
+    // timer event on every pass of the event loop.
+    EXPECT_LT(timers.count, 60);
+}
+
+TEST(SimHooksCallRecord, IsKeptOnlyWhenAskedFor) {
+    TQVSimHooksOptions options;
+    options.confirmEntitlement = false;
+    options.liveIntervalMs = 0;
+    TQVSimHooks quiet(options, nullptr);
+    quiet.RegisterApplication(kAppId);
+    for (int i = 0; i < 1000; ++i) {
+        quiet.GetBarCount(i);
+    }
+    EXPECT_TRUE(quiet.Calls().isEmpty());
+
+    options.recordCalls = true;
+    TQVSimHooks recording(options, nullptr);
+    recording.RegisterApplication(kAppId);
+    recording.GetBarCount(7);
+    EXPECT_EQ(recording.Calls(),
+              QStringList({QStringLiteral("RegisterApplication(") + kAppId + QLatin1Char(')'),
+                           QStringLiteral("GetBarCount(7)")}));
 }
