@@ -27,39 +27,11 @@
 #include "base/platform/platform.h"
 #include "data/sharenet/interfacesnet.h"
 #include "marketmodel.h"
+#include "soaksupport.h"
 
 namespace {
 
-class SilentBoxes : public MessageBoxes {
-  public:
-    MessageAnswer Show(MessageKind, const QString& text, MessageButtons) override {
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return MessageAnswer::Ok;
-    }
-};
-
-class CountingListener : public TQVBarListener {
-  public:
-    void BarsReceived(int) override {}
-    void BarsChanged(int) override { ++changed; }
-    QString Symbol() const override { return {}; }
-    qint64 changed = 0;
-};
-
-long ResidentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+)"))
-                                              .match(QString::fromLatin1(status.readAll()));
-    return match.captured(1).toLong();
-}
-
-int Option(const QStringList& arguments, const char* name, int fallback) {
-    const qsizetype at = arguments.indexOf(QLatin1String(name));
-    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : fallback;
-}
+using namespace soak;
 
 qint64 SastMinuteNow() {
     return market::SastMinuteFromUnixSeconds(QDateTime::currentSecsSinceEpoch());
