@@ -146,6 +146,28 @@ TEST_F(WorkspaceTest, ThreeChartsOneFromEachSourceComeBackAsTheyWere) {
     EXPECT_TRUE(platform_.boxes.Boxes().empty()) << Boxes().join('\n').toStdString();
 }
 
+TEST_F(WorkspaceTest, InTheStandardLayoutTheWindowsComeBackInTheirPlaces) {
+    defaults["Layout"] = QString::number(static_cast<int>(LayoutMode::Standard));
+    TfrmMain& main = CreateMain();
+    TfrmChart* daily = OpenPriceFileChart(main);
+    TfrmChart* weekly = main.OpenChart(qvdsSNText, QStringLiteral("ABC"), qviWeekly);
+    ASSERT_TRUE(PumpUntil([weekly] { return Shown({weekly}); }, 10000));
+    const QRect dailyPlace(10, 12, 420, 300);
+    const QRect weeklyPlace(300, 150, 500, 340);
+    daily->setGeometry(dailyPlace);
+    weekly->setGeometry(weeklyPlace);
+    main.ShowChart(daily);
+
+    TfrmMain& again = Restart();
+    const QList<TfrmChart*> charts = again.Charts();
+    ASSERT_EQ(charts.size(), 2);
+    EXPECT_EQ(charts[0]->Interval(), qviDaily);
+    EXPECT_EQ(charts[0]->geometry(), dailyPlace);
+    EXPECT_EQ(charts[1]->Interval(), qviWeekly);
+    EXPECT_EQ(charts[1]->geometry(), weeklyPlace);
+    EXPECT_EQ(again.ActiveChart(), charts[0]);
+}
+
 TEST_F(WorkspaceTest, AChartWhoseSourceIsOffOpensEmptyAndSaysWhy) {
     ASSERT_TRUE(sim_.Started()) << sim_.Error().toStdString();
     TfrmMain& main = CreateMain();
