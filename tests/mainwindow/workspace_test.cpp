@@ -192,6 +192,20 @@ TEST_F(WorkspaceTest, AChartWhoseSourceIsOffOpensEmptyAndSaysWhy) {
     EXPECT_GT(third.Charts()[0]->PriceSeries()->Count(), 0);
 }
 
+TEST_F(WorkspaceTest, AChartWhoseSymbolIsGoneOpensEmptyAndSaysWhy) {
+    WriteFileBytes(WorkspaceFile(),
+                   R"(<QVWorkspace ID="QVWorkspace-v1.0" Layout="2" ActiveChart="0">)"
+                   R"(<Chart Source="3" Symbol="GONE" Group="" Interval="0" Template=""/>)"
+                   R"(</QVWorkspace>)");
+    TfrmMain& main = CreateMain();
+    ASSERT_TRUE(PumpUntil([&main] { return !main.Workspace().Restoring(); }, 10000));
+    ASSERT_EQ(main.Charts().size(), 1);
+    EXPECT_EQ(main.Charts()[0]->StatusText(),
+              QStringLiteral("Not Restored: GONE is not listed by Sharenet DN Database"));
+    EXPECT_EQ(main.Charts()[0]->PriceSeries()->Count(), 0);
+    EXPECT_TRUE(platform_.boxes.Boxes().empty()) << Boxes().join('\n').toStdString();
+}
+
 TEST_F(WorkspaceTest, WithTheSwitchOffTheProgramStartsEmpty) {
     TfrmMain& main = CreateMain();
     QAction* button = main.Commands().btnRestoreCharts;
