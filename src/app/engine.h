@@ -36,7 +36,7 @@ class TQVEngine : public QWidget, public TQVMainEnvironment {
     // Identity and folders.
     const QString& Title() const override { return title_; }
     void SetTitle(const QString& suffix);
-    const QString& DataPath() const { return dataPath_; }
+    const QString& DataPath() const override { return dataPath_; }
     const QString& TemplatePath() const override { return templatePath_; }
     const TQVVendorConfig& Vendor() const { return vendor_; }
 

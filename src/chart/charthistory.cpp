@@ -182,6 +182,9 @@ void TfrmChart::ProcessPendingEvent() {
         resizePending_ = false;
         ApplyAutoZoom();
     }
+    if (self) {
+        TryRestoreView();
+    }
 }
 
 void TfrmChart::PrepareView(const QString& status) {

@@ -9,11 +9,13 @@
 
 #include <bitset>
 #include <memory>
+#include <optional>
 
 #include "chart/chartcommands.h"
 #include "chart/chartenvironment.h"
 #include "chart/charthost.h"
 #include "chart/chartpanes.h"
+#include "chart/chartstate.h"
 #include "chart/qvindicator.h"
 #include "chart/qvindics.h"
 #include "chart/qvtemplate.h"
@@ -164,6 +166,22 @@ class TfrmChart : public QMdiSubWindow {
     // The main window calls this each time the window becomes the active chart.
     void Activated();
 
+    // The workspace (chartworkspace.cpp): what the window is stored as when the program
+    // closes, and reopening it at the next start.
+    TQVChartState StoredState() const;
+    // Before a stored chart is given its source: its template, and the view to restore.
+    void PrepareRestore(const TQVChartState& state);
+    // Restores the prepared view once the history has been shown: now when it has, else when
+    // the window has acted on it.
+    void RestoreView();
+    // Whether the source lists the symbol; false while the source is off.
+    bool SymbolListed(const QString& symbol) const;
+    // Shows the window empty with the reason it cannot show state, which it is stored as until
+    // the user gives it another source or symbol.
+    void HoldState(const TQVChartState& state, const QString& reason);
+    // Waiting for a history, or holding one not yet acted on.
+    bool IsLoading() const;
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -262,4 +280,11 @@ class TfrmChart : public QMdiSubWindow {
     bool dragging_ = false;
     int dragStartPosition_ = 0;
     double dragPixelsPerBar_ = 0;
+
+    // The workspace: the view to restore (applied once armed and the history is shown), and
+    // the state held by a window that cannot show it.
+    void TryRestoreView();
+    std::optional<TQVChartState> restore_;
+    bool restoreArmed_ = false;
+    std::optional<TQVChartState> held_;
 };

@@ -24,6 +24,8 @@ class TQVMainEnvironment : public TQVChartEnvironment {
     // The main window registers itself, and unregisters with nullptr.
     virtual void SetMainFrame(TQVMainFrame* frame) = 0;
     virtual const QString& Title() const = 0;
+    // The folder of the user's settings and the program's own files.
+    virtual const QString& DataPath() const = 0;
 
     // Placement and layout.
     virtual int Top() const = 0;

@@ -11,6 +11,7 @@
 
 #include "base/platform/platform.h"
 #include "mainwindow/layoutgeometry.h"
+#include "mainwindow/workspace.h"
 #include "widgets/chartwindowlist.h"
 #include "widgets/feedindicator.h"
 #include "widgets/rangespinbox.h"
@@ -27,6 +28,7 @@ constexpr int kTabStripReserveOnResize = 555;
 }  // namespace
 
 TfrmMain::TfrmMain(TQVMainEnvironment& env) : env_(env) {
+    workspace_ = new TQVWorkspace(*this, env_);
     BuildWindow();
     // The engine reports feed states and status texts to this window during start-up.
     env_.SetMainFrame(this);
@@ -43,8 +45,9 @@ TfrmMain::TfrmMain(TQVMainEnvironment& env) : env_(env) {
 }
 
 TfrmMain::~TfrmMain() {
-    // Chart windows reach back into the frame while they are destroyed, so they go first.
-    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+    // Chart windows reach back into the frame while they are destroyed, so they go first: also
+    // those closed and not yet deleted by the event loop.
+    for (QMdiSubWindow* window : mdiArea_->findChildren<QMdiSubWindow*>()) {
         delete window;
     }
     env_.SetMainFrame(nullptr);
@@ -56,6 +59,7 @@ void TfrmMain::FinishStartup() {
     bars_.SetShown(QStringLiteral("Watchlists"), false);
     bars_.SetShown(QStringLiteral("SuperScan"), false);
     UpdateNewChartEnabled();
+    workspace_->Load();
 }
 
 void TfrmMain::StartdownTimerFired() {
@@ -102,6 +106,7 @@ void TfrmMain::ShowHandler() {
     cmd_.spinDataDisplay->ShowValue(env_.DataDisplay());
     cmd_.spinDataLoad->ShowValue(env_.DataLoad());
     cmd_.btnAutoZoom->setChecked(env_.AutoZoom());
+    cmd_.btnRestoreCharts->setChecked(workspace_->RestoreCharts());
 
     ShowFeedSwitches();
     for (const TQVFeedTraits& feed : env_.Feeds()) {
@@ -125,6 +130,8 @@ void TfrmMain::ShowHandler() {
     upgradePending_ = true;
     // The layout timer makes the one check for a later release.
     RequestLayout();
+    // The feeds are up: the charts of the last session reopen from the event loop.
+    workspace_->StartRestore();
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
@@ -139,6 +146,10 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // After an abandoned start-up there is no workspace to keep.
+    if (env_.SettingsLoaded()) {
+        workspace_->Store();
+    }
     const QList<QMdiSubWindow*> windows = charts_->Windows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
         const QPointer<QMdiSubWindow> window(*it);

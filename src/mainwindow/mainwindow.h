@@ -26,6 +26,8 @@ struct TQVFeedTraits;
 class TQVKeyTips;
 class TQVRangeSpinBox;
 class TQVRibbon;
+class TQVWorkspace;
+struct TQVChartState;
 
 // The last arrangement requested of the chart windows.
 enum class ArrangeMode { None, Cascade, TileHorizontal, TileVertical };
@@ -63,6 +65,7 @@ struct TQVMainCommands {
     TQVRangeSpinBox* spinDataLoad = nullptr;
     TQVRangeSpinBox* spinDataDisplay = nullptr;
     QAction* btnBlackStyle = nullptr;
+    QAction* btnRestoreCharts = nullptr;
     // Tools and Options: one log-in group for each feed that logs in, by data source.
     TQVLoginBoxes logins[kDataSourceCount];
     // Tools and Options: the "Data Folder..." command of each source that reads a folder.
@@ -92,8 +95,13 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
     TfrmChart* NewChart();
     TfrmChart* OpenChart(TQVDataSource source, const QString& symbol,
                          TQVInterval interval) override;
+    // Opens a chart stored in the workspace as it was; a chart whose source is not active, or
+    // does not list its symbol, opens empty and tells why.
+    TfrmChart* ReopenChart(const TQVChartState& state);
     // The chart windows in the order of the Charts list.
     QList<TfrmChart*> Charts() const;
+    // Shows the window (restored when minimised) and makes it the active chart.
+    void ShowChart(QMdiSubWindow* window);
     // The chart whose commands the ribbon offers, or nullptr.
     TfrmChart* ActiveChart() const override;
     void RequestLayout() override;
@@ -115,6 +123,7 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
     const TQVMainCommands& Commands() const { return cmd_; }
     const TQVWatchPanels& WatchPanels() const { return watchPanels_; }
     TQVKeyTips& KeyTips() const { return *keyTips_; }
+    TQVWorkspace& Workspace() const { return *workspace_; }
 
     void SetColorScheme(const QString& name);
     bool UpgradePending() const { return upgradePending_; }
@@ -157,7 +166,6 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
 
     // Chart windows (mainwindow_charts.cpp).
     void SyncActiveChart();
-    void ShowChart(QMdiSubWindow* window);
 
     // Options (mainwindow_options.cpp).
     void AutoZoomClicked();
@@ -192,6 +200,7 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
     TQVWatchPanels watchPanels_;
     TQVKeyTips* keyTips_ = nullptr;
     TQVMainCommands cmd_;
+    TQVWorkspace* workspace_ = nullptr;
 
     QTimer tmrLayout_;
     QTimer tmrStartdown_;

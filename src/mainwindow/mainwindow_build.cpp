@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/workspace.h"
 #include "widgets/chartwindowlist.h"
 #include "widgets/dockbar.h"
 #include "widgets/feedindicator.h"
@@ -195,6 +196,9 @@ void TfrmMain::BuildToolsTab() {
     cmd_.spinDataDisplay = new TQVRangeSpinBox(200, 2000, 100, nullptr);
     cmd_.spinDataDisplay->ShowValue(900);
     cmd_.btnBlackStyle = Hidden(Command(this, QStringLiteral("Black Style")));
+    cmd_.btnRestoreCharts =
+        Check(this, QStringLiteral("Restore charts at start-up"), {},
+              QStringLiteral("Reopen the charts that were open when Quovale was last closed"));
     options->addActions(
         {cmd_.subDataSources, cmd_.btnAutoZoom,
          RibbonItem::Editor(this, QStringLiteral("Load:"), cmd_.spinDataLoad,
@@ -203,7 +207,7 @@ void TfrmMain::BuildToolsTab() {
          RibbonItem::Editor(this, QStringLiteral("Display:"), cmd_.spinDataDisplay,
                             QStringLiteral("The number of visible data bars or points to display "
                                            "in a chart (Default 900)")),
-         cmd_.btnBlackStyle});
+         cmd_.btnRestoreCharts, cmd_.btnBlackStyle});
     bars_.Register(options);
 
     for (const TQVFeedTraits& feed : env_.Feeds()) {
@@ -301,6 +305,8 @@ void TfrmMain::ConnectCommands() {
     connect(cmd_.btnAbout, &QAction::triggered, this, &TfrmMain::About);
 
     connect(cmd_.btnAutoZoom, &QAction::triggered, this, &TfrmMain::AutoZoomClicked);
+    connect(cmd_.btnRestoreCharts, &QAction::triggered, this,
+            [this](bool checked) { workspace_->SetRestoreCharts(checked); });
     ConnectDataSpin(
         cmd_.spinDataLoad, [this](int value) { env_.SetDataLoad(value); },
         [this] { return env_.DataLoad(); });

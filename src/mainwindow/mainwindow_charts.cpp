@@ -6,11 +6,13 @@
 
 #include "chart/qvchart.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/workspace.h"
 #include "widgets/chartwindowlist.h"
 
 TfrmChart* TfrmMain::NewChart() {
     const QPointer<TfrmChart> chart(new TfrmChart(*this, env_));
     mdiArea_->addSubWindow(chart);
+    workspace_->Track(*chart);
     chart->show();
     if (!chart) {
         return nullptr;
@@ -45,6 +47,33 @@ TfrmChart* TfrmMain::OpenChart(TQVDataSource source, const QString& symbol, TQVI
     }
     if (chart) {
         chart->EnterSymbol(symbol);
+    }
+    return chart;
+}
+
+TfrmChart* TfrmMain::ReopenChart(const TQVChartState& state) {
+    const QPointer<TfrmChart> chart(NewChart());
+    if (chart) {
+        chart->SelectSource(state.source);
+    }
+    if (!chart) {
+        return nullptr;
+    }
+    if (!env_.Active(state.source)) {
+        chart->HoldState(
+            state,
+            QStringLiteral("Not Restored: %1 is not active").arg(DataSourceName(state.source)));
+        return chart;
+    }
+    if (!chart->SymbolListed(state.symbol)) {
+        chart->HoldState(state, QStringLiteral("Not Restored: %1 is not listed by %2")
+                                    .arg(state.symbol, DataSourceName(state.source)));
+        return chart;
+    }
+    chart->PrepareRestore(state);
+    chart->SelectInterval(state.interval);
+    if (chart) {
+        chart->EnterSymbol(state.symbol);
     }
     return chart;
 }
