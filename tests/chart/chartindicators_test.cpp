@@ -90,8 +90,15 @@ TEST_F(ChartIndicatorsTest, TheListShowsOverlaysBeforeBoxesAndSelectsWhatWasAdde
     EXPECT_FALSE(cmd.itemPeriodIndic->isVisible());
     EXPECT_EQ(main_->Ribbon().ActiveTabCaption(), QStringLiteral("Edit"));
 
+    // The exponential average is offered too; its period is edited in the shared editor.
+    cmd.btnIndicEMA->trigger();
+    EXPECT_EQ(cmd.cbIndics->currentIndex(), 2);
+    EXPECT_EQ(cmd.cbIndics->itemText(2), QStringLiteral("Exponential Moving Average (18)"));
+    EXPECT_TRUE(cmd.itemPeriodIndic->isVisible());
+    EXPECT_EQ(cmd.spinPeriodIndic->value(), 18);
+
     // Without overlays, a new moving average is entry 0.
-    for (int i = 0; i < 2; ++i) {
+    while (chart->Indics().Count() > 0) {
         Select(chart, 0);
         cmd.btnRemoveIndic->trigger();
     }
@@ -176,6 +183,15 @@ TEST_F(ChartIndicatorsTest, ChangingABoxThroughItsLabelsMenuSelectsItWithTheNewK
     EXPECT_FALSE(trendic.VertAxis()->GridVisible());
     EXPECT_TRUE(GroupShown("Cycles-Array"));
     EXPECT_FALSE(cmd.itemPeriodIndic->isVisible());
+
+    // CCI is offered in the menu too.
+    emit trendic.LabelClick(&trendic);
+    cmd.popupIndicators->close();
+    cmd.btnChangeCCI->trigger();
+    EXPECT_EQ(def->Function, qvitCCI);
+    EXPECT_DOUBLE_EQ(def->Constant(), 0.015);
+    EXPECT_EQ(trendic.Series()->Title(), QStringLiteral("CCI (20)"));
+    EXPECT_EQ(cmd.spinPeriodIndic->value(), 20);
 }
 
 TEST_F(ChartIndicatorsTest, OnlyTheSharedPeriodEditorAndTheCyclesListsWriteIntoTheDefinition) {
