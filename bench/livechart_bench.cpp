@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
@@ -47,8 +48,9 @@ constexpr int kLiveBarsPerSecond = 5;
 constexpr int kSoakSeconds = 30;
 constexpr double kFiveMinutes = 5.0 / (24 * 60);
 
-// A data service holding one synthetic 5-minute history in memory; every request is served at
-// once from it, and Tick changes its last bar (or opens a new one) and tells every listener.
+// A data service holding synthetic 5-minute histories in memory, a different one for every
+// request, served at once; Tick changes the last bar of each (or opens a new one) and tells its
+// listener.
 class MemoryFeed : public TQVInterfaceData {
   public:
     explicit MemoryFeed(QObject* owner)
@@ -56,31 +58,47 @@ class MemoryFeed : public TQVInterfaceData {
         entitled_ = true;
         SetIndexEntries(
             {{QStringLiteral("FX"), QStringLiteral("BENCH"), QStringLiteral("Bench Currency")}});
+    }
+
+    int RequestHistory(const QString&, const QString&, TQVInterval, int) override {
+        const int handle = nextHandle_++;
+        std::vector<PriceBar>& bars = histories_[handle];
         double price = 1.1;
+        const double wave = 30 + 5 * handle;
         for (int i = 0; i < kBarCount; ++i) {
             PriceBar bar;
             bar.DateTime = 45000 + i * kFiveMinutes;
             bar.Open = price;
-            price *= 1 + 0.0004 * (Noise() - 0.5) + 0.0002 * std::sin(i / 40.0);
+            price *= 1 + 0.0004 * (Noise() - 0.5) + 0.0002 * std::sin(i / wave);
             bar.Close = price;
-            const double open = bar.Open;
+            const double open = bar.Open;  // the bar is packed: no references into it
             bar.High = std::max(open, price) * 1.0002;
             bar.Low = std::min(open, price) * 0.9998;
             bar.Volume = 1000 + 4000 * Noise();
-            bars_.push_back(bar);
+            bars.push_back(bar);
         }
+        return handle;
     }
-
-    int RequestHistory(const QString&, const QString&, TQVInterval, int) override {
-        return nextHandle_++;
+    void ReleaseFeed(int handle) override {
+        listeners_.erase(handle);
+        histories_.erase(handle);
     }
-    void ReleaseFeed(int handle) override { listeners_.erase(handle); }
     bool IsHistoryReady(int) override { return true; }
-    int GetNumBars(int) override { return static_cast<int>(bars_.size()); }
-    void GetBar(int, int index, PriceBar& bar) override {
-        const int at = static_cast<int>(bars_.size()) - 1 + index;
-        bar = at >= 0 && at < static_cast<int>(bars_.size()) ? bars_[static_cast<size_t>(at)]
-                                                             : PriceBar{};
+    int GetNumBars(int handle) override {
+        const auto found = histories_.find(handle);
+        return found == histories_.end() ? 0 : static_cast<int>(found->second.size());
+    }
+    void GetBar(int handle, int index, PriceBar& bar) override {
+        bar = PriceBar{};
+        const auto found = histories_.find(handle);
+        if (found == histories_.end()) {
+            return;
+        }
+        const std::vector<PriceBar>& bars = found->second;
+        const int at = static_cast<int>(bars.size()) - 1 + index;
+        if (at >= 0 && at < static_cast<int>(bars.size())) {
+            bar = bars[static_cast<size_t>(at)];
+        }
     }
     void LoadIndex() override {}
     void AttachDataSource(int handle, TQVBarListener* source) override {
@@ -88,26 +106,28 @@ class MemoryFeed : public TQVInterfaceData {
     }
     bool IsEntitled() const override { return true; }
 
-    // A live price: the last bar moves, or a new bar opens at the next boundary.
+    // A live price on every history: its last bar moves, or a new bar opens at the next
+    // boundary.
     void Tick(bool newBar) {
-        PriceBar& last = bars_.back();
-        const double price = last.Close * (1 + 0.0003 * (Noise() - 0.5));
-        if (newBar) {
-            PriceBar bar;
-            bar.DateTime = last.DateTime + kFiveMinutes;
-            bar.Open = bar.High = bar.Low = bar.Close = price;
-            bar.Volume = 10;
-            bars_.push_back(bar);
-        } else {
-            last.Close = price;
-            const double high = last.High;  // the bar is packed: no references into it
-            const double low = last.Low;
-            last.High = std::max(high, price);
-            last.Low = std::min(low, price);
-            last.Volume += 10;
-        }
         const auto listeners = listeners_;
         for (const auto& [handle, listener] : listeners) {
+            std::vector<PriceBar>& bars = histories_[handle];
+            PriceBar& last = bars.back();
+            const double price = last.Close * (1 + 0.0003 * (Noise() - 0.5));
+            if (newBar) {
+                PriceBar bar;
+                bar.DateTime = last.DateTime + kFiveMinutes;
+                bar.Open = bar.High = bar.Low = bar.Close = price;
+                bar.Volume = 10;
+                bars.push_back(bar);
+            } else {
+                last.Close = price;
+                const double high = last.High;
+                const double low = last.Low;
+                last.High = std::max(high, price);
+                last.Low = std::min(low, price);
+                last.Volume += 10;
+            }
             listener->BarsChanged(handle);
         }
     }
@@ -120,7 +140,7 @@ class MemoryFeed : public TQVInterfaceData {
         return static_cast<double>(state_ >> 11) / 9007199254740992.0;
     }
 
-    std::vector<PriceBar> bars_;
+    std::map<int, std::vector<PriceBar>> histories_;
     std::map<int, TQVBarListener*> listeners_;
     int nextHandle_ = 1;
     std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
@@ -295,6 +315,20 @@ void Settle(TfrmChart& chart) {
     }
 }
 
+// Counts the paint events of a widget; a count read after the event loop has returned includes
+// a paint that has been handled.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return false;
+    }
+    int count = 0;
+};
+
 bool Ready(TfrmChart& chart) {
     return !chart.IsBusy() && chart.PendingEvent() == TQVPendingEvent::None &&
            !chart.RebuildIndicators() && chart.Boxes().Count() == 5;
@@ -330,8 +364,10 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
     }
     chart->Chart().ReplotNow();
     Settle(*chart);
+    // The repaint ends when the chart has drawn and its drawing has been painted on the window.
     int draws = 0;
     QObject::connect(&chart->Chart(), &TQVPlot::AfterDraw, [&draws] { ++draws; });
+    PaintCounter paints(chart->Chart().childAt(chart->Chart().PlotArea().center()));
 
     std::vector<double> changes;
     std::vector<double> newBars;
@@ -339,10 +375,11 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
     for (auto _ : state) {
         const bool newBar = ++tick % kNewBarEvery == 0;
         const int before = draws;
+        const int paintsBefore = paints.count;
         QElapsedTimer timer;
         timer.start();
         fixture.feed.Tick(newBar);
-        PumpUntil([&] { return draws > before; });
+        PumpUntil([&] { return draws > before && paints.count > paintsBefore; });
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000);
         (newBar ? newBars : changes).push_back(ms);
@@ -375,12 +412,14 @@ void BM_RedrawOnly(benchmark::State& state) {
         return;
     }
     Settle(*chart);
+    PaintCounter paints(chart->Chart().childAt(chart->Chart().PlotArea().center()));
     std::vector<double> times;
     for (auto _ : state) {
+        const int paintsBefore = paints.count;
         QElapsedTimer timer;
         timer.start();
         chart->Chart().ReplotNow();
-        QCoreApplication::processEvents();
+        PumpUntil([&] { return paints.count > paintsBefore; });
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000);
         times.push_back(ms);
@@ -438,7 +477,7 @@ void BM_TenLiveCharts(benchmark::State& state) {
     const double idleRss = ResidentMegabytes();
 
     for (auto _ : state) {
-        // One feed serves every chart: each price reaches all ten, 5 times a second.
+        // One feed serves every chart its own history: 5 live prices a second reach each.
         int tick = 0;
         QTimer prices;
         prices.setInterval(1000 / kLiveBarsPerSecond);
