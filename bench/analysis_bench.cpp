@@ -1,5 +1,6 @@
-// Full recomputation of the analysis functions, and the cycle scan evaluated literally (one
-// sin/cos pair per sample) beside the table-based one the functions use.
+// Full recomputation of the analysis functions after a live change of the last bar, and the cycle
+// scan evaluated literally (one sin/cos pair per sample) beside the table-based one the functions
+// use.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -35,6 +36,14 @@ struct Bars {
         }
     }
     qv::SourceValues Source() const { return {x, close}; }
+    // A live price: the last close moves a little, so no result of the previous pass stands.
+    void Tick() {
+        up_ = !up_;
+        close.back() += up_ ? 0.01 : -0.01;
+    }
+
+  private:
+    bool up_ = false;
 };
 
 std::vector<double> Detrended(const Bars& bars) {
@@ -68,10 +77,11 @@ void BM_CyclesBaseFast(benchmark::State& state) {
 
 template <typename Function>
 void Recompute(benchmark::State& state) {
-    const Bars bars(static_cast<int>(state.range(0)));
+    Bars bars(static_cast<int>(state.range(0)));
     qv::CollectingHost host;
     Function function(host);
     for (auto _ : state) {
+        bars.Tick();
         host.ClearOutput();
         function.Recompute(bars.Source());
         benchmark::DoNotOptimize(host.y.data());
@@ -89,10 +99,11 @@ void BM_TrueOBOS(benchmark::State& state) {
 }
 
 void BM_CyclesArray(benchmark::State& state) {
-    const Bars bars(static_cast<int>(state.range(0)));
+    Bars bars(static_cast<int>(state.range(0)));
     qv::CollectingHost host;
     qv::TQVFunctionCyclesArray array(host, host);
     for (auto _ : state) {
+        bars.Tick();
         host.ClearOutput();
         array.Recompute(bars.Source());
         benchmark::DoNotOptimize(host.smoothY.data());
@@ -101,7 +112,7 @@ void BM_CyclesArray(benchmark::State& state) {
 
 // What one new bar costs a chart showing all four.
 void BM_AllFour(benchmark::State& state) {
-    const Bars bars(static_cast<int>(state.range(0)));
+    Bars bars(static_cast<int>(state.range(0)));
     qv::CollectingHost trigHost, arrayHost, trendicHost, tobosHost;
     qv::TQVFunctionCyclesTrig trig(trigHost);
     qv::TQVFunctionCyclesArray array(arrayHost, arrayHost);
@@ -109,6 +120,7 @@ void BM_AllFour(benchmark::State& state) {
     qv::TQVFunctionTOBOS tobos(tobosHost);
     trendic.SetDefPeriod(36);
     for (auto _ : state) {
+        bars.Tick();
         trigHost.ClearOutput();
         trig.Recompute(bars.Source());
         arrayHost.ClearOutput();

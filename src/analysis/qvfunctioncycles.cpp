@@ -181,14 +181,48 @@ void TQVFunctionCycles::Recompute(const SourceValues& source) {
     ScoreBartels(n);
 }
 
+namespace {
+
+// The cycles found in the detrended values scanned last, with their scores. A chart's Cycles-Trig
+// and Cycles-Array detrend the same prices alike, and the scan, the costly part of both, depends
+// on nothing else: the second one takes the first one's result.
+struct CycleScan {
+    std::vector<double> detrended;
+    bool failed = false;  // no peak is picked before the whole spectrum is known
+    CycleList cycles;
+    int scored = 0;
+};
+
+const CycleScan& ScanOf(std::span<const double> detrended) {
+    thread_local CycleScan last;
+    thread_local bool held = false;
+    if (held && std::equal(detrended.begin(), detrended.end(), last.detrended.begin(),
+                           last.detrended.end())) {
+        return last;
+    }
+    held = false;
+    last.detrended.assign(detrended.begin(), detrended.end());
+    last.failed = false;
+    try {
+        last.cycles = PickPeaks(ScanAmplitudes(detrended));
+    } catch (const ArithmeticError&) {
+        last.failed = true;
+        last.cycles = {};
+    }
+    last.scored = qv::ScoreBartels(detrended, last.cycles);
+    held = true;
+    return last;
+}
+
+}  // namespace
+
 void TQVFunctionCycles::ScanSpectrum(int n) {
     if (n < ScanMinPoints) {
         return;
     }
-    try {
-        cycleList_ = PickPeaks(ScanAmplitudes(detrended_));
-    } catch (const ArithmeticError&) {
-        cycleList_ = {};  // no peak is picked before the whole spectrum is known
+    const CycleScan& scan = ScanOf(detrended_);
+    cycleList_ = scan.cycles;  // scored already; ScoreBartels takes the scores' range
+    if (scan.failed) {
         return;
     }
     if (CycleCount() > 0) {
@@ -204,7 +238,7 @@ void TQVFunctionCycles::ScoreBartels(int n) {
         return;
     }
     // Scores not computed stay 0 and count in the range, as they do while scoring runs.
-    if (qv::ScoreBartels(detrended_, cycleList_) > 0) {
+    if (ScanOf(detrended_).scored > 0) {
         const auto [low, high] =
             std::minmax_element(cycleList_.bartels.begin(), cycleList_.bartels.end());
         minBartels_ = std::floor(*low);

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "analysis/qvfunctioncycles.h"
+#include "chart/qvindicator.h"
 #include "widgets/colorbox.h"
 #include "widgets/commandbar.h"
 #include "widgets/rangespinbox.h"
@@ -244,6 +247,197 @@ void AddPriceBar(TQVChartCommands& c, QWidget* owner) {
     c.btnVisVolume = Command(c.tbarPriceEdit, QStringLiteral("Hide"));
 }
 
+// ---- Indicator management ----
+
+constexpr int kMinPeriod = 1;
+constexpr int kMaxPeriod = 200;
+
+TQVRangeSpinBox* PeriodEditor() {
+    auto* spin = new TQVRangeSpinBox(kMinPeriod, kMaxPeriod, 1, nullptr);
+    spin->ShowValue(kMinPeriod);
+    return spin;
+}
+
+QComboBox* ListEditor(const QStringList& entries) {
+    auto* list = new QComboBox;
+    list->addItems(entries);
+    return list;
+}
+
+// The cycle modes a user can choose, in their order; the custom mode has no entry.
+QComboBox* CyclesEditor() {
+    QStringList entries;
+    for (int mode = qv::qvcAll; mode < qv::qvcCustom; ++mode) {
+        const std::string_view name = qv::CyclesName(static_cast<qv::TQVCycles>(mode));
+        entries.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    return ListEditor(entries);
+}
+
+// A menu item that runs its menu's handler with an indicator kind.
+QAction* KindItem(QMenu* menu, const QString& caption, const QString& hint, IndicatorType code) {
+    QAction* item = menu->addAction(caption);
+    item->setToolTip(hint);
+    item->setData(static_cast<int>(code));
+    return item;
+}
+
+void AddToolsBar(TQVChartCommands& c, QWidget* owner) {
+    c.tbarTools =
+        new TQVCommandBar(QStringLiteral("Chart Tools"), QStringLiteral("Chart Tools"), owner);
+    c.subIndicatorAdd = Command(c.tbarTools, QStringLiteral("Indicators"));
+    c.subIndicatorAdd->setEnabled(false);
+    auto* menu = new QMenu(owner);
+    menu->setToolTipsVisible(true);
+    c.subIndicatorAdd->setMenu(menu);
+    c.btnIndicMA = KindItem(menu, QStringLiteral("Moving Average"),
+                            QStringLiteral("Add a Moving Average Indicator to the Price Chart"),
+                            qvitMovingAverage);
+    c.btnIndicEMA =
+        KindItem(menu, QStringLiteral("Exponential Moving Average"),
+                 QStringLiteral("Add an Exponential Moving Average Indicator to the Price Chart"),
+                 qvitExpMovingAverage);
+    c.btnIndicBB =
+        KindItem(menu, QStringLiteral("Bollinger Bands"),
+                 QStringLiteral("Add Bollinger Bands to the Price Chart"), qvitBollinger);
+    menu->addSeparator();
+    c.btnIndicCyclesTrig =
+        KindItem(menu, QStringLiteral("Cycles-Trig"),
+                 QStringLiteral("Add a Cycles-Trig Indicator Box"), qvitCyclesTrig);
+    c.btnIndicCyclesArray =
+        KindItem(menu, QStringLiteral("Cycles-Array"),
+                 QStringLiteral("Add a Cycles-Array Indicator Box"), qvitCyclesArray);
+    c.btnIndicTrendic = KindItem(menu, QStringLiteral("Trendic"),
+                                 QStringLiteral("Add a Trendic Indicator Box"), qvitTrendic);
+    c.btnIndicTOBOS = KindItem(menu, QStringLiteral("TrueOBOS"),
+                               QStringLiteral("Add a TrueOBOS Indicator Box"), qvitTrueOBOS);
+    menu->addSeparator();
+    c.btnIndicMACD = KindItem(menu, QStringLiteral("MACD"),
+                              QStringLiteral("Add a MACD Indicator Box"), qvitMACD);
+    c.btnIndicRSI =
+        KindItem(menu, QStringLiteral("Relative Strength Index (RSI)"),
+                 QStringLiteral("Add a Relative Strength Index (RSI) Indicator Box"), qvitRSI);
+    c.btnIndicStochastic =
+        KindItem(menu, QStringLiteral("Stochastic"),
+                 QStringLiteral("Add a Stochastic Indicator Box"), qvitStochastic);
+    c.btnIndicCCI =
+        KindItem(menu, QStringLiteral("CCI"), QStringLiteral("Add a CCI Indicator Box"), qvitCCI);
+}
+
+void AddChangeMenu(TQVChartCommands& c, QWidget* owner) {
+    auto* menu = new QMenu(owner);
+    menu->setToolTipsVisible(true);
+    c.popupIndicators = menu;
+    menu->addSection(QStringLiteral("Change Indicator"));
+    const auto item = [menu](const QString& caption, const QString& kind, IndicatorType code) {
+        return KindItem(
+            menu, caption,
+            QStringLiteral("Replace this Indicator with a ") + kind + QStringLiteral(" Indicator"),
+            code);
+    };
+    c.btnChangeCyclesTrig =
+        item(QStringLiteral("Cycles-Trig"), QStringLiteral("Cycles-Trig"), qvitCyclesTrig);
+    c.btnChangeCyclesArray =
+        item(QStringLiteral("Cycles-Array"), QStringLiteral("Cycles-Array"), qvitCyclesArray);
+    c.btnChangeTrendic = item(QStringLiteral("Trendic"), QStringLiteral("Trendic"), qvitTrendic);
+    c.btnChangeTrueOBOS =
+        item(QStringLiteral("TrueOBOS"), QStringLiteral("TrueOBOS"), qvitTrueOBOS);
+    menu->addSeparator();
+    c.btnChangeMACD = item(QStringLiteral("MACD"), QStringLiteral("MACD"), qvitMACD);
+    c.btnChangeRSI = item(QStringLiteral("Relative Strength Index (RSI)"),
+                          QStringLiteral("Relative Strength Index (RSI)"), qvitRSI);
+    c.btnChangeStochastic =
+        item(QStringLiteral("Stochastic"), QStringLiteral("Stochastic"), qvitStochastic);
+    c.btnChangeCCI = item(QStringLiteral("CCI"), QStringLiteral("CCI"), qvitCCI);
+}
+
+void AddIndicatorEditBar(TQVChartCommands& c, QWidget* owner) {
+    c.tbarIndicatorEdit =
+        new TQVCommandBar(QStringLiteral("Indicator"), QStringLiteral("Indicator"), owner);
+    TQVCommandBar* bar = c.tbarIndicatorEdit;
+    c.cbIndics = new QComboBox;
+    c.cbIndics->setMinimumWidth(170);
+    c.cbIndics->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Editor(bar, QStringLiteral("Indicator:"), c.cbIndics,
+           QStringLiteral("Select the Indicator to Edit"));
+    c.spinPeriodIndic = PeriodEditor();
+    c.itemPeriodIndic = RibbonItem::Editor(bar, QStringLiteral("Period:"), c.spinPeriodIndic);
+    c.lblPeriodIndic = c.itemPeriodIndic->defaultWidget()->findChild<QLabel*>();
+    c.itemPeriodIndic->setVisible(false);
+    bar->Add(c.itemPeriodIndic);
+    c.cbColorIndic = new TQVColorBox;
+    c.cbColorIndic->SetColor(Qt::red);
+    Editor(bar, QStringLiteral("Colour:"), c.cbColorIndic);
+    c.spinWidthIndic = WidthEditor();
+    Editor(bar, QStringLiteral("Width:"), c.spinWidthIndic);
+    c.btnVisIndic =
+        Toggle(bar, QStringLiteral("Hide"), QStringLiteral("Show or Hide the Selected Indicator"));
+    c.btnRemoveIndic = Command(bar, QStringLiteral("Remove"),
+                               QStringLiteral("Remove the Selected Indicator from the Chart"));
+    c.btnVisAllIndics =
+        Command(bar, QStringLiteral("Hide All"),
+                QStringLiteral("Hide All Indicator Boxes and Show Only the Price Chart"));
+}
+
+void AddKindBars(TQVChartCommands& c, QWidget* owner) {
+    c.tbarMA = new TQVCommandBar(QStringLiteral("Moving Average"), QStringLiteral("Moving Average"),
+                                 owner);
+    c.spinPeriodMA = PeriodEditor();
+    Editor(c.tbarMA, QStringLiteral("Period:"), c.spinPeriodMA);
+    c.cbAvgMA = ListEditor({QStringLiteral("Normal"), QStringLiteral("Weighted"),
+                            QStringLiteral("Weighted by Index")});
+    Editor(c.tbarMA, QStringLiteral("Average:"), c.cbAvgMA);
+
+    c.tbarBB = new TQVCommandBar(QStringLiteral("Bollinger Bands"),
+                                 QStringLiteral("Bollinger Bands"), owner);
+    c.spinPeriodBB = PeriodEditor();
+    Editor(c.tbarBB, QStringLiteral("Period:"), c.spinPeriodBB);
+    c.spinDeviationBB = new QDoubleSpinBox;
+    c.spinDeviationBB->setRange(0.5, 5);
+    c.spinDeviationBB->setSingleStep(0.1);
+    c.spinDeviationBB->setDecimals(1);
+    c.spinDeviationBB->setValue(2.0);
+    c.spinDeviationBB->setKeyboardTracking(false);
+    Editor(c.tbarBB, QStringLiteral("Deviation:"), c.spinDeviationBB);
+    c.cbAvgBB = ListEditor({QStringLiteral("Normal"), QStringLiteral("Exponential")});
+    Editor(c.tbarBB, QStringLiteral("Average:"), c.cbAvgBB);
+
+    c.tbarCyclesTrig =
+        new TQVCommandBar(QStringLiteral("Cycles-Trig"), QStringLiteral("Cycles-Trig"), owner);
+    c.cbCyclesTrig = CyclesEditor();
+    Editor(c.tbarCyclesTrig, QStringLiteral("Cycles:"), c.cbCyclesTrig);
+
+    c.tbarCyclesArray =
+        new TQVCommandBar(QStringLiteral("Cycles-Array"), QStringLiteral("Cycles-Array"), owner);
+    c.cbCyclesArray = CyclesEditor();
+    Editor(c.tbarCyclesArray, QStringLiteral("Cycles:"), c.cbCyclesArray);
+    c.cbColorArrayFourier = new TQVColorBox;
+    Editor(c.tbarCyclesArray, QStringLiteral("Fourier Smooth:"), c.cbColorArrayFourier);
+    c.spinWidthArrayFourier = WidthEditor();
+    Editor(c.tbarCyclesArray, QStringLiteral("Width:"), c.spinWidthArrayFourier);
+    c.btnVisArrayFourier = Toggle(c.tbarCyclesArray, QStringLiteral("Hide"));
+
+    c.tbarMACD = new TQVCommandBar(QStringLiteral("MACD"), QStringLiteral("MACD"), owner);
+    c.spinBigPeriodMACD = PeriodEditor();
+    Editor(c.tbarMACD, QStringLiteral("Big Period:"), c.spinBigPeriodMACD);
+    c.spinSmallPeriodMACD = PeriodEditor();
+    Editor(c.tbarMACD, QStringLiteral("Small Period:"), c.spinSmallPeriodMACD);
+    c.spinSignalPeriodMACD = PeriodEditor();
+    Editor(c.tbarMACD, QStringLiteral("Signal Period:"), c.spinSignalPeriodMACD);
+    c.cbColorMACDHisto = new TQVColorBox;
+    Editor(c.tbarMACD, QStringLiteral("Histogram:"), c.cbColorMACDHisto);
+    c.spinWidthMACDHisto = WidthEditor();
+    Editor(c.tbarMACD, QStringLiteral("Width:"), c.spinWidthMACDHisto);
+    c.btnVisMACDHisto = Toggle(c.tbarMACD, QStringLiteral("Hide"));
+    c.cbColorMACDExp = new TQVColorBox;
+    Editor(c.tbarMACD, QStringLiteral("Exp. Line"), c.cbColorMACDExp);
+    c.spinWidthMACDExp = WidthEditor();
+    Editor(c.tbarMACD, QStringLiteral("Width:"), c.spinWidthMACDExp);
+    c.btnVisMACDExp = Toggle(c.tbarMACD, QStringLiteral("Hide"));
+}
+
+// ---- end of indicator management ----
+
 }  // namespace
 
 QAction* TQVChartCommands::SourceButton(TQVDataSource source) const {
@@ -270,5 +464,10 @@ TQVChartCommands TQVChartCommands::Create(QWidget* owner) {
     AddTemplatesBar(commands, owner);
     AddViewBars(commands, owner);
     AddPriceBar(commands, owner);
+    // Indicator management.
+    AddToolsBar(commands, owner);
+    AddChangeMenu(commands, owner);
+    AddIndicatorEditBar(commands, owner);
+    AddKindBars(commands, owner);
     return commands;
 }

@@ -9,8 +9,10 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QDateTimeEdit;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollBar;
 class QWidget;
 class QWidgetAction;
@@ -86,9 +88,81 @@ struct TQVChartCommands {
     TQVColorBox* cbColorVolume = nullptr;
     QAction* btnVisVolume = nullptr;
 
+    // ---- Indicator management ----
+    // "Chart Tools": the "Indicators" sub-menu, which adds an indicator of the item's kind (the
+    // item's data is the IndicatorType code). The chart tools' items follow it.
+    TQVCommandBar* tbarTools = nullptr;
+    QAction* subIndicatorAdd = nullptr;
+    QAction* btnIndicMA = nullptr;
+    QAction* btnIndicEMA = nullptr;
+    QAction* btnIndicBB = nullptr;
+    QAction* btnIndicCyclesTrig = nullptr;
+    QAction* btnIndicCyclesArray = nullptr;
+    QAction* btnIndicTrendic = nullptr;
+    QAction* btnIndicTOBOS = nullptr;
+    QAction* btnIndicMACD = nullptr;
+    QAction* btnIndicRSI = nullptr;
+    QAction* btnIndicStochastic = nullptr;
+    QAction* btnIndicCCI = nullptr;
+    // The menu of a box's label: replaces the box's indicator by one of the item's kind.
+    QMenu* popupIndicators = nullptr;
+    QAction* btnChangeCyclesTrig = nullptr;
+    QAction* btnChangeCyclesArray = nullptr;
+    QAction* btnChangeTrendic = nullptr;
+    QAction* btnChangeTrueOBOS = nullptr;
+    QAction* btnChangeMACD = nullptr;
+    QAction* btnChangeRSI = nullptr;
+    QAction* btnChangeStochastic = nullptr;
+    QAction* btnChangeCCI = nullptr;
+
+    // "Indicator": the chart's indicators (overlays, then boxes) and the editors of every kind.
+    TQVCommandBar* tbarIndicatorEdit = nullptr;
+    QComboBox* cbIndics = nullptr;
+    QWidgetAction* itemPeriodIndic = nullptr;  // shown for the kinds with a period of their own
+    QLabel* lblPeriodIndic = nullptr;          // "Period:", or "Cycles:" for Trendic
+    TQVRangeSpinBox* spinPeriodIndic = nullptr;
+    TQVColorBox* cbColorIndic = nullptr;
+    TQVRangeSpinBox* spinWidthIndic = nullptr;
+    QAction* btnVisIndic = nullptr;
+    QAction* btnRemoveIndic = nullptr;
+    QAction* btnVisAllIndics = nullptr;
+
+    // The editors of one kind each.
+    TQVCommandBar* tbarMA = nullptr;
+    TQVRangeSpinBox* spinPeriodMA = nullptr;
+    QComboBox* cbAvgMA = nullptr;
+    TQVCommandBar* tbarBB = nullptr;
+    TQVRangeSpinBox* spinPeriodBB = nullptr;
+    QDoubleSpinBox* spinDeviationBB = nullptr;
+    QComboBox* cbAvgBB = nullptr;
+    TQVCommandBar* tbarCyclesTrig = nullptr;
+    QComboBox* cbCyclesTrig = nullptr;
+    TQVCommandBar* tbarCyclesArray = nullptr;
+    QComboBox* cbCyclesArray = nullptr;
+    TQVColorBox* cbColorArrayFourier = nullptr;
+    TQVRangeSpinBox* spinWidthArrayFourier = nullptr;
+    QAction* btnVisArrayFourier = nullptr;
+    TQVCommandBar* tbarMACD = nullptr;
+    TQVRangeSpinBox* spinBigPeriodMACD = nullptr;
+    TQVRangeSpinBox* spinSmallPeriodMACD = nullptr;
+    TQVRangeSpinBox* spinSignalPeriodMACD = nullptr;
+    TQVColorBox* cbColorMACDHisto = nullptr;
+    TQVRangeSpinBox* spinWidthMACDHisto = nullptr;
+    QAction* btnVisMACDHisto = nullptr;
+    TQVColorBox* cbColorMACDExp = nullptr;
+    TQVRangeSpinBox* spinWidthMACDExp = nullptr;
+    QAction* btnVisMACDExp = nullptr;
+
+    QList<TQVCommandBar*> IndicatorBars() const {
+        return {tbarTools,      tbarIndicatorEdit, tbarMA,  tbarBB,
+                tbarCyclesTrig, tbarCyclesArray,   tbarMACD};
+    }
+    // ---- end of indicator management ----
+
     QList<TQVCommandBar*> Bars() const {
-        return {tbarData, tbarInterval, tbarStyle,    tbarTemplates,
-                tbarZoom, tbarScroll,   tbarPriceEdit};
+        return QList<TQVCommandBar*>{tbarData, tbarInterval, tbarStyle,    tbarTemplates,
+                                     tbarZoom, tbarScroll,   tbarPriceEdit} +
+               IndicatorBars();
     }
     // The source button of a kind of data source; nullptr for none.
     QAction* SourceButton(TQVDataSource source) const;

@@ -307,6 +307,8 @@ void TfrmChart::EnableCommands(bool enabled) {
     for (QAction* style : cmd_.styleButtons) {
         style->setEnabled(enabled);
     }
+    // Indicator management.
+    cmd_.subIndicatorAdd->setEnabled(enabled);
 }
 
 QString TfrmChart::ChartTitle() const {

@@ -1,17 +1,127 @@
-// The indicator records of a chart window: building a box or an overlay from a definition,
-// clearing them, and a box label's click.
+// The indicators of a chart window: building a record from a definition, adding and changing
+// indicators, the indicator list and its selection, the editor groups shown for the selected
+// kind, clicks on box labels and overlay lines, and the window's quick links.
 
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 
+#include "analysis/qvfunctioncycles.h"
 #include "chart/qvchart.h"
 #include "plot/qvannotation.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvfunctionseries.h"
 #include "plot/qvplot.h"
+#include "widgets/colorbox.h"
+#include "widgets/commandbar.h"
+#include "widgets/rangespinbox.h"
+#include "widgets/ribbon.h"
+
+namespace {
+
+const QString kGroupIndicator = QStringLiteral("Indicator");
+const QString kGroupMA = QStringLiteral("Moving Average");
+const QString kGroupBB = QStringLiteral("Bollinger Bands");
+const QString kGroupCyclesTrig = QStringLiteral("Cycles-Trig");
+const QString kGroupCyclesArray = QStringLiteral("Cycles-Array");
+const QString kGroupMACD = QStringLiteral("MACD");
+// The frame groups of the other editors that selecting an indicator puts away.
+const QStringList kOtherEditGroups = {QStringLiteral("Trend Line"),
+                                      QStringLiteral("Crosshair Cursor"),
+                                      QStringLiteral("Magnifier"), QStringLiteral("Price Chart")};
+
+constexpr TQVColor kTeal = 0x808000;
+
+// The settings a new indicator of a kind starts with. Fields of other kinds keep their values,
+// so a changed definition keeps what it does not use.
+void SetKindDefaults(TQVIndicator& def, int code) {
+    def.Function = static_cast<std::uint8_t>(code);
+    def.Width = 1;
+    def.Visible = true;
+    switch (code) {
+        case qvitMovingAverage:
+            def.Period = 18;
+            def.Color = qvcolor::Fuchsia;
+            def.Weighted = 0;
+            def.WeightedIndex = 0;
+            break;
+        case qvitExpMovingAverage:
+            def.Period = 18;
+            def.Color = kTeal;
+            break;
+        case qvitBollinger:
+            def.Period = 20;
+            def.Color = qvcolor::Blue;
+            def.Exponential = 0;
+            def.SetDeviation(2.0);
+            def.SetSubColor(qvcolor::Green);
+            def.SetSubWidth(1);
+            def.SubVisible = 1;
+            break;
+        case qvitCyclesTrig:
+            def.SetCycles(qv::qvcAll);
+            def.Color = qvcolor::Red;
+            break;
+        case qvitCyclesArray:
+            def.SetCycles(qv::qvcAll);
+            def.Color = qvcolor::Red;
+            def.SetSubColor(qvcolor::Blue);
+            def.SetSubWidth(1);
+            def.SubVisible = 1;
+            break;
+        case qvitTrendic:
+            def.Period = 36;
+            def.Color = qvcolor::Blue;
+            break;
+        case qvitTrueOBOS:
+            def.Color = qvcolor::Blue;
+            break;
+        case qvitMACD:
+            def.Period = 26;
+            def.Color = qvcolor::Blue;
+            def.Small = 12;
+            def.Signal = 9;
+            def.SetSubColor(qvcolor::Black);
+            def.SetSubWidth(1);
+            def.SubVisible = 1;
+            def.HistColor = qvcolor::Red;
+            def.SetHistWidth(1);
+            def.Exponential = 1;
+            break;
+        case qvitRSI:
+            def.Period = 22;
+            def.Weighted = 0;
+            def.Color = qvcolor::Blue;
+            break;
+        case qvitStochastic:
+            def.Period = 11;
+            def.Color = qvcolor::Red;
+            break;
+        case qvitCCI:
+            def.Period = 20;
+            def.SetConstant(0.015);
+            def.Color = qvcolor::Red;
+            break;
+        default:
+            break;
+    }
+}
+
+QString LineTitle(const TQVIndic& record) {
+    return record.Series() != nullptr ? record.Series()->Title() : record.Title();
+}
+
+}  // namespace
 
 TQVIndicBox& TfrmChart::AddBoxRecord(TQVIndicator& def) {
     TQVIndicBox& box = boxes_.Add();
     box.SetChart(chartQV_);
+    box.SetMenu(cmd_.popupIndicators);
     box.Build(def);
     if (TQVFunctionSeries* line = box.Series()) {
         line->SetSource(series_.candle);
@@ -27,6 +137,20 @@ TQVIndic& TfrmChart::AddOverlayRecord(TQVIndicator& def) {
     if (TQVFunctionSeries* line = overlay.Series()) {
         line->SetHorizontalAxis(series_.candle->HorizontalAxis());
         line->SetVerticalAxis(series_.candle->VerticalAxis());
+        // A click on the line (or on the Bollinger lower band) selects the overlay.
+        QList<TQVSeries*> clickable = {line};
+        if (TQVSeries* lower = line->Companion(TQVCompanion::LowerBand)) {
+            clickable.append(lower);
+        }
+        for (TQVSeries* drawn : clickable) {
+            drawn->SetHoverCursor(Qt::PointingHandCursor);
+            connect(drawn, &TQVSeries::Clicked, this,
+                    [this, drawn](Qt::MouseButton button, QPoint) {
+                        if (button == Qt::LeftButton) {
+                            OverlayLineClicked(drawn);
+                        }
+                    });
+        }
         line->SetSource(series_.candle);
     }
     return overlay;
@@ -37,6 +161,10 @@ void TfrmChart::ClearIndicators() {
     indics_.Clear();
     definitions_.Clear();
     changeTarget_ = -1;
+    cmd_.btnVisAllIndics->setText(QStringLiteral("Hide All"));
+    cmd_.btnVisAllIndics->setToolTip(
+        QStringLiteral("Hide All Indicator Boxes and Show Only the Price Chart"));
+    RebuildIndicatorList(0);
 }
 
 void TfrmChart::BoxLabelClicked(TQVIndicBox* box) {
@@ -46,4 +174,300 @@ void TfrmChart::BoxLabelClicked(TQVIndicBox* box) {
     }
     const QPoint point = TQVChartPanes::LabelMenuPoint(box->Label()->Rect(), chartQV_->height());
     box->Menu()->popup(chartQV_->mapToGlobal(point));
+}
+
+void TfrmChart::ConnectIndicatorCommands() {
+    connect(cmd_.subIndicatorAdd->menu(), &QMenu::triggered, this,
+            [this](QAction* item) { AddIndicator(item->data().toInt()); });
+    connect(cmd_.popupIndicators, &QMenu::triggered, this,
+            [this](QAction* item) { ChangeIndicator(item->data().toInt()); });
+    connect(cmd_.cbIndics, &QComboBox::currentIndexChanged, this, &TfrmChart::SelectIndicator);
+    ConnectKindEditors();
+}
+
+void TfrmChart::AddIndicator(int code) {
+    if (code <= qvitNone || code >= kIndicatorTypeCount) {
+        return;
+    }
+    TQVIndicator& def = definitions_.Add();
+    def.Active = true;
+    SetKindDefaults(def, code);
+    if (IsOverlayType(def.Function)) {
+        AddOverlayRecord(def);
+        FitPricePane();
+        RebuildIndicatorList(indics_.Count() - 1);
+    } else {
+        AddBoxRecord(def);
+        LayoutPanes();
+        UpdateView();
+        RebuildIndicatorList(indics_.Count() + boxes_.Count() - 1);
+    }
+    host_.Ribbon().ActivateTab(QStringLiteral("Edit"));
+}
+
+void TfrmChart::ChangeIndicator(int code) {
+    if (changeTarget_ < 0 || changeTarget_ >= boxes_.Count() || code <= qvitBollinger ||
+        code >= kIndicatorTypeCount) {
+        return;
+    }
+    TQVIndicBox& box = boxes_.Item(changeTarget_);
+    TQVFunctionSeries* line = box.Series();
+    TQVIndicator* def = box.Indicator();
+    if (line == nullptr || def == nullptr) {
+        return;
+    }
+    // The old function goes with its companion lines; the new one starts with fresh ones.
+    line->RemoveFunction();
+    SetKindDefaults(*def, code);
+    line->SetColor(ToQColor(def->Color));
+    box.ApplySettings(*def);
+    line->SetSource(series_.candle);
+    line->RecomputeNow();
+    chartQV_->Repaint();
+    UpdateView();
+    FitBoxPanes();
+    host_.Ribbon().ActivateTab(QStringLiteral("Edit"));
+    RebuildIndicatorList(indics_.Count() + changeTarget_);
+}
+
+void TfrmChart::RebuildIndicatorList(int index) {
+    QComboBox* list = cmd_.cbIndics;
+    {
+        const QSignalBlocker blocker(list);
+        list->clear();
+        for (int i = 0; i < indics_.Count(); ++i) {
+            list->addItem(LineTitle(indics_.Item(i)));
+        }
+        for (int i = 0; i < boxes_.Count(); ++i) {
+            list->addItem(LineTitle(boxes_.Item(i)));
+        }
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+    }
+    ShowIndicatorGroup(kGroupIndicator, list->count() > 0);
+    SelectIndicator();
+}
+
+TQVIndic* TfrmChart::SelectedRecord() const {
+    if (selectedIsOverlay_) {
+        return selectedIndex_ >= 0 && selectedIndex_ < indics_.Count()
+                   ? &indics_.Item(selectedIndex_)
+                   : nullptr;
+    }
+    return selectedIndex_ >= 0 && selectedIndex_ < boxes_.Count() ? &boxes_.Item(selectedIndex_)
+                                                                  : nullptr;
+}
+
+TQVIndic* TfrmChart::SelectedRecord(int code) const {
+    TQVIndic* record = SelectedRecord();
+    return record != nullptr && record->Settings().Function == code ? record : nullptr;
+}
+
+int TfrmChart::SelectedEntry() const {
+    if (SelectedRecord() == nullptr) {
+        return -1;
+    }
+    return selectedIsOverlay_ ? selectedIndex_ : indics_.Count() + selectedIndex_;
+}
+
+void TfrmChart::SelectIndicator() {
+    const int entry = cmd_.cbIndics->currentIndex();
+    if (entry < 0) {
+        // Nothing is selected: the editors of a record that is gone go away.
+        selectedIndex_ = -1;
+        for (const QString& group :
+             {kGroupMA, kGroupBB, kGroupCyclesTrig, kGroupCyclesArray, kGroupMACD}) {
+            ShowIndicatorGroup(group, false);
+        }
+        return;
+    }
+    selectedIsOverlay_ = entry < indics_.Count();
+    selectedIndex_ = selectedIsOverlay_ ? entry : entry - indics_.Count();
+    TQVIndic* record = SelectedRecord();
+    TQVFunctionSeries* line = record != nullptr ? record->Series() : nullptr;
+    if (line == nullptr) {
+        return;
+    }
+    const TQVIndicator& settings = record->Settings();
+    cmd_.btnVisIndic->setChecked(record->Visible());
+    cmd_.cbColorIndic->SetColor(line->Color());
+    cmd_.spinWidthIndic->ShowValue(line->Pen().Width);
+
+    if (host_.ActiveChart() == this) {
+        for (const QString& group : kOtherEditGroups) {
+            host_.Bars().SetShown(group, false);
+        }
+    }
+    for (const QString& group :
+         {kGroupMA, kGroupBB, kGroupCyclesTrig, kGroupCyclesArray, kGroupMACD}) {
+        ShowIndicatorGroup(group, false);
+    }
+    cmd_.itemPeriodIndic->setVisible(false);
+    cmd_.lblPeriodIndic->setText(QStringLiteral("Period:"));
+
+    const auto showCompanion = [line](TQVCompanion which, TQVColorBox* color,
+                                      TQVRangeSpinBox* width) {
+        if (const TQVSeries* companion = line->Companion(which)) {
+            color->SetColor(companion->Color());
+            width->ShowValue(companion->Pen().Width);
+        }
+    };
+    const int cycles = settings.Cycles() < qv::qvcCustom ? settings.Cycles() : -1;
+    switch (settings.Function) {
+        case qvitMovingAverage:
+            ShowIndicatorGroup(kGroupMA, true);
+            cmd_.spinPeriodMA->ShowValue(settings.Period);
+            {
+                const QSignalBlocker blocker(cmd_.cbAvgMA);
+                cmd_.cbAvgMA->setCurrentIndex(settings.Weighted != 0        ? 1
+                                              : settings.WeightedIndex != 0 ? 2
+                                                                            : 0);
+            }
+            break;
+        case qvitBollinger: {
+            ShowIndicatorGroup(kGroupBB, true);
+            cmd_.spinPeriodBB->ShowValue(settings.Period);
+            const QSignalBlocker deviation(cmd_.spinDeviationBB);
+            cmd_.spinDeviationBB->setValue(settings.Deviation());
+            const QSignalBlocker average(cmd_.cbAvgBB);
+            cmd_.cbAvgBB->setCurrentIndex(settings.Exponential != 0 ? 1 : 0);
+            break;
+        }
+        case qvitCyclesTrig: {
+            ShowIndicatorGroup(kGroupCyclesTrig, true);
+            const QSignalBlocker blocker(cmd_.cbCyclesTrig);
+            cmd_.cbCyclesTrig->setCurrentIndex(cycles);
+            break;
+        }
+        case qvitCyclesArray: {
+            ShowIndicatorGroup(kGroupCyclesArray, true);
+            {
+                const QSignalBlocker blocker(cmd_.cbCyclesArray);
+                cmd_.cbCyclesArray->setCurrentIndex(cycles);
+            }
+            showCompanion(TQVCompanion::Smooth, cmd_.cbColorArrayFourier,
+                          cmd_.spinWidthArrayFourier);
+            ShowCompanionEditors(TQVCompanion::Smooth,
+                                 record->CompanionShown(TQVCompanion::Smooth));
+            break;
+        }
+        case qvitTrendic:
+            cmd_.lblPeriodIndic->setText(QStringLiteral("Cycles:"));
+            cmd_.itemPeriodIndic->setVisible(true);
+            cmd_.spinPeriodIndic->ShowValue(settings.Period);
+            break;
+        case qvitMACD: {
+            ShowIndicatorGroup(kGroupMACD, true);
+            cmd_.spinBigPeriodMACD->ShowValue(settings.Period);
+            cmd_.spinSmallPeriodMACD->ShowValue(settings.Small);
+            cmd_.spinSignalPeriodMACD->ShowValue(settings.Signal);
+            showCompanion(TQVCompanion::Histogram, cmd_.cbColorMACDHisto, cmd_.spinWidthMACDHisto);
+            showCompanion(TQVCompanion::Signal, cmd_.cbColorMACDExp, cmd_.spinWidthMACDExp);
+            for (TQVCompanion which : {TQVCompanion::Histogram, TQVCompanion::Signal}) {
+                ShowCompanionEditors(which, record->CompanionShown(which));
+            }
+            break;
+        }
+        case qvitExpMovingAverage:
+        case qvitRSI:
+        case qvitStochastic:
+        case qvitCCI:
+            cmd_.itemPeriodIndic->setVisible(true);
+            cmd_.spinPeriodIndic->ShowValue(settings.Period);
+            break;
+        default:
+            break;
+    }
+    UpdateIndicatorEditors();
+}
+
+void TfrmChart::UpdateIndicatorEditors() {
+    const TQVIndic* record = SelectedRecord();
+    if (record == nullptr) {
+        return;
+    }
+    const bool visible = record->Visible();
+    switch (record->Settings().Function) {
+        case qvitMovingAverage:
+            ShowIndicatorGroup(kGroupMA, visible);
+            break;
+        case qvitBollinger:
+            ShowIndicatorGroup(kGroupBB, visible);
+            break;
+        case qvitCyclesArray:
+            ShowIndicatorGroup(kGroupCyclesArray, visible);
+            break;
+        case qvitMACD:
+            ShowIndicatorGroup(kGroupMACD, visible);
+            break;
+        default:
+            break;
+    }
+    QAction* button = cmd_.btnVisIndic;
+    button->setChecked(visible);
+    button->setText(visible ? QStringLiteral("Hide") : QStringLiteral("Show"));
+    button->setToolTip(visible ? QStringLiteral("Hide this Indicator")
+                               : QStringLiteral("Show this Indicator"));
+    cmd_.cbColorIndic->setEnabled(visible);
+    cmd_.spinWidthIndic->setEnabled(visible);
+    cmd_.spinPeriodIndic->setEnabled(visible);
+    cmd_.btnRemoveIndic->setEnabled(visible);
+}
+
+bool TfrmChart::SelectEntryTitled(const QString& title) {
+    const int entry = cmd_.cbIndics->findText(title, Qt::MatchExactly);
+    if (entry < 0) {
+        return false;
+    }
+    if (entry == cmd_.cbIndics->currentIndex()) {
+        SelectIndicator();
+    } else {
+        cmd_.cbIndics->setCurrentIndex(entry);
+    }
+    return true;
+}
+
+void TfrmChart::OverlayLineClicked(const TQVSeries* line) {
+    SelectEntryTitled(line->Title());
+    host_.Ribbon().ActivateTab(QStringLiteral("Edit"));
+    overlayClicked_ = selectedIsOverlay_;
+}
+
+void TfrmChart::ShowIndicatorGroup(const QString& name, bool shown) {
+    indicatorGroups_.insert(name, shown);
+    if (host_.ActiveChart() == this) {
+        host_.Bars().SetShown(name, shown);
+    }
+}
+
+void TfrmChart::RestoreIndicatorGroups() {
+    TQVBarManager& bars = host_.Bars();
+    for (const QString& group :
+         {kGroupIndicator, kGroupMA, kGroupBB, kGroupCyclesTrig, kGroupCyclesArray, kGroupMACD}) {
+        bars.SetShown(group, indicatorGroups_.value(group, false));
+    }
+}
+
+// The window's links in the frame's quick-access bar: the "Indicators" sub-menu.
+void TfrmChart::AddQuickLinks() {
+    QToolBar* quick = host_.Ribbon().QuickAccess();
+    for (QAction* link : {cmd_.subIndicatorAdd}) {
+        if (quickLinks_.contains(link)) {
+            continue;
+        }
+        quick->addAction(link);
+        if (auto* button = qobject_cast<QToolButton*>(quick->widgetForAction(link))) {
+            button->setPopupMode(QToolButton::InstantPopup);
+        }
+        quickLinks_.append(link);
+    }
+}
+
+void TfrmChart::RemoveQuickLinks() {
+    QToolBar* quick = host_.Ribbon().QuickAccess();
+    for (const QPointer<QAction>& link : std::as_const(quickLinks_)) {
+        if (link) {
+            quick->removeAction(link);
+        }
+    }
+    quickLinks_.clear();
 }

@@ -295,6 +295,7 @@ void TfrmChart::ApplyTemplate() {
             {ToQColor(t.FourierColor), std::max(1, t.FourierWidth), Qt::SolidLine});
         SetFourierVisible(t.FourierVisible);
         UpdatePriceEditors();
+        RebuildIndicatorList(0);
         host_.Ribbon().SetTabVisible(QStringLiteral("Edit"), true);
         cmd_.btnDataRefresh->setEnabled(true);
         cmd_.btnDataExport->setEnabled(true);

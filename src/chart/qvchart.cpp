@@ -53,6 +53,7 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     ConnectCommands();
     ConnectViewCommands();
     ConnectTemplateCommands();
+    ConnectIndicatorCommands();
     SelectTemplate(env_.DefTemplate());
 }
 
@@ -179,6 +180,9 @@ void TfrmChart::Activated() {
     if (ribbon.ActiveTabCaption() != QLatin1String("Chart")) {
         ribbon.ActivateTab(QStringLiteral("Chart"));
     }
+    // Indicator management: the quick links, and the indicator groups as this chart left them.
+    AddQuickLinks();
+    RestoreIndicatorGroups();
     // Defaults another chart may have changed meanwhile, and this chart's own status.
     cmd_.btnSourceDefault->setChecked(env_.DefDataSource() == sourceKind_);
     UpdateDefaultIntervalButton();

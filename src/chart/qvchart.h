@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -146,6 +147,26 @@ class TfrmChart : public QMdiSubWindow {
     // The box whose label was clicked last; -1 for none.
     int ChangeTarget() const { return changeTarget_; }
 
+    // ---- Indicator management (chartindicators.cpp, chartindicatoreditors.cpp) ----
+    // Adds an indicator of a kind (an IndicatorType code) with the kind's defaults and selects it.
+    void AddIndicator(int code);
+    // Replaces the indicator of the box at ChangeTarget by one of a kind, with its defaults.
+    void ChangeIndicator(int code);
+    // Lists the overlays and then the boxes in cbIndics and selects entry index (none when the
+    // list is empty), which runs SelectIndicator.
+    void RebuildIndicatorList(int index);
+    // Shows the editors of the list's selected record.
+    void SelectIndicator();
+    void UpdateIndicatorEditors();
+    // The selected record: Indics()[SelectedIndex()] or Boxes()[SelectedIndex()]; -1 for none.
+    bool SelectedIsOverlay() const { return selectedIsOverlay_; }
+    int SelectedIndex() const { return selectedIndex_; }
+    // A click on an overlay line selected it (the background click that follows reads it).
+    bool OverlayClicked() const { return overlayClicked_; }
+    // Takes the window's links out of the frame's quick-access bar (Activated puts them there).
+    void RemoveQuickLinks();
+    // ---- end of indicator management ----
+
     // Templates (charttemplates.cpp).
     void SelectTemplate(const QString& file);
     void ListTemplates();
@@ -238,6 +259,34 @@ class TfrmChart : public QMdiSubWindow {
     // chartindicators.cpp
     void BoxLabelClicked(TQVIndicBox* box);
 
+    // ---- Indicator management (chartindicators.cpp, chartindicatoreditors.cpp) ----
+    void ConnectIndicatorCommands();
+    void ConnectKindEditors();
+    void AddQuickLinks();
+    // The selected record, or nullptr; with code, only a record of that kind.
+    TQVIndic* SelectedRecord() const;
+    TQVIndic* SelectedRecord(int code) const;
+    // The list entry of the selected record; -1 for none.
+    int SelectedEntry() const;
+    // Selects the list entry whose text is title; false when there is none.
+    bool SelectEntryTitled(const QString& title);
+    void OverlayLineClicked(const TQVSeries* line);
+    // Shows or hides one of the frame's indicator groups for this chart; Activated shows them
+    // again as this chart left them.
+    void ShowIndicatorGroup(const QString& name, bool shown);
+    void RestoreIndicatorGroups();
+    // After an edit of the selected record's settings: its list entry shows the line's title and
+    // the pane it is drawn on fits its values.
+    void SettingsEdited(TQVIndic& record);
+    void SetPeriodIndic(int value);
+    void ToggleSelectedVisible();
+    void RemoveSelected();
+    void ToggleAllBoxes();
+    // The shown state of a companion line on its button and editors.
+    void ShowCompanionEditors(TQVCompanion which, bool shown);
+    void ToggleCompanion(TQVCompanion which);
+    // ---- end of indicator management ----
+
     TQVChartHost& host_;
     TQVChartEnvironment& env_;
     TQVChartCommands cmd_;
@@ -254,6 +303,12 @@ class TfrmChart : public QMdiSubWindow {
     TQVIndicBoxes boxes_;
     TQVIndicators definitions_;
     int changeTarget_ = -1;
+    // Indicator management: the selection, and the frame groups this chart shows.
+    bool selectedIsOverlay_ = false;
+    int selectedIndex_ = -1;
+    bool overlayClicked_ = false;
+    QHash<QString, bool> indicatorGroups_;
+    QList<QPointer<QAction>> quickLinks_;
     std::unique_ptr<TQVTemplate> template_;
     QString templateFile_;
 

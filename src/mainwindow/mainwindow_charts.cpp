@@ -114,6 +114,7 @@ void TfrmMain::SyncActiveChart() {
         return;
     }
     if (mergedChart_) {
+        mergedChart_->RemoveQuickLinks();
         bars_.Unmerge(this);
     }
     mergedChart_ = chart;

@@ -59,6 +59,9 @@ void TQVPlotPrivate::MouseMove(QMouseEvent& event) {
                 toolCursor = true;
             }
         }
+        if (!toolCursor) {
+            toolCursor = SeriesCursor(event.position(), shape);
+        }
         const QCursor wanted = toolCursor ? QCursor(shape) : plotCursor;
         QWidget* widget = SurfaceWidget();
         if (widget->cursor().shape() != wanted.shape() || wanted.shape() == Qt::BitmapCursor) {
@@ -73,6 +76,22 @@ void TQVPlotPrivate::MouseMove(QMouseEvent& event) {
         }
     }
     ReplotLayersNow();
+}
+
+bool TQVPlotPrivate::SeriesCursor(QPointF point, Qt::CursorShape& shape) const {
+    // Only the few series that ask for a cursor are measured.
+    for (auto it = series.rbegin(); it != series.rend(); ++it) {
+        const TQVSeries* s = *it;
+        if (!s->HoverCursor()) {
+            continue;
+        }
+        const double distance = s->HitDistance(point);
+        if (distance >= 0 && distance <= TQVSeries::ClickTolerance) {
+            shape = *s->HoverCursor();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TQVPlotPrivate::Wheel(QWheelEvent& event) {

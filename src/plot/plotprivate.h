@@ -86,6 +86,8 @@ class TQVPlotPrivate {
     void MousePress(QMouseEvent& event);
     void MouseMove(QMouseEvent& event);
     void MouseRelease(QMouseEvent& event);
+    // The hover cursor of the topmost series under point that has one.
+    bool SeriesCursor(QPointF point, Qt::CursorShape& shape) const;
     void Wheel(QWheelEvent& event);
 
     // The QCustomPlot widget (plotsurface.cpp).

@@ -96,6 +96,10 @@ class TQVSeries : public TQVOhlcTarget {
 
     // Pixels from a widget point to the drawn series; negative when the point is far from it.
     double HitDistance(QPointF point) const;
+    // The mouse cursor shown while the mouse is over the drawn series (within ClickTolerance);
+    // none by default. Tools that show a cursor of their own come first.
+    std::optional<Qt::CursorShape> HoverCursor() const { return hoverCursor_; }
+    void SetHoverCursor(std::optional<Qt::CursorShape> shape) { hoverCursor_ = shape; }
     // Passes that copied the points into the drawing.
     int ContainerFillCount() const { return containerFills_; }
 
@@ -148,6 +152,7 @@ class TQVSeries : public TQVOhlcTarget {
     QString title_;
     bool visible_ = true;
     bool fastDrawing_ = true;
+    std::optional<Qt::CursorShape> hoverCursor_;
 };
 
 // Where the drawing of a series calls back into it (the adapter's plottables).

@@ -257,6 +257,38 @@ TEST_F(CyclesBase, RangesAreFloorAndCeilingOfTheLists) {
     }
 }
 
+TEST_F(CyclesBase, FunctionsOnTheSamePricesFindTheSameCyclesAndOtherPricesTheirOwn) {
+    const auto periodsOf = [](const TQVFunctionCycles& f) {
+        return std::vector<int>(f.CyclePeriods().begin(), f.CyclePeriods().end());
+    };
+    const auto scoresOf = [](const TQVFunctionCycles& f) {
+        return std::vector<double>(f.CycleBartels().begin(), f.CycleBartels().end());
+    };
+    test::Source first(test::RandomWalk(400, 31));
+    test::Source second(test::RandomWalk(400, 32));
+    cycles.Recompute(first.View());
+    const std::vector<int> firstPeriods = periodsOf(cycles);
+    const std::vector<double> firstScores = scoresOf(cycles);
+    ASSERT_GT(firstPeriods.size(), 1u);
+
+    test::RecordingHost otherHost;
+    TQVFunctionCyclesTrig other(otherHost);
+    other.Recompute(first.View());
+    EXPECT_EQ(periodsOf(other), firstPeriods);
+    EXPECT_EQ(scoresOf(other), firstScores);
+    EXPECT_EQ(other.MinBartels(), cycles.MinBartels());
+
+    // Other prices are scanned anew, and the first ones again give the first result.
+    other.Recompute(second.View());
+    EXPECT_NE(periodsOf(other), firstPeriods);
+    second.values.back() += 1;
+    cycles.Recompute(second.View());
+    EXPECT_NE(scoresOf(cycles), scoresOf(other));
+    cycles.Recompute(first.View());
+    EXPECT_EQ(periodsOf(cycles), firstPeriods);
+    EXPECT_EQ(scoresOf(cycles), firstScores);
+}
+
 TEST_F(CyclesBase, AFlatSeriesFindsNoCycleAndKeepsThePreviousPeriodRange) {
     test::Source source(test::RandomWalk(300, 4));
     cycles.Recompute(source.View());

@@ -146,6 +146,27 @@ TEST_F(SeriesTest, AClickOnTheLineRaisesItsClickThenTheBackgroundClick) {
     EXPECT_EQ(background.last().at(1).toPoint(), onLine + QPoint(0, 40));
 }
 
+TEST_F(SeriesTest, ASeriesWithAHoverCursorShowsItWhileThePointerIsOverIt) {
+    plot.BottomAxis()->SetMinMax(0, 99);
+    plot.RightAxis()->SetMinMax(0, 100);
+    plot.SetPlotCursor(Qt::CrossCursor);
+    auto* plain = new TQVLineSeries(plot);
+    auto* pointed = new TQVLineSeries(plot);
+    for (int i = 0; i < 100; ++i) {
+        plain->AddXY(i, 20);
+        pointed->AddXY(i, 50);
+    }
+    pointed->SetHoverCursor(Qt::PointingHandCursor);
+    plot.ReplotNow();
+    const auto at = [](const TQVSeries* line, double y) {
+        return QPoint(static_cast<int>(line->XToPixel(40)), static_cast<int>(line->YToPixel(y)));
+    };
+    QTest::mouseMove(Surface(), at(pointed, 50) + QPoint(0, 2));
+    EXPECT_EQ(Surface()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(Surface(), at(plain, 20));
+    EXPECT_EQ(Surface()->cursor().shape(), Qt::CrossCursor);
+}
+
 TEST_F(SeriesTest, ShownSeriesAnnounceTheirDrawAndThePlotAnnouncesItsOwn) {
     auto* shown = new TQVCandleSeries(plot);
     auto* hidden = new TQVLineSeries(plot);
