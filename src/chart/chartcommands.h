@@ -86,9 +86,41 @@ struct TQVChartCommands {
     TQVColorBox* cbColorVolume = nullptr;
     QAction* btnVisVolume = nullptr;
 
+    // --- Chart tools and back test ---
+    // "Chart Tools": the tool switches, then the back-test buttons (disabled until a back test
+    // can start).
+    TQVCommandBar* tbarTools = nullptr;
+    QAction* btnToolTrendLine = nullptr;
+    QAction* btnToolCursor = nullptr;
+    QAction* btnToolDataPanel = nullptr;
+    QAction* btnToolMagnify = nullptr;
+    QAction* btnBackTestStart = nullptr;
+    QAction* btnBackTestStep = nullptr;
+    QAction* btnBackTestPlay = nullptr;
+    QAction* btnBackTestStop = nullptr;
+    // "Trend Line": the pane of the line being drawn, adding and removing, and the selected
+    // line's colour and width.
+    TQVCommandBar* tbarTrendLine = nullptr;
+    QComboBox* cbAxisTrendLine = nullptr;
+    QAction* btnAddTrendLine = nullptr;
+    QAction* btnRemoveTrendLine = nullptr;
+    TQVColorBox* cbColorTrendLine = nullptr;
+    TQVRangeSpinBox* spinWidthTrendLine = nullptr;
+    // "Crosshair Cursor": the crosshair's pane, pen, style and whether it follows the mouse.
+    TQVCommandBar* tbarCrosshair = nullptr;
+    QComboBox* cbAxisCrosshair = nullptr;
+    QAction* btnCrosshairHide = nullptr;
+    TQVColorBox* cbColorCrosshair = nullptr;
+    TQVRangeSpinBox* spinWidthCrosshair = nullptr;
+    QComboBox* cbCrosshairStyle = nullptr;
+    QAction* btnCrosshairMouse = nullptr;
+    // "Magnifier": no items.
+    TQVCommandBar* tbarMagnifier = nullptr;
+    // --- end of chart tools and back test ---
+
     QList<TQVCommandBar*> Bars() const {
-        return {tbarData, tbarInterval, tbarStyle,    tbarTemplates,
-                tbarZoom, tbarScroll,   tbarPriceEdit};
+        return {tbarData,      tbarInterval, tbarStyle,     tbarTemplates, tbarZoom,     tbarScroll,
+                tbarPriceEdit, tbarTools,    tbarTrendLine, tbarCrosshair, tbarMagnifier};
     }
     // The source button of a kind of data source; nullptr for none.
     QAction* SourceButton(TQVDataSource source) const;

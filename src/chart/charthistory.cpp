@@ -178,9 +178,14 @@ void TfrmChart::ProcessPendingEvent() {
         case TQVPendingEvent::None:
             break;
     }
+    if (self &&
+        (event == TQVPendingEvent::HistoryLoaded || event == TQVPendingEvent::BackTestLoaded)) {
+        UpdateProjectionScores();
+    }
     if (self && resizePending_) {
         resizePending_ = false;
         ApplyAutoZoom();
+        CentreMagnifier();
     }
 }
 
@@ -217,6 +222,8 @@ void TfrmChart::ResetChart(bool rebuild) {
     ClearIndicators();
     SetVolumeVisible(false);
     SetFourierVisible(false);
+    UpdateDataPanel(-1);
+    RemoveTrendLines();
 }
 
 void TfrmChart::ReloadChart() {
@@ -303,6 +310,10 @@ void TfrmChart::EnableCommands(bool enabled) {
     cmd_.cbTemplates->setEnabled(enabled);
     for (QAction* style : cmd_.styleButtons) {
         style->setEnabled(enabled);
+    }
+    for (QAction* tool :
+         {cmd_.btnToolTrendLine, cmd_.btnToolCursor, cmd_.btnToolDataPanel, cmd_.btnToolMagnify}) {
+        tool->setEnabled(enabled);
     }
 }
 

@@ -29,6 +29,7 @@ TQVIndic& TfrmChart::AddOverlayRecord(TQVIndicator& def) {
         line->SetVerticalAxis(series_.candle->VerticalAxis());
         line->SetSource(series_.candle);
     }
+    ConnectOverlayClick(overlay);
     return overlay;
 }
 
