@@ -200,6 +200,8 @@ class TfrmChart : public QMdiSubWindow {
     // The position of the last bar shown while back-testing; 0 when live.
     int BackTestPos() const { return backTestPos_; }
     bool Replaying() const { return replaying_; }
+    // Runs while replaying; each tick is one BackTestStep.
+    const QTimer& ReplayTimer() const { return tmrBackTest_; }
     // Shows the history up to the bar at position (0: all of it); the indicators stay and are
     // recomputed, the trend lines are removed.
     void BackTestTo(int position);

@@ -79,11 +79,14 @@ TEST_F(ChartBackTestTest, StepAtTheNewestBarPausesTheReplayAndReturnsLive) {
     cmd.btnBackTestPlay->trigger();
     EXPECT_TRUE(chart->Replaying());
     EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Pause Replay"));
+    EXPECT_TRUE(chart->ReplayTimer().isActive());
+    EXPECT_EQ(chart->ReplayTimer().interval(), 2000);
 
     // One replay step reaches the newest bar.
     chart->BackTestStep();
     EXPECT_FALSE(chart->Replaying());
     EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Replay"));
+    EXPECT_FALSE(chart->ReplayTimer().isActive());
     EXPECT_EQ(chart->BackTestPos(), 0);
     ASSERT_TRUE(WaitForHistory(chart));
     const TQVSeries& price = *chart->PriceSeries();
