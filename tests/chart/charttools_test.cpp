@@ -68,6 +68,52 @@ TEST_F(ChartToolsTest, DrawingOneTrendLineRaisesTheButtonAndRestoresTheCrossCurs
     EXPECT_EQ(chart->SelectedLine(), nullptr);
 }
 
+TEST_F(ChartToolsTest, ATrendLineOnABoxIsHiddenAndRemovedWithTheBox) {
+    TfrmChart* chart = OpenEurUsd();
+    TQVIndicator trendic;
+    trendic.Function = qvitTrendic;
+    trendic.Active = trendic.Visible = true;
+    trendic.Period = 36;
+    trendic.Width = 1;
+    TQVIndicBox& box = chart->AddBoxRecord(trendic);
+    chart->LayoutPanes();
+    chart->Chart().ReplotNow();
+
+    const TQVChartCommands& cmd = chart->Commands();
+    cmd.btnToolTrendLine->trigger();
+    // The template's boxes come first; one may carry the same title: the last entry is ours.
+    const int entry = cmd.cbAxisTrendLine->count() - 1;
+    ASSERT_EQ(cmd.cbAxisTrendLine->itemText(entry), box.Series()->Title());
+    cmd.cbAxisTrendLine->setCurrentIndex(entry);
+    emit cmd.cbAxisTrendLine->activated(entry);
+    ASSERT_NE(chart->SelectedLine(), nullptr);
+    EXPECT_EQ(chart->SelectedLine()->Series(), box.Series());
+
+    const TQVAxis& pane = *box.VertAxis();
+    const int middle = (pane.StartPixel() + pane.EndPixel()) / 2;
+    const QPoint from(PricePanePoint(chart, 0.3, 0).x(), middle - 10);
+    const QPoint to(PricePanePoint(chart, 0.7, 0).x(), middle + 10);
+    QTest::mousePress(Surface(chart), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Surface(chart), from + QPoint(10, 0));
+    QTest::mouseMove(Surface(chart), to);
+    QTest::mouseRelease(Surface(chart), Qt::LeftButton, {}, to);
+    ASSERT_EQ(chart->TrendLines().size(), 1);
+    TQVLineTool* line = chart->TrendLines().first();
+    EXPECT_EQ(line->Series(), box.Series());
+
+    box.SetVisible(false);
+    chart->Chart().ReplotNow();
+    EXPECT_FALSE(line->Active());
+    box.SetVisible(true);
+    chart->Chart().ReplotNow();
+    EXPECT_TRUE(line->Active());
+
+    chart->Boxes().Delete(chart->Boxes().IndexOf(&box));
+    chart->Chart().ReplotNow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chart->TrendLines().isEmpty());
+}
+
 TEST_F(ChartToolsTest, TrendLineModeLeftWithoutDrawingLeavesNoTool) {
     TfrmChart* chart = OpenEurUsd();
     const TQVChartCommands& cmd = chart->Commands();
