@@ -88,7 +88,7 @@ struct TQVChartCommands {
     TQVColorBox* cbColorVolume = nullptr;
     QAction* btnVisVolume = nullptr;
 
-    // ---- Indicator management ----
+    // Indicator management
     // "Chart Tools": the "Indicators" sub-menu, which adds an indicator of the item's kind (the
     // item's data is the IndicatorType code). The chart tools' items follow it.
     TQVCommandBar* tbarTools = nullptr;
@@ -153,16 +153,41 @@ struct TQVChartCommands {
     TQVRangeSpinBox* spinWidthMACDExp = nullptr;
     QAction* btnVisMACDExp = nullptr;
 
-    QList<TQVCommandBar*> IndicatorBars() const {
-        return {tbarTools,      tbarIndicatorEdit, tbarMA,  tbarBB,
-                tbarCyclesTrig, tbarCyclesArray,   tbarMACD};
-    }
-    // ---- end of indicator management ----
+    // Chart tools and back test
+    // "Chart Tools" (after the "Indicators" sub-menu): the tool switches, then the back-test
+    // buttons (disabled until a back test can start).
+    QAction* btnToolTrendLine = nullptr;
+    QAction* btnToolCursor = nullptr;
+    QAction* btnToolDataPanel = nullptr;
+    QAction* btnToolMagnify = nullptr;
+    QAction* btnBackTestStart = nullptr;
+    QAction* btnBackTestStep = nullptr;
+    QAction* btnBackTestPlay = nullptr;
+    QAction* btnBackTestStop = nullptr;
+    // "Trend Line": the pane of the line being drawn, adding and removing, and the selected
+    // line's colour and width.
+    TQVCommandBar* tbarTrendLine = nullptr;
+    QComboBox* cbAxisTrendLine = nullptr;
+    QAction* btnAddTrendLine = nullptr;
+    QAction* btnRemoveTrendLine = nullptr;
+    TQVColorBox* cbColorTrendLine = nullptr;
+    TQVRangeSpinBox* spinWidthTrendLine = nullptr;
+    // "Crosshair Cursor": the crosshair's pane, pen, style and whether it follows the mouse.
+    TQVCommandBar* tbarCrosshair = nullptr;
+    QComboBox* cbAxisCrosshair = nullptr;
+    QAction* btnCrosshairHide = nullptr;
+    TQVColorBox* cbColorCrosshair = nullptr;
+    TQVRangeSpinBox* spinWidthCrosshair = nullptr;
+    QComboBox* cbCrosshairStyle = nullptr;
+    QAction* btnCrosshairMouse = nullptr;
+    // "Magnifier": no items.
+    TQVCommandBar* tbarMagnifier = nullptr;
 
     QList<TQVCommandBar*> Bars() const {
-        return QList<TQVCommandBar*>{tbarData, tbarInterval, tbarStyle,    tbarTemplates,
-                                     tbarZoom, tbarScroll,   tbarPriceEdit} +
-               IndicatorBars();
+        return {tbarData,      tbarInterval,   tbarStyle,       tbarTemplates,     tbarZoom,
+                tbarScroll,    tbarPriceEdit,  tbarTools,       tbarIndicatorEdit, tbarMA,
+                tbarBB,        tbarCyclesTrig, tbarCyclesArray, tbarMACD,          tbarTrendLine,
+                tbarCrosshair, tbarMagnifier};
     }
     // The source button of a kind of data source; nullptr for none.
     QAction* SourceButton(TQVDataSource source) const;

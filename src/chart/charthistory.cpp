@@ -178,9 +178,14 @@ void TfrmChart::ProcessPendingEvent() {
         case TQVPendingEvent::None:
             break;
     }
+    if (self &&
+        (event == TQVPendingEvent::HistoryLoaded || event == TQVPendingEvent::BackTestLoaded)) {
+        UpdateProjectionScores();
+    }
     if (self && resizePending_) {
         resizePending_ = false;
         ApplyAutoZoom();
+        CentreMagnifier();
     }
     if (self) {
         TryRestoreView();
@@ -220,6 +225,8 @@ void TfrmChart::ResetChart(bool rebuild) {
     ClearIndicators();
     SetVolumeVisible(false);
     SetFourierVisible(false);
+    UpdateDataPanel(-1);
+    RemoveTrendLines();
 }
 
 void TfrmChart::ReloadChart() {
@@ -309,6 +316,10 @@ void TfrmChart::EnableCommands(bool enabled) {
     }
     // Indicator management.
     cmd_.subIndicatorAdd->setEnabled(enabled);
+    for (QAction* tool :
+         {cmd_.btnToolTrendLine, cmd_.btnToolCursor, cmd_.btnToolDataPanel, cmd_.btnToolMagnify}) {
+        tool->setEnabled(enabled);
+    }
 }
 
 QString TfrmChart::ChartTitle() const {

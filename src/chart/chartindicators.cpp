@@ -428,7 +428,7 @@ bool TfrmChart::SelectEntryTitled(const QString& title) {
 
 void TfrmChart::OverlayLineClicked(const TQVSeries* line) {
     SelectEntryTitled(line->Title());
-    host_.Ribbon().ActivateTab(QStringLiteral("Edit"));
+    ActivateFrameTab(QStringLiteral("Edit"));
     overlayClicked_ = selectedIsOverlay_;
 }
 

@@ -134,6 +134,7 @@ bool TfrmChart::FindEntry(const QString& symbol, TQVSymbolEntry& entry) const {
 }
 
 void TfrmChart::SelectSymbol(const QString& text) {
+    RemoveTrendLines();
     symbol_ = text;
     securityName_.clear();
     securitySource_.clear();

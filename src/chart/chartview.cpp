@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "analysis/qvfunctionfourier.h"
 #include "chart/qvchart.h"
 #include "chart/qvcolor.h"
+#include "chart/widtheditor.h"
 #include "data/bardatetext.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -64,20 +64,6 @@ void ShowEntryError(QWidget* editor, const QString& text) {
     }
 }
 
-// A width editor: its arrows apply at once, a typed value only within its limits, and leaving
-// it shows the width in use again.
-void ConnectWidthEditor(QObject* owner, TQVRangeSpinBox* spin, const std::function<int()>& width,
-                        const std::function<void(int)>& apply) {
-    QObject::connect(spin, &TQVRangeSpinBox::Stepped, owner, apply);
-    QObject::connect(spin, &TQVRangeSpinBox::Typed, owner, [spin, apply](int value) {
-        if (spin->InRange(value)) {
-            apply(value);
-        }
-    });
-    QObject::connect(spin, &TQVRangeSpinBox::Left, owner,
-                     [spin, width] { spin->ShowValue(width()); });
-}
-
 void SetPenWidth(TQVSeries& series, int width) {
     TQVPen pen = series.Pen();
     pen.Width = width;
@@ -98,7 +84,6 @@ void TfrmChart::ConnectViewCommands() {
     cmd_.editDate->setDateTime(cmd_.editDate->minimumDateTime());
     connect(chartQV_, &TQVPlot::WheelTurned, this, &TfrmChart::WheelTurned);
     connect(chartQV_, &TQVPlot::BackgroundDragged, this, &TfrmChart::DragScroll);
-    connect(chartQV_, &TQVPlot::AfterDraw, this, &TfrmChart::PlaceLabels);
 
     TQVChartSeries& s = series_;
     connect(cmd_.cbColorLine, &TQVColorBox::ColorChosen, this,
@@ -265,6 +250,9 @@ void TfrmChart::DateEntered() {
 void TfrmChart::SyncDateEditor() {
     QDateTimeEdit* editor = cmd_.editDate;
     const TQVSeries* price = PriceSeries();
+    // A back test can start from any bar but the last.
+    cmd_.btnBackTestStart->setEnabled(price->Count() > 0 &&
+                                      cmd_.scrollDate->value() < cmd_.scrollDate->maximum());
     const auto empty = [this, editor] {
         editor->setSpecialValueText(QStringLiteral(" "));
         editor->clearMinimumDateTime();
@@ -463,5 +451,5 @@ void TfrmChart::UpdateMargins() {
 }
 
 void TfrmChart::PlaceLabels() {
-    panes_.PlaceLabels(PaneBoxes(), nullptr);
+    panes_.PlaceLabels(PaneBoxes(), toolAnnTools_);
 }

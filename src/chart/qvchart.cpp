@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "chart/projectionscorepanels.h"
 #include "data/seriesdatasource.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvlineseries.h"
@@ -40,6 +41,7 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     setWindowIcon(RibbonIcons::NewChart());
     host_.PlaceNewChart(*this);
     BuildChart();
+    BuildTools();
 
     tabText_ = captionText_ = titleText_ = kNewChart;
     setWindowTitle(kNewChart);
@@ -54,11 +56,14 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     ConnectViewCommands();
     ConnectTemplateCommands();
     ConnectIndicatorCommands();
+    ConnectToolCommands();
+    ConnectBackTestCommands();
     SelectTemplate(env_.DefTemplate());
 }
 
 TfrmChart::~TfrmChart() {
     tmrUpdate_.stop();
+    tmrBackTest_.stop();
     // The source logs through the window while it releases its feed: it goes first.
     dataSource_->SetSeries(nullptr);
     delete dataSource_;

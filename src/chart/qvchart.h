@@ -23,7 +23,12 @@
 #include "data/barmodel.h"
 
 class QAction;
+class TQVAnnotation;
 class TQVBusyIndicator;
+class TQVCursorTool;
+class TQVLineTool;
+class TQVMagnifier;
+class TQVProjectionScorePanels;
 class TQVInterfaceData;
 class TQVPlot;
 class TQVSeries;
@@ -41,6 +46,12 @@ enum class TQVPendingEvent : int {
     BackTestLoaded = 6,
 };
 
+// What a drag on the chart does beside scrolling: nothing, or drawing a trend line.
+enum class TQVToolMode : int {
+    None = 0,
+    TrendLine = 2,
+};
+
 // A chart window: one security at one bar interval from one data source, shown as a child
 // window of its host, the main window. It registers in the host's Charts list and tab strip,
 // keeps its captions there, and offers its commands to the host's groups of the same names
@@ -53,8 +64,9 @@ enum class TQVPendingEvent : int {
 // a 10 ms one-shot timer. The window's behaviour is spread over files named after it:
 // qvchart.cpp (life cycle), chartsource.cpp (source, symbol, interval), charthistory.cpp
 // (history and events), chartview.cpp (price styles and view range), chartpanes.cpp (pane
-// logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records) and
-// chartexport.cpp (export).
+// logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records),
+// chartexport.cpp (export), charttools.cpp and charttrendlines.cpp (drawing and reading aids)
+// and chartbacktest.cpp (back-test replay).
 class TfrmChart : public QMdiSubWindow {
     Q_OBJECT
   public:
@@ -147,7 +159,7 @@ class TfrmChart : public QMdiSubWindow {
     // The box whose label was clicked last; -1 for none.
     int ChangeTarget() const { return changeTarget_; }
 
-    // ---- Indicator management (chartindicators.cpp, chartindicatoreditors.cpp) ----
+    // Indicator management (chartindicators.cpp, chartindicatoreditors.cpp)
     // Adds an indicator of a kind (an IndicatorType code) with the kind's defaults and selects it.
     void AddIndicator(int code);
     // Replaces the indicator of the box at ChangeTarget by one of a kind, with its defaults.
@@ -165,7 +177,6 @@ class TfrmChart : public QMdiSubWindow {
     bool OverlayClicked() const { return overlayClicked_; }
     // Takes the window's links out of the frame's quick-access bar (Activated puts them there).
     void RemoveQuickLinks();
-    // ---- end of indicator management ----
 
     // Templates (charttemplates.cpp).
     void SelectTemplate(const QString& file);
@@ -202,6 +213,42 @@ class TfrmChart : public QMdiSubWindow {
     void HoldState(const TQVChartState& state, const QString& reason);
     // Waiting for a history, or holding one not yet acted on.
     bool IsLoading() const;
+
+    // Chart tools (charttools.cpp, charttrendlines.cpp)
+    TQVToolMode ToolMode() const { return toolMode_; }
+    // Leaving the trend-line mode frees a trend line that was never drawn.
+    void SetToolMode(TQVToolMode mode);
+    // The trend line being drawn or the one selected last; nullptr for none.
+    TQVLineTool* SelectedLine() const;
+    QList<TQVLineTool*> TrendLines() const;
+    void RemoveTrendLines();
+    // While the data panel is shown: the prices of the price series' point at position, or of
+    // the last bar in view for -1.
+    void UpdateDataPanel(int position);
+    void CentreMagnifier();
+    TQVCursorTool& Crosshair() const { return *toolCrosshair_; }
+    TQVMagnifier& Magnifier() const { return *toolMagnify_; }
+    // The tool label at the chart's top right ("Crosshair - ...") and the data panel.
+    TQVAnnotation& ToolLabel() const { return *toolAnnTools_; }
+    TQVAnnotation& DataPanel() const { return *toolAnnDataBar_; }
+
+    // Back test (chartbacktest.cpp).
+    // The position of the last bar shown while back-testing; 0 when live.
+    int BackTestPos() const { return backTestPos_; }
+    bool Replaying() const { return replaying_; }
+    // Runs while replaying; each tick is one BackTestStep.
+    const QTimer& ReplayTimer() const { return tmrBackTest_; }
+    // Shows the history up to the bar at position (0: all of it); the indicators stay and are
+    // recomputed, the trend lines are removed.
+    void BackTestTo(int position);
+    void SetReplay(bool on);
+    // What "Back Test", "Step", "Replay" and "Stop" do.
+    void BackTestStart();
+    void BackTestStep();
+    void ReplayClicked();
+    void BackTestStop();
+    // How each cycle box's projection did over the bars after the cut, shown while back-testing.
+    const TQVProjectionScorePanels& ProjectionScores() const { return *scorePanels_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -259,7 +306,7 @@ class TfrmChart : public QMdiSubWindow {
     // chartindicators.cpp
     void BoxLabelClicked(TQVIndicBox* box);
 
-    // ---- Indicator management (chartindicators.cpp, chartindicatoreditors.cpp) ----
+    // Indicator management (chartindicators.cpp, chartindicatoreditors.cpp)
     void ConnectIndicatorCommands();
     void ConnectKindEditors();
     void AddQuickLinks();
@@ -285,7 +332,6 @@ class TfrmChart : public QMdiSubWindow {
     // The shown state of a companion line on its button and editors.
     void ShowCompanionEditors(TQVCompanion which, bool shown);
     void ToggleCompanion(TQVCompanion which);
-    // ---- end of indicator management ----
 
     TQVChartHost& host_;
     TQVChartEnvironment& env_;
@@ -342,4 +388,45 @@ class TfrmChart : public QMdiSubWindow {
     std::optional<TQVChartState> restore_;
     bool restoreArmed_ = false;
     std::optional<TQVChartState> held_;
+
+    // Chart tools and back test
+    // charttools.cpp
+    void BuildTools();
+    void ConnectToolCommands();
+    void ChartAfterDraw();
+    void UpdateLastPriceLabel(int position);
+    void ChartClickedBackground(Qt::MouseButton button, QPoint point);
+    void CrosshairToggled(bool down);
+    void CrosshairMoved(double x, double y, int index);
+    void SetToolLabelText(const QString& text);
+    // The index of the price series' point the view ends at; -1 without points.
+    int ShownBarIndex() const;
+    // Frame bars and tabs change only for the active chart: a chart replaying in the
+    // background leaves the active chart's editors alone.
+    void ShowFrameBar(const QString& name, bool shown);
+    void ActivateFrameTab(const QString& caption);
+    // charttrendlines.cpp
+    void ConnectTrendLineCommands();
+    void StartTrendLine();
+    void TrendLineDrawn();
+    void TrendLineSelected(TQVLineTool* line);
+    void ForgetSelectedLine();
+    void ShowTrendLinePen(const TQVLineTool& line);
+    void RemoveSelectedLine();
+    void SyncTrendLineVisibility();
+    // chartbacktest.cpp
+    void ConnectBackTestCommands();
+    void ShowReplayButton(bool replaying);
+    void UpdateProjectionScores();
+
+    TQVCursorTool* toolCrosshair_ = nullptr;
+    TQVMagnifier* toolMagnify_ = nullptr;
+    TQVAnnotation* toolAnnTools_ = nullptr;
+    TQVAnnotation* toolAnnDataBar_ = nullptr;
+    TQVToolMode toolMode_ = TQVToolMode::None;
+    QPointer<TQVLineTool> selectedLine_;
+    int backTestPos_ = 0;
+    bool replaying_ = false;
+    QTimer tmrBackTest_;
+    std::unique_ptr<TQVProjectionScorePanels> scorePanels_;
 };

@@ -291,9 +291,9 @@ TEST_F(ChartIndicatorsTest, AClickOnAnOverlayLineSelectsIt) {
     QTest::mouseClick(surface, Qt::LeftButton, {}, onLine);
     EXPECT_TRUE(chart->SelectedIsOverlay());
     EXPECT_EQ(chart->SelectedIndex(), 0);
-    EXPECT_TRUE(chart->OverlayClicked());
     EXPECT_EQ(chart->Commands().cbIndics->currentIndex(), 0);
     EXPECT_TRUE(GroupShown("Moving Average"));
+    EXPECT_FALSE(GroupShown("Price Chart")) << "the click belongs to the line, not the pane";
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// Back-testing a chart window: rewinding to an earlier bar, stepping forward by hand or on the
+// replay timer, returning live, and the projection scores shown meanwhile.
+
+#include <QAction>
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <vector>
+
+#include "analysis/qvfunctioncycles.h"
+#include "chart/projectionscorepanels.h"
+#include "chart/qvchart.h"
+#include "data/interfacedata.h"
+#include "data/seriesdatasource.h"
+#include "plot/qvcandleseries.h"
+#include "plot/qvfunctionseries.h"
+#include "plot/qvlineseries.h"
+
+namespace {
+
+constexpr int kReplayIntervalMs = 2000;
+
+}  // namespace
+
+void TfrmChart::ConnectBackTestCommands() {
+    tmrBackTest_.setObjectName(QStringLiteral("tmrBackTest"));
+    tmrBackTest_.setInterval(kReplayIntervalMs);
+    connect(&tmrBackTest_, &QTimer::timeout, this, &TfrmChart::BackTestStep);
+    connect(cmd_.btnBackTestStart, &QAction::triggered, this, &TfrmChart::BackTestStart);
+    connect(cmd_.btnBackTestStep, &QAction::triggered, this, &TfrmChart::BackTestStep);
+    connect(cmd_.btnBackTestPlay, &QAction::triggered, this, &TfrmChart::ReplayClicked);
+    connect(cmd_.btnBackTestStop, &QAction::triggered, this, &TfrmChart::BackTestStop);
+}
+
+void TfrmChart::BackTestStart() {
+    const TQVSeries* price = PriceSeries();
+    const int shown = cmd_.scrollDate->value();
+    if (shown < 0 || shown >= price->Count()) {
+        return;
+    }
+    BackTestTo(static_cast<int>(price->X(shown)));
+    for (QAction* command : {cmd_.btnBackTestStop, cmd_.btnBackTestStep, cmd_.btnBackTestPlay}) {
+        command->setEnabled(true);
+    }
+}
+
+void TfrmChart::BackTestTo(int position) {
+    if (position == backTestPos_) {
+        return;
+    }
+    backTestPos_ = position;
+    RemoveTrendLines();
+    scorePanels_->Clear();
+    series_.candle->Clear();
+    series_.line->Clear();
+    for (int i = 0; i < indics_.Count(); ++i) {
+        if (TQVFunctionSeries* line = indics_.Item(i).Series()) {
+            line->Clear();
+        }
+    }
+    for (int i = 0; i < boxes_.Count(); ++i) {
+        if (TQVFunctionSeries* line = boxes_.Item(i).Series()) {
+            line->Clear();
+        }
+    }
+    // The indicators stay and are recomputed from the bars the source delivers.
+    rebuildIndicators_ = false;
+    dataSource_->SetBackTestPos(position);
+    // The source goes live again for a position at or beyond its newest bar.
+    backTestPos_ = dataSource_->BackTestPos();
+}
+
+void TfrmChart::BackTestStep() {
+    const TQVSeries* price = PriceSeries();
+    const int shown = cmd_.scrollDate->value();
+    if (shown < 0 || shown >= price->Count()) {
+        return;
+    }
+    const int next = static_cast<int>(price->X(shown)) + 1;
+    if (next == dataSource_->MaxPos()) {
+        if (replaying_) {
+            ReplayClicked();
+        }
+        BackTestStop();
+    } else if (next < dataSource_->MaxPos()) {
+        BackTestTo(next);
+    }
+}
+
+void TfrmChart::ReplayClicked() {
+    ShowReplayButton(!replaying_);
+    SetReplay(!replaying_);
+}
+
+void TfrmChart::ShowReplayButton(bool replaying) {
+    QAction* play = cmd_.btnBackTestPlay;
+    const QString caption = replaying ? QStringLiteral("Pause Replay") : QStringLiteral("Replay");
+    play->setText(caption);
+    play->setToolTip(caption);
+    play->setIcon(QApplication::style()->standardIcon(replaying ? QStyle::SP_MediaPause
+                                                                : QStyle::SP_MediaPlay));
+}
+
+void TfrmChart::SetReplay(bool on) {
+    if (on == replaying_) {
+        return;
+    }
+    replaying_ = on;
+    if (on) {
+        tmrBackTest_.start();
+    } else {
+        tmrBackTest_.stop();
+    }
+}
+
+void TfrmChart::BackTestStop() {
+    if (replaying_) {
+        ShowReplayButton(false);
+    }
+    SetReplay(false);
+    BackTestTo(0);
+    for (QAction* command : {cmd_.btnBackTestStop, cmd_.btnBackTestStep, cmd_.btnBackTestPlay}) {
+        command->setEnabled(false);
+    }
+}
+
+void TfrmChart::UpdateProjectionScores() {
+    const TQVSeries& line = *series_.line;
+    const int n = line.Count();
+    TQVInterfaceData* data = dataSource_->DataInterface();
+    if (backTestPos_ <= 0 || n == 0 || !data) {
+        scorePanels_->Clear();
+        return;
+    }
+    std::vector<double> closes;
+    closes.reserve(static_cast<std::size_t>(n + qv::TQVFunctionCycles::ProjectionBars));
+    for (int i = 0; i < n; ++i) {
+        closes.push_back(line.Y(i));
+    }
+    // The bars after the cut, read from the interface (index 0 is its newest bar).
+    const int cutPosition = static_cast<int>(line.X(n - 1));
+    const int maxPos = dataSource_->MaxPos();
+    for (int h = 1; h <= qv::TQVFunctionCycles::ProjectionBars && cutPosition + h <= maxPos; ++h) {
+        PriceBar bar;
+        data->GetBar(dataSource_->FeedHandle(), cutPosition + h - maxPos, bar);
+        if (bar.DateTime <= 0) {
+            break;
+        }
+        closes.push_back(bar.Close);
+    }
+    scorePanels_->Update(boxes_, closes, n - 1);
+}

@@ -1,0 +1,185 @@
+// Back-testing a chart: starting from a bar scrolled back to, stepping, replaying, stopping,
+// and the projection scores of the cycle boxes meanwhile.
+#include <QAction>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include "chart/projectionscorepanels.h"
+#include "chartbarsfixture.h"
+#include "data/seriesdatasource.h"
+#include "plot/qvaxis.h"
+#include "plot/qvlinetool.h"
+#include "plot/qvseries.h"
+
+namespace {
+
+class ChartBackTestTest : public ChartBarsTest {
+  protected:
+    // Scrolls back bars and presses "Back Test"; returns the bar position tested to.
+    static int BackTestFrom(TfrmChart* chart, int barsBack) {
+        chart->ScrollBars(-barsBack);
+        const TQVSeries& price = *chart->PriceSeries();
+        const int position = static_cast<int>(price.X(chart->Commands().scrollDate->value()));
+        EXPECT_TRUE(chart->Commands().btnBackTestStart->isEnabled());
+        chart->Commands().btnBackTestStart->trigger();
+        EXPECT_TRUE(WaitForHistory(chart));
+        chart->Chart().ReplotNow();
+        return position;
+    }
+
+    static void ExpectButtons(TfrmChart* chart, bool enabled) {
+        const TQVChartCommands& cmd = chart->Commands();
+        for (QAction* button : {cmd.btnBackTestStop, cmd.btnBackTestStep, cmd.btnBackTestPlay}) {
+            EXPECT_EQ(button->isEnabled(), enabled) << button->text().toStdString();
+        }
+    }
+};
+
+TEST_F(ChartBackTestTest, BackTestIsDisabledWhileTheViewEndsAtTheLastBar) {
+    TfrmChart* chart = OpenEurUsd();
+    EXPECT_FALSE(chart->Commands().btnBackTestStart->isEnabled());
+    ExpectButtons(chart, false);
+    chart->ScrollBars(-1);
+    EXPECT_TRUE(chart->Commands().btnBackTestStart->isEnabled());
+}
+
+TEST_F(ChartBackTestTest, BackTestTenBarsBackEndsTheChartAtThatBar) {
+    TfrmChart* chart = OpenEurUsd();
+    const TQVSeries& price = *chart->PriceSeries();
+    const int live = price.Count();
+    chart->Commands().btnToolTrendLine->trigger();
+    ASSERT_EQ(chart->TrendLines().size(), 1);
+
+    const int position = BackTestFrom(chart, 10);
+    EXPECT_EQ(chart->BackTestPos(), position);
+    EXPECT_EQ(chart->DataSource().BackTestPos(), position);
+    EXPECT_EQ(price.X(price.Count() - 1), position);
+    EXPECT_LT(price.Count(), live);
+    EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), position);
+    EXPECT_EQ(chart->ChartTitle(), chart->TitleText() + QStringLiteral(" - Back Testing to ") +
+                                       price.Label(price.Count() - 1));
+    EXPECT_TRUE(chart->TrendLines().isEmpty());
+    EXPECT_FALSE(chart->Commands().btnBackTestStart->isEnabled());
+    ExpectButtons(chart, true);
+
+    chart->Commands().btnBackTestStep->trigger();
+    ASSERT_TRUE(WaitForHistory(chart));
+    EXPECT_EQ(chart->BackTestPos(), position + 1);
+    EXPECT_EQ(price.X(price.Count() - 1), position + 1);
+}
+
+TEST_F(ChartBackTestTest, StepAtTheNewestBarPausesTheReplayAndReturnsLive) {
+    TfrmChart* chart = OpenEurUsd();
+    const TQVChartCommands& cmd = chart->Commands();
+    const int maxPos = chart->DataSource().MaxPos();
+    BackTestFrom(chart, 1);
+    ASSERT_EQ(chart->BackTestPos(), maxPos - 1);
+
+    cmd.btnBackTestPlay->trigger();
+    EXPECT_TRUE(chart->Replaying());
+    EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Pause Replay"));
+    EXPECT_TRUE(chart->ReplayTimer().isActive());
+    EXPECT_EQ(chart->ReplayTimer().interval(), 2000);
+
+    // One replay step reaches the newest bar.
+    chart->BackTestStep();
+    EXPECT_FALSE(chart->Replaying());
+    EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Replay"));
+    EXPECT_FALSE(chart->ReplayTimer().isActive());
+    EXPECT_EQ(chart->BackTestPos(), 0);
+    ASSERT_TRUE(WaitForHistory(chart));
+    const TQVSeries& price = *chart->PriceSeries();
+    EXPECT_EQ(price.X(price.Count() - 1), maxPos);
+    EXPECT_EQ(chart->ChartTitle(),
+              chart->TitleText() + QStringLiteral(" - ") + price.Label(price.Count() - 1));
+    ExpectButtons(chart, false);
+}
+
+TEST_F(ChartBackTestTest, StopDuringAReplayLeavesTheButtonReadingReplay) {
+    TfrmChart* chart = OpenEurUsd();
+    const TQVChartCommands& cmd = chart->Commands();
+    BackTestFrom(chart, 20);
+    cmd.btnBackTestPlay->trigger();
+    cmd.btnBackTestStop->trigger();
+    EXPECT_FALSE(chart->Replaying());
+    EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Replay"));
+    EXPECT_EQ(cmd.btnBackTestPlay->toolTip(), QStringLiteral("Replay"));
+    ASSERT_TRUE(WaitForHistory(chart));
+    EXPECT_EQ(chart->BackTestPos(), 0);
+    ExpectButtons(chart, false);
+}
+
+TEST_F(ChartBackTestTest, CycleBoxesShowTheirProjectionScoreWhileBackTesting) {
+    TfrmChart* chart = OpenEurUsd();
+    TQVIndicator trig;
+    trig.Function = qvitCyclesTrig;
+    trig.Active = trig.Visible = true;
+    trig.Width = 1;
+    TQVIndicator macd;
+    macd.Function = qvitMACD;
+    macd.Active = macd.Visible = true;
+    macd.Period = 26;
+    macd.Small = 12;
+    macd.Signal = 9;
+    TQVIndicBox& cycles = chart->AddBoxRecord(trig);
+    TQVIndicBox& other = chart->AddBoxRecord(macd);
+    chart->LayoutPanes();
+
+    BackTestFrom(chart, 100);
+    const TQVProjectionScorePanels& scores = chart->ProjectionScores();
+    int cycleBoxes = 0;
+    for (int i = 0; i < chart->Boxes().Count(); ++i) {
+        const int kind = chart->Boxes().Item(i).Settings().Function;
+        cycleBoxes += kind == qvitCyclesTrig || kind == qvitCyclesArray ? 1 : 0;
+    }
+    EXPECT_EQ(scores.Count(), cycleBoxes) << "only the cycle boxes are scored";
+    EXPECT_FALSE(scores.Score(other).has_value());
+    const std::optional<qv::ProjectionScore> score = scores.Score(cycles);
+    ASSERT_TRUE(score.has_value());
+    if (score->status == qv::ScoreStatus::Scored) {
+        EXPECT_EQ(score->barsScored, 80);
+        EXPECT_TRUE(scores.Text(cycles).startsWith(QStringLiteral("Projection over 80 bars:")))
+            << scores.Text(cycles).toStdString();
+    } else {
+        EXPECT_EQ(score->status, qv::ScoreStatus::NoProjection);
+        EXPECT_EQ(scores.Text(cycles), QStringLiteral("Projection: no cycle projected"));
+    }
+
+    chart->Commands().btnBackTestStop->trigger();
+    ASSERT_TRUE(WaitForHistory(chart));
+    EXPECT_EQ(chart->ProjectionScores().Count(), 0);
+}
+
+TEST(ProjectionScoreText, StatesEachMeasureOrWhyNothingWasScored) {
+    qv::ProjectionScore scored;
+    scored.status = qv::ScoreStatus::Scored;
+    scored.barsScored = 80;
+    scored.directionHitRate = 0.625;
+    scored.matchedTurns = 3;
+    scored.projectedTurns = 5;
+    scored.correlation = 0.414;
+    scored.correlationBars = 80;
+    qv::ProjectionScore uncorrelated = scored;
+    uncorrelated.correlationBars = 0;
+    const struct {
+        qv::ScoreStatus status;
+        const qv::ProjectionScore* score;
+        const char* text;
+    } cases[] = {
+        {qv::ScoreStatus::Scored, &scored,
+         "Projection over 80 bars: direction 63 %, turning points 3 of 5, correlation 0.41"},
+        {qv::ScoreStatus::Scored, &uncorrelated,
+         "Projection over 80 bars: direction 63 %, turning points 3 of 5, correlation -"},
+        {qv::ScoreStatus::NoBarsKnown, nullptr, "Projection: no bars known after the cut yet"},
+        {qv::ScoreStatus::TooFewBars, nullptr, "Projection: too few bars to look for cycles"},
+        {qv::ScoreStatus::NoProjection, nullptr, "Projection: no cycle projected"},
+    };
+    for (const auto& c : cases) {
+        qv::ProjectionScore score = c.score ? *c.score : qv::ProjectionScore{};
+        score.status = c.status;
+        EXPECT_EQ(ProjectionScoreText(score), QLatin1String(c.text));
+    }
+}
+
+}  // namespace
