@@ -13,29 +13,13 @@
 #include <utility>
 
 #include "chart/qvchart.h"
+#include "chart/rangeeditor.h"
 #include "plot/qvfunctionseries.h"
 #include "widgets/colorbox.h"
 #include "widgets/commandbar.h"
 #include "widgets/rangespinbox.h"
 
 namespace {
-
-// An editor of a whole number: its arrows apply at once, a typed value only within its limits,
-// and leaving it shows the value in use again.
-void ConnectRangeEditor(QObject* owner, TQVRangeSpinBox* spin, const std::function<int()>& inUse,
-                        const std::function<void(int)>& apply) {
-    QObject::connect(spin, &TQVRangeSpinBox::Stepped, owner, apply);
-    QObject::connect(spin, &TQVRangeSpinBox::Typed, owner, [spin, apply](int value) {
-        if (spin->InRange(value)) {
-            apply(value);
-        }
-    });
-    QObject::connect(spin, &TQVRangeSpinBox::Left, owner, [spin, inUse] {
-        if (const int value = inUse(); value > 0) {
-            spin->ShowValue(value);
-        }
-    });
-}
 
 void SetPenWidth(TQVSeries* line, int width) {
     if (line != nullptr) {

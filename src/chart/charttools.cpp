@@ -11,7 +11,7 @@
 #include "chart/chartaxischoices.h"
 #include "chart/projectionscorepanels.h"
 #include "chart/qvchart.h"
-#include "chart/widtheditor.h"
+#include "chart/rangeeditor.h"
 #include "plot/formatfloat.h"
 #include "plot/qvannotation.h"
 #include "plot/qvaxis.h"
@@ -109,7 +109,7 @@ void TfrmChart::ConnectToolCommands() {
         pen.Color = color;
         toolCrosshair_->SetPen(pen);
     });
-    ConnectWidthEditor(
+    ConnectRangeEditor(
         this, c.spinWidthCrosshair, [this] { return toolCrosshair_->Pen().Width; },
         [this](int width) {
             TQVPen pen = toolCrosshair_->Pen();

@@ -6,7 +6,7 @@
 
 #include "chart/chartaxischoices.h"
 #include "chart/qvchart.h"
-#include "chart/widtheditor.h"
+#include "chart/rangeeditor.h"
 #include "plot/qvlinetool.h"
 #include "plot/qvplot.h"
 #include "plot/qvseries.h"
@@ -47,7 +47,7 @@ void TfrmChart::ConnectTrendLineCommands() {
             selectedLine_->SetPen(pen);
         }
     });
-    ConnectWidthEditor(
+    ConnectRangeEditor(
         this, c.spinWidthTrendLine,
         [this] { return selectedLine_ ? selectedLine_->Pen().Width : 1; },
         [this](int width) {

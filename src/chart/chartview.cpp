@@ -16,7 +16,7 @@
 #include "analysis/qvfunctionfourier.h"
 #include "chart/qvchart.h"
 #include "chart/qvcolor.h"
-#include "chart/widtheditor.h"
+#include "chart/rangeeditor.h"
 #include "data/bardatetext.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -88,7 +88,7 @@ void TfrmChart::ConnectViewCommands() {
     TQVChartSeries& s = series_;
     connect(cmd_.cbColorLine, &TQVColorBox::ColorChosen, this,
             [&s](const QColor& color) { s.line->SetColor(color); });
-    ConnectWidthEditor(
+    ConnectRangeEditor(
         this, cmd_.spinWidthLine, [&s] { return s.line->Pen().Width; },
         [this](int width) {
             SetPenWidth(*series_.line, width);
@@ -105,7 +105,7 @@ void TfrmChart::ConnectViewCommands() {
             [&s](const QColor& color) { s.candle->SetDownColor(color); });
     connect(cmd_.cbColorFourier, &TQVColorBox::ColorChosen, this,
             [&s](const QColor& color) { s.fourier->SetColor(color); });
-    ConnectWidthEditor(
+    ConnectRangeEditor(
         this, cmd_.spinWidthFourier, [&s] { return s.fourier->Pen().Width; },
         [&s](int width) { SetPenWidth(*s.fourier, width); });
     connect(cmd_.cbColorVolume, &TQVColorBox::ColorChosen, this,

@@ -1,8 +1,8 @@
-#include "chart/widtheditor.h"
+#include "chart/rangeeditor.h"
 
 #include "widgets/rangespinbox.h"
 
-void ConnectWidthEditor(QObject* owner, TQVRangeSpinBox* spin, const std::function<int()>& width,
+void ConnectRangeEditor(QObject* owner, TQVRangeSpinBox* spin, const std::function<int()>& inUse,
                         const std::function<void(int)>& apply) {
     QObject::connect(spin, &TQVRangeSpinBox::Stepped, owner, apply);
     QObject::connect(spin, &TQVRangeSpinBox::Typed, owner, [spin, apply](int value) {
@@ -10,6 +10,9 @@ void ConnectWidthEditor(QObject* owner, TQVRangeSpinBox* spin, const std::functi
             apply(value);
         }
     });
-    QObject::connect(spin, &TQVRangeSpinBox::Left, owner,
-                     [spin, width] { spin->ShowValue(width()); });
+    QObject::connect(spin, &TQVRangeSpinBox::Left, owner, [spin, inUse] {
+        if (const int value = inUse(); value > 0) {
+            spin->ShowValue(value);
+        }
+    });
 }
