@@ -30,6 +30,7 @@
 #include "chart/chartenvironment.h"
 #include "chart/charthost.h"
 #include "chart/defaulttemplate.h"
+#include "chart/indicatordefaults.h"
 #include "chart/qvchart.h"
 #include "chart/qvtemplate.h"
 #include "data/interfacedata.h"
@@ -237,43 +238,10 @@ class BenchHost : public TQVChartHost {
     TQVBarManager bars_;
 };
 
-void AddIndicator(TQVTemplate& layout, IndicatorType code, TQVColor color, int period) {
+void AddIndicator(TQVTemplate& layout, IndicatorType code) {
     TQVIndicator& def = layout.Indicators.Add();
     def.Active = true;
-    def.Visible = true;
-    def.Function = code;
-    def.Color = color;
-    def.Width = 1;
-    def.Period = period;
-    switch (code) {
-        case qvitCyclesTrig:
-            def.SetCycles(qv::qvcAll);
-            break;
-        case qvitCyclesArray:
-            def.SetCycles(qv::qvcAll);
-            def.SetSubColor(qvcolor::Blue);
-            def.SetSubWidth(1);
-            def.SubVisible = 1;
-            break;
-        case qvitMACD:
-            def.Small = 12;
-            def.Signal = 9;
-            def.SetSubColor(qvcolor::Black);
-            def.SetSubWidth(1);
-            def.SubVisible = 1;
-            def.HistColor = qvcolor::Red;
-            def.SetHistWidth(1);
-            def.Exponential = 1;
-            break;
-        case qvitBollinger:
-            def.SetDeviation(2.0);
-            def.SetSubColor(qvcolor::Green);
-            def.SetSubWidth(1);
-            def.SubVisible = 1;
-            break;
-        default:
-            break;
-    }
+    SetKindDefaults(def, code);
 }
 
 // The bench template: candles, volume and Fourier line, the five boxes and two overlays.
@@ -281,13 +249,13 @@ void WriteBenchTemplate(const QString& templatePath) {
     QDir().mkpath(templatePath);
     TQVTemplate layout = DefaultTemplate(templatePath);
     layout.Indicators.Clear();
-    AddIndicator(layout, qvitCyclesTrig, qvcolor::Red, 0);
-    AddIndicator(layout, qvitCyclesArray, qvcolor::Red, 0);
-    AddIndicator(layout, qvitTrendic, qvcolor::Blue, 36);
-    AddIndicator(layout, qvitTrueOBOS, qvcolor::Blue, 0);
-    AddIndicator(layout, qvitMACD, qvcolor::Blue, 26);
-    AddIndicator(layout, qvitMovingAverage, qvcolor::Fuchsia, 18);
-    AddIndicator(layout, qvitBollinger, qvcolor::Blue, 20);
+    AddIndicator(layout, qvitCyclesTrig);
+    AddIndicator(layout, qvitCyclesArray);
+    AddIndicator(layout, qvitTrendic);
+    AddIndicator(layout, qvitTrueOBOS);
+    AddIndicator(layout, qvitMACD);
+    AddIndicator(layout, qvitMovingAverage);
+    AddIndicator(layout, qvitBollinger);
     layout.SaveTemplate(QStringLiteral("Bench"));
 }
 

@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -294,6 +297,21 @@ TEST_F(ChartIndicatorsTest, AClickOnAnOverlayLineSelectsIt) {
     EXPECT_EQ(chart->Commands().cbIndics->currentIndex(), 0);
     EXPECT_TRUE(GroupShown("Moving Average"));
     EXPECT_FALSE(GroupShown("Price Chart")) << "the click belongs to the line, not the pane";
+}
+
+TEST_F(ChartIndicatorsTest, TheActiveChartLinksItsIndicatorsMenuAndTrendLineIntoTheQuickBar) {
+    TfrmChart* chart = OpenEurUsd();
+    QToolBar* quick = main_->Ribbon().QuickAccess();
+    const TQVChartCommands& cmd = chart->Commands();
+    ASSERT_TRUE(quick->actions().contains(cmd.subIndicatorAdd));
+    ASSERT_TRUE(quick->actions().contains(cmd.btnToolTrendLine));
+    // The trend-line link is a plain button: a click switches the tool on.
+    auto* link = qobject_cast<QToolButton*>(quick->widgetForAction(cmd.btnToolTrendLine));
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(chart->ToolMode(), TQVToolMode::TrendLine);
+    EXPECT_EQ(qobject_cast<QToolButton*>(quick->widgetForAction(cmd.subIndicatorAdd))->popupMode(),
+              QToolButton::InstantPopup);
 }
 
 }  // namespace
