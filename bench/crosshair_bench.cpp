@@ -16,6 +16,7 @@
 #include "chart/chartpanes.h"
 #include "chart/qvindicator.h"
 #include "chart/qvindics.h"
+#include "offscreenbenchmain.h"
 #include "plot/formatfloat.h"
 #include "plot/qvannotation.h"
 #include "plot/qvaxis.h"
@@ -151,12 +152,5 @@ BENCHMARK(CrosshairMoveFiveBoxes)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

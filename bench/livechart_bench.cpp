@@ -34,6 +34,7 @@
 #include "chart/qvchart.h"
 #include "chart/qvtemplate.h"
 #include "data/interfacedata.h"
+#include "offscreenbenchmain.h"
 #include "plot/qvplot.h"
 #include "widgets/chartwindowlist.h"
 #include "widgets/commandbar.h"
@@ -471,12 +472,5 @@ BENCHMARK(BM_TenLiveCharts)->Iterations(1)->UseRealTime()->Unit(benchmark::kSeco
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "analysis/qvfunctionfourier.h"
+#include "offscreenbenchmain.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvcursortool.h"
@@ -147,12 +148,5 @@ BENCHMARK(CrosshairMove)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

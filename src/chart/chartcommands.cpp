@@ -63,6 +63,15 @@ TQVRangeSpinBox* WidthEditor() {
     return spin;
 }
 
+// A colour box under caption followed by its "Width:" editor: the pen of one line.
+void PenEditors(TQVCommandBar* bar, const QString& caption, TQVColorBox*& color,
+                TQVRangeSpinBox*& width) {
+    color = new TQVColorBox;
+    Editor(bar, caption, color);
+    width = WidthEditor();
+    Editor(bar, QStringLiteral("Width:"), width);
+}
+
 void AddDataBar(TQVChartCommands& c, QWidget* owner) {
     c.tbarData = new TQVCommandBar(QStringLiteral("Data"), QStringLiteral("Data"), owner);
     c.cbSecurity = new TQVSymbolPicker;
@@ -229,18 +238,12 @@ void AddViewBars(TQVChartCommands& c, QWidget* owner) {
 void AddPriceBar(TQVChartCommands& c, QWidget* owner) {
     c.tbarPriceEdit =
         new TQVCommandBar(QStringLiteral("Price Chart"), QStringLiteral("Price Chart"), owner);
-    c.cbColorLine = new TQVColorBox;
-    Editor(c.tbarPriceEdit, QStringLiteral("Line:"), c.cbColorLine);
-    c.spinWidthLine = WidthEditor();
-    Editor(c.tbarPriceEdit, QStringLiteral("Width:"), c.spinWidthLine);
+    PenEditors(c.tbarPriceEdit, QStringLiteral("Line:"), c.cbColorLine, c.spinWidthLine);
     c.cbColorCandleUp = new TQVColorBox;
     Editor(c.tbarPriceEdit, QStringLiteral("Candle Up:"), c.cbColorCandleUp);
     c.cbColorCandleDown = new TQVColorBox;
     Editor(c.tbarPriceEdit, QStringLiteral("Candle Down:"), c.cbColorCandleDown);
-    c.cbColorFourier = new TQVColorBox;
-    Editor(c.tbarPriceEdit, QStringLiteral("Fourier:"), c.cbColorFourier);
-    c.spinWidthFourier = WidthEditor();
-    Editor(c.tbarPriceEdit, QStringLiteral("Width:"), c.spinWidthFourier);
+    PenEditors(c.tbarPriceEdit, QStringLiteral("Fourier:"), c.cbColorFourier, c.spinWidthFourier);
     c.btnVisFourier = Command(c.tbarPriceEdit, QStringLiteral("Hide"));
     c.cbColorVolume = new TQVColorBox;
     Editor(c.tbarPriceEdit, QStringLiteral("Volume:"), c.cbColorVolume);
@@ -384,11 +387,8 @@ void AddIndicatorEditBar(TQVChartCommands& c, QWidget* owner) {
     c.lblPeriodIndic = c.itemPeriodIndic->defaultWidget()->findChild<QLabel*>();
     c.itemPeriodIndic->setVisible(false);
     bar->Add(c.itemPeriodIndic);
-    c.cbColorIndic = new TQVColorBox;
+    PenEditors(bar, QStringLiteral("Colour:"), c.cbColorIndic, c.spinWidthIndic);
     c.cbColorIndic->SetColor(Qt::red);
-    Editor(bar, QStringLiteral("Colour:"), c.cbColorIndic);
-    c.spinWidthIndic = WidthEditor();
-    Editor(bar, QStringLiteral("Width:"), c.spinWidthIndic);
     c.btnVisIndic =
         Toggle(bar, QStringLiteral("Hide"), QStringLiteral("Show or Hide the Selected Indicator"));
     c.btnRemoveIndic = Command(bar, QStringLiteral("Remove"),
@@ -430,10 +430,8 @@ void AddKindBars(TQVChartCommands& c, QWidget* owner) {
         new TQVCommandBar(QStringLiteral("Cycles-Array"), QStringLiteral("Cycles-Array"), owner);
     c.cbCyclesArray = CyclesEditor();
     Editor(c.tbarCyclesArray, QStringLiteral("Cycles:"), c.cbCyclesArray);
-    c.cbColorArrayFourier = new TQVColorBox;
-    Editor(c.tbarCyclesArray, QStringLiteral("Fourier Smooth:"), c.cbColorArrayFourier);
-    c.spinWidthArrayFourier = WidthEditor();
-    Editor(c.tbarCyclesArray, QStringLiteral("Width:"), c.spinWidthArrayFourier);
+    PenEditors(c.tbarCyclesArray, QStringLiteral("Fourier Smooth:"), c.cbColorArrayFourier,
+               c.spinWidthArrayFourier);
     c.btnVisArrayFourier = Toggle(c.tbarCyclesArray, QStringLiteral("Hide"));
 
     c.tbarMACD = new TQVCommandBar(QStringLiteral("MACD"), QStringLiteral("MACD"), owner);
@@ -443,15 +441,9 @@ void AddKindBars(TQVChartCommands& c, QWidget* owner) {
     Editor(c.tbarMACD, QStringLiteral("Small Period:"), c.spinSmallPeriodMACD);
     c.spinSignalPeriodMACD = PeriodEditor();
     Editor(c.tbarMACD, QStringLiteral("Signal Period:"), c.spinSignalPeriodMACD);
-    c.cbColorMACDHisto = new TQVColorBox;
-    Editor(c.tbarMACD, QStringLiteral("Histogram:"), c.cbColorMACDHisto);
-    c.spinWidthMACDHisto = WidthEditor();
-    Editor(c.tbarMACD, QStringLiteral("Width:"), c.spinWidthMACDHisto);
+    PenEditors(c.tbarMACD, QStringLiteral("Histogram:"), c.cbColorMACDHisto, c.spinWidthMACDHisto);
     c.btnVisMACDHisto = Toggle(c.tbarMACD, QStringLiteral("Hide"));
-    c.cbColorMACDExp = new TQVColorBox;
-    Editor(c.tbarMACD, QStringLiteral("Exp. Line"), c.cbColorMACDExp);
-    c.spinWidthMACDExp = WidthEditor();
-    Editor(c.tbarMACD, QStringLiteral("Width:"), c.spinWidthMACDExp);
+    PenEditors(c.tbarMACD, QStringLiteral("Exp. Line"), c.cbColorMACDExp, c.spinWidthMACDExp);
     c.btnVisMACDExp = Toggle(c.tbarMACD, QStringLiteral("Hide"));
 }
 

@@ -44,6 +44,20 @@ QSpinBox* SideBox(int value) {
     return box;
 }
 
+// The "Copy" and "Save..." buttons at the foot of a page, on the right.
+template <class Copy, class Save>
+void AddCopySaveRow(QFormLayout* form, TQVExportDialog* dialog, Copy copy, Save save) {
+    auto* row = new QHBoxLayout;
+    auto* copyButton = new QPushButton(QStringLiteral("Copy"));
+    auto* saveButton = new QPushButton(QStringLiteral("Save..."));
+    row->addStretch(1);
+    row->addWidget(copyButton);
+    row->addWidget(saveButton);
+    form->addRow(row);
+    QObject::connect(copyButton, &QPushButton::clicked, dialog, copy);
+    QObject::connect(saveButton, &QPushButton::clicked, dialog, save);
+}
+
 }  // namespace
 
 TQVExportDialog::TQVExportDialog(TQVPlot& plot, CsvSource csv, MessageBoxes& boxes,
@@ -83,15 +97,7 @@ QWidget* TQVExportDialog::BuildChartPage() {
     connect(width_, &QSpinBox::valueChanged, this, [this] { SizeEdited(true); });
     connect(height_, &QSpinBox::valueChanged, this, [this] { SizeEdited(false); });
 
-    auto* row = new QHBoxLayout;
-    auto* copy = new QPushButton(QStringLiteral("Copy"));
-    auto* save = new QPushButton(QStringLiteral("Save..."));
-    row->addStretch(1);
-    row->addWidget(copy);
-    row->addWidget(save);
-    form->addRow(row);
-    connect(copy, &QPushButton::clicked, this, &TQVExportDialog::CopyPicture);
-    connect(save, &QPushButton::clicked, this, &TQVExportDialog::SavePicture);
+    AddCopySaveRow(form, this, &TQVExportDialog::CopyPicture, &TQVExportDialog::SavePicture);
     return page;
 }
 
@@ -111,15 +117,7 @@ QWidget* TQVExportDialog::BuildDataPage() {
     for (QCheckBox* box : {header_, labels_, index_}) {
         form->addRow(QString(), box);
     }
-    auto* row = new QHBoxLayout;
-    auto* copy = new QPushButton(QStringLiteral("Copy"));
-    auto* save = new QPushButton(QStringLiteral("Save..."));
-    row->addStretch(1);
-    row->addWidget(copy);
-    row->addWidget(save);
-    form->addRow(row);
-    connect(copy, &QPushButton::clicked, this, &TQVExportDialog::CopyData);
-    connect(save, &QPushButton::clicked, this, &TQVExportDialog::SaveData);
+    AddCopySaveRow(form, this, &TQVExportDialog::CopyData, &TQVExportDialog::SaveData);
     return page;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "chart/indicatordefaults.h"
 #include "chart/qvindicator.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvplot.h"
@@ -63,58 +64,13 @@ class IndicChartFixture : public ::testing::Test {
         }
     }
 
-    // A switched-on definition of a kind with the parameters a new indicator of it gets.
+    // A switched-on definition of a kind with the parameters a new indicator of it gets, drawn
+    // in red.
     static TQVIndicator Definition(std::uint8_t code) {
         TQVIndicator def;
         def.Active = true;
-        def.Visible = true;
-        def.Width = 1;
-        def.Function = code;
+        SetKindDefaults(def, code);
         def.Color = qvcolor::Red;
-        switch (code) {
-            case qvitMovingAverage:
-            case qvitExpMovingAverage:
-                def.Period = 18;
-                break;
-            case qvitBollinger:
-                def.Period = 20;
-                def.SetDeviation(2);
-                def.SetSubColor(qvcolor::Green);
-                def.SetSubWidth(1);
-                def.SubVisible = 1;
-                break;
-            case qvitCyclesArray:
-                def.SetSubColor(qvcolor::Blue);
-                def.SetSubWidth(1);
-                def.SubVisible = 1;
-                break;
-            case qvitTrendic:
-                def.Period = 36;
-                break;
-            case qvitMACD:
-                def.Period = 26;
-                def.Small = 12;
-                def.Signal = 9;
-                def.SetSubColor(qvcolor::Black);
-                def.SetSubWidth(1);
-                def.SubVisible = 1;
-                def.HistColor = qvcolor::Red;
-                def.SetHistWidth(1);
-                def.Exponential = 1;
-                break;
-            case qvitRSI:
-                def.Period = 22;
-                break;
-            case qvitStochastic:
-                def.Period = 11;
-                break;
-            case qvitCCI:
-                def.Period = 20;
-                def.SetConstant(0.015);
-                break;
-            default:
-                break;
-        }
         return def;
     }
 
