@@ -119,12 +119,13 @@ void WriteElement(QXmlStreamWriter& writer, const XmlElement& element) {
 
 }  // namespace
 
-QByteArray XmlDocument::Serialize(bool indented) const {
+QByteArray XmlDocument::Serialize(bool indented, int indent) const {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QXmlStreamWriter writer(&buffer);
     writer.setAutoFormatting(indented);
+    writer.setAutoFormattingIndent(indent);
     writer.writeStartDocument();
     if (root_) {
         WriteElement(writer, *root_);

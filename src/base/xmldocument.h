@@ -44,8 +44,9 @@ class XmlDocument {
     bool Parse(const QByteArray& text, QString* error = nullptr);
     bool LoadFile(const QString& fileName, QString* error = nullptr);
 
-    // UTF-8 with an XML declaration; compact (no line breaks, no indentation) or indented.
-    QByteArray Serialize(bool indented) const;
+    // UTF-8 with an XML declaration; compact (no line breaks, no indentation) or indented by
+    // indent spaces a level.
+    QByteArray Serialize(bool indented, int indent = 4) const;
     // Writes through a temporary file that replaces the old one only when complete.
     bool SaveFile(const QString& fileName, bool indented, QString* error = nullptr) const;
 

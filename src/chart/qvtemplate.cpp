@@ -1,8 +1,6 @@
 #include "chart/qvtemplate.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QXmlStreamWriter>
 
 #include <cmath>
 #include <utility>
@@ -42,30 +40,10 @@ QString DecimalText(const QLocale& locale, double value, int decimals) {
 }
 
 // The readable layout: one element per line, two spaces per level, CR LF line ends.
-void WriteElement(QXmlStreamWriter& writer, const XmlElement& element) {
-    writer.writeStartElement(element.Name());
-    for (const auto& [name, value] : element.Attributes()) {
-        writer.writeAttribute(name, value);
-    }
-    for (const auto& child : element.Children()) {
-        WriteElement(writer, *child);
-    }
-    writer.writeEndElement();
-}
-
 QByteArray ReadableText(const XmlDocument& document) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter writer(&buffer);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(kIndent);
-    writer.writeStartDocument();
-    WriteElement(writer, *document.Root());
-    writer.writeEndDocument();
     // Line breaks inside attribute values are written as character references, so every
     // line feed here ends a line.
-    return bytes.replace("\n", "\r\n");
+    return document.Serialize(true, kIndent).replace("\n", "\r\n");
 }
 
 void WriteColorWidthVisible(XmlElement& element, TQVColor color, int width, int visible) {

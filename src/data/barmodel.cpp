@@ -28,6 +28,20 @@ constexpr std::array<const char*, kDataSourceCount> kDataSourceNames = {
 
 }  // namespace
 
+void JoinBar(PriceBar& into, const PriceBar& bar) {
+    // PriceBar is packed: its fields are read by value, never bound to references.
+    const double high = bar.High;
+    const double low = bar.Low;
+    if (high > into.High) {
+        into.High = high;
+    }
+    if (low < into.Low) {
+        into.Low = low;
+    }
+    into.Close = bar.Close;
+    into.Volume += bar.Volume;
+}
+
 QString IntervalName(TQVInterval interval) {
     return QString::fromLatin1(kIntervalNames.at(interval));
 }

@@ -29,6 +29,10 @@ static_assert(offsetof(PriceBar, Close) == 32);
 static_assert(offsetof(PriceBar, Volume) == 40);
 static_assert(offsetof(PriceBar, Reserved) == 48);
 
+// Joins bar, which follows into in time, into the longer bar into: the high and low widen,
+// the close and the added volume come from bar.
+void JoinBar(PriceBar& into, const PriceBar& bar);
+
 // Bar interval of a chart or history request. 6 to 17 are intraday intervals whose length
 // in minutes is their short code; 3 to 5 are never offered and no data service supports them.
 enum TQVInterval : uint8_t {

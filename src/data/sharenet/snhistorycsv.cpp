@@ -171,18 +171,7 @@ void JoinCalendarBars(std::vector<PriceBar>& bars, QChar kind) {
     for (const PriceBar& bar : bars) {
         const QDate period = PeriodStart(BarDate(bar.DateTime), kind);
         if (!joined.empty() && period == joinedPeriod) {
-            // PriceBar is packed: its fields are read by value, never bound to references.
-            PriceBar& into = joined.back();
-            const double high = bar.High;
-            const double low = bar.Low;
-            if (high > into.High) {
-                into.High = high;
-            }
-            if (low < into.Low) {
-                into.Low = low;
-            }
-            into.Close = bar.Close;
-            into.Volume += bar.Volume;
+            JoinBar(joined.back(), bar);
             continue;
         }
         PriceBar first = bar;

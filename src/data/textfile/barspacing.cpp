@@ -69,21 +69,6 @@ QDate PeriodStart(const QDate& date, TQVInterval interval) {
                                  : QDate(date.year(), date.month(), 1);
 }
 
-// Joins bar into the bar being built.
-void Join(PriceBar& into, const PriceBar& bar) {
-    // PriceBar is packed: its fields are read by value, never bound to references.
-    const double high = bar.High;
-    const double low = bar.Low;
-    if (high > into.High) {
-        into.High = high;
-    }
-    if (low < into.Low) {
-        into.Low = low;
-    }
-    into.Close = bar.Close;
-    into.Volume += bar.Volume;
-}
-
 // Joins bars into periods; periodStart gives the start of a bar's period as a bar date-time.
 template <typename PeriodOf>
 std::vector<PriceBar> JoinBars(const std::vector<PriceBar>& bars, PeriodOf periodStart) {
@@ -92,7 +77,7 @@ std::vector<PriceBar> JoinBars(const std::vector<PriceBar>& bars, PeriodOf perio
     for (const PriceBar& bar : bars) {
         const double period = periodStart(bar.DateTime);
         if (!joined.empty() && period == current) {
-            Join(joined.back(), bar);
+            JoinBar(joined.back(), bar);
             continue;
         }
         PriceBar first = bar;
