@@ -1,5 +1,6 @@
 #include "analysis/cyclescanner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -33,16 +34,11 @@ CycleScanner::CycleScanner(TQVCycles mode) : mode_(mode), trig_(host_) {
     trig_.SetCycles(mode);
 }
 
-std::optional<CycleScanRow> CycleScanner::Scan(std::span<const double> closes,
-                                               std::stop_token stop) {
+CycleScanRow CycleScanner::Rank(std::span<const double> closes) {
     CycleScanRow row;
     const int n = static_cast<int>(closes.size());
     row.bars = n;
-    if (n == 0) {
-        row.tooFewBars = true;
-        return row;
-    }
-    row.lastClose = closes.back();
+    row.lastClose = n > 0 ? closes.back() : 0;
     if (n < ScanMinPoints) {
         row.tooFewBars = true;
         return row;
@@ -56,7 +52,13 @@ std::optional<CycleScanRow> CycleScanner::Scan(std::span<const double> closes,
         FindDominantCycle(row);
         FindNextTurn(row, n);
     }
-    if (!ScoreProjections(closes, row, stop)) {
+    return row;
+}
+
+std::optional<CycleScanRow> CycleScanner::Scan(std::span<const double> closes,
+                                               std::stop_token stop) {
+    CycleScanRow row = Rank(closes);
+    if (!Score(closes, row, stop)) {
         return std::nullopt;
     }
     return row;
@@ -107,8 +109,8 @@ void CycleScanner::FindNextTurn(CycleScanRow& row, int n) const {
     }
 }
 
-bool CycleScanner::ScoreProjections(std::span<const double> closes, CycleScanRow& row,
-                                    const std::stop_token& stop) const {
+bool CycleScanner::Score(std::span<const double> closes, CycleScanRow& row,
+                         std::stop_token stop) const {
     ProjectionSettings settings;
     settings.model = CycleModel::Trig;
     settings.mode = mode_;
@@ -120,11 +122,14 @@ bool CycleScanner::ScoreProjections(std::span<const double> closes, CycleScanRow
         }
         scores.push_back(ScoreCut(closes, cut, settings));
     }
+    if (stop.stop_requested()) {
+        return false;
+    }
     const ScoreSummary summary = Summarise(scores);
     row.scoredCuts = summary.scoredCuts;
     row.hitRate = summary.directionHitRate;
     row.correlation = summary.correlation;
-    return !stop.stop_requested();
+    return true;
 }
 
 }  // namespace qv

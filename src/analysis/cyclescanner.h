@@ -61,16 +61,19 @@ class CycleScanner {
 
     TQVCycles Mode() const { return mode_; }
 
-    // The row of a symbol whose closes are given; nothing when stop was requested meanwhile
-    // (it is checked between the model runs).
+    // The row of a symbol whose closes are given, but for its projection score: one run of the
+    // model.
+    CycleScanRow Rank(std::span<const double> closes);
+    // Adds the projection score to a row that Rank made of the same closes: a run of the model
+    // at each cut point. False, with the row as it was, when stop was requested meanwhile (it
+    // is checked between the runs).
+    bool Score(std::span<const double> closes, CycleScanRow& row, std::stop_token stop = {}) const;
+    // Rank and Score; nothing when stopped.
     std::optional<CycleScanRow> Scan(std::span<const double> closes, std::stop_token stop = {});
 
   private:
     void FindDominantCycle(CycleScanRow& row) const;
     void FindNextTurn(CycleScanRow& row, int n) const;
-    // False when stopped.
-    bool ScoreProjections(std::span<const double> closes, CycleScanRow& row,
-                          const std::stop_token& stop) const;
 
     TQVCycles mode_;
     CollectingHost host_;

@@ -66,7 +66,9 @@ TEST(CycleScanner, ScoresTheLastTwentyCutsAsTheProjectionScoreDoes) {
     // What `qvanalyze score --mode bartels-trade --from n-21 --to n-2` reports.
     const std::vector<double> closes = qv::test::RandomWalk(700, 11);
     CycleScanner scanner(qv::qvcBartTrade);
-    const CycleScanRow row = scanner.Scan(closes).value();
+    CycleScanRow row = scanner.Rank(closes);
+    EXPECT_EQ(row.scoredCuts, 0);  // the score comes apart, from Score
+    ASSERT_TRUE(scanner.Score(closes, row));
 
     qv::ProjectionSettings settings;
     settings.mode = qv::qvcBartTrade;
