@@ -59,7 +59,7 @@ TQVScannerWindow::TQVScannerWindow(TQVFeedTable& feeds, std::function<int()> def
       scan_(feeds, qMax(QThread::idealThreadCount(), 1)) {
     setObjectName(QStringLiteral("frmScanner"));
     setWindowTitle(QStringLiteral("Cycle Scanner"));
-    resize(1180, 640);
+    resize(1440, 680);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildPickers());
     layout->addWidget(BuildProgress());
@@ -128,7 +128,7 @@ QWidget* TQVScannerWindow::BuildProgress() {
     progress_->setObjectName(QStringLiteral("barScanProgress"));
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    progress_->setFormat(QStringLiteral("%v of %m symbols"));
+    progress_->setFormat(QString());  // until the first scan
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("lblScanStatus"));
     layout->addWidget(progress_, 1);
@@ -183,6 +183,11 @@ void TQVScannerWindow::BuildTable() {
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setHighlightSections(false);
+    // Wide enough for each caption and its sort mark; the name wider.
+    for (int column = 0; column < kScanColumnCount; ++column) {
+        const QString caption = ScanColumnCaption(static_cast<TQVScanColumn>(column));
+        table_->setColumnWidth(column, table_->fontMetrics().horizontalAdvance(caption) + 28);
+    }
     table_->setColumnWidth(static_cast<int>(TQVScanColumn::Name), 160);
     table_->installEventFilter(this);
     connect(table_, &QTableView::doubleClicked, this,
