@@ -215,6 +215,8 @@ void TfrmChart::ResetChart(bool rebuild) {
         return;
     }
     dataSource_->CloseSource();
+    // A new symbol, interval or source is shown live, also when it is the one shown before.
+    dataSource_->SetBackTestPos(0);
     EnableCommands(false);
     TQVRibbon& ribbon = host_.Ribbon();
     if (ribbon.ActiveTabCaption() == QLatin1String("Edit")) {

@@ -233,8 +233,9 @@ class TfrmChart : public QMdiSubWindow {
     TQVAnnotation& DataPanel() const { return *toolAnnDataBar_; }
 
     // Back test (chartbacktest.cpp).
-    // The position of the last bar shown while back-testing; 0 when live.
-    int BackTestPos() const { return backTestPos_; }
+    // The position of the last bar shown while back-testing; 0 when live. The data source
+    // keeps it.
+    int BackTestPos() const;
     bool Replaying() const { return replaying_; }
     // Runs while replaying; each tick is one BackTestStep.
     const QTimer& ReplayTimer() const { return tmrBackTest_; }
@@ -416,6 +417,9 @@ class TfrmChart : public QMdiSubWindow {
     void SyncTrendLineVisibility();
     // chartbacktest.cpp
     void ConnectBackTestCommands();
+    // The back-test buttons and the replay follow the data source's position: a new symbol,
+    // interval or source, or a history too short for the position, ends the back test.
+    void SyncBackTestCommands();
     void ShowReplayButton(bool replaying);
     void UpdateProjectionScores();
 
@@ -425,7 +429,6 @@ class TfrmChart : public QMdiSubWindow {
     TQVAnnotation* toolAnnDataBar_ = nullptr;
     TQVToolMode toolMode_ = TQVToolMode::None;
     QPointer<TQVLineTool> selectedLine_;
-    int backTestPos_ = 0;
     bool replaying_ = false;
     QTimer tmrBackTest_;
     std::unique_ptr<TQVProjectionScorePanels> scorePanels_;
