@@ -283,6 +283,9 @@ class TfrmChart : public QMdiSubWindow {
     void ChartResized();
     void PrepareView(const QString& status);
     void HistoryFailed();
+    // The chart holds no bars: nothing of a previous history stays in the view, the date editor,
+    // the last-price label or the data panel.
+    void ShowNoBars();
     void UpdateCaptions();
     void SetStatus(const QString& text);
     void SetBusy(bool busy);
