@@ -303,6 +303,14 @@ class TfrmChart : public QMdiSubWindow {
 
     // charttemplates.cpp
     void LoadTemplateFile(const QString& file);
+    // Loads file into the template; false, after telling the user, when it cannot be read.
+    bool ReadTemplate(const QString& file);
+    // The other open charts list the template folder anew.
+    void RefreshOtherTemplateLists();
+    // The records as a template keeps them: the boxes, then the overlays.
+    QList<const TQVIndic*> RecordsInSavedOrder() const;
+    // A record's definition as the chart draws it: its settings with the pens of its lines.
+    TQVIndicator CapturedDefinition(const TQVIndic& record) const;
     void UpdateTemplateDefaultButton();
     QString SelectedTemplateFile() const;
     void ClearIndicators();
@@ -361,6 +369,8 @@ class TfrmChart : public QMdiSubWindow {
     QList<QPointer<QAction>> quickLinks_;
     std::unique_ptr<TQVTemplate> template_;
     QString templateFile_;
+    // The template file cannot be read: another template draws in its place.
+    bool templateStandIn_ = false;
 
     bool shown_ = false;
     bool activationPending_ = false;
