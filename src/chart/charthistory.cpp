@@ -258,6 +258,10 @@ void TfrmChart::ReloadChart() {
 }
 
 void TfrmChart::RebuildFromTemplate() {
+    // A template the user chose replaces the indicators a reopened chart was still to draw.
+    if (restore_) {
+        restore_->indicators.reset();
+    }
     ClearIndicators();
     SetVolumeVisible(false);
     SetFourierVisible(false);

@@ -340,16 +340,25 @@ bool TfrmChart::SaveTemplateAs(const QString& name) {
 void TfrmChart::ApplyTemplate() {
     if (rebuildIndicators_) {
         ClearIndicators();
-        definitions_ = template_->Indicators;
+        // A chart reopened from the workspace draws the indicators it was closed with.
+        const std::optional<std::vector<TQVStoredIndicator>> stored = TakeRestoredIndicators();
+        if (stored) {
+            for (const TQVStoredIndicator& indicator : *stored) {
+                definitions_.Add() = indicator.settings;
+            }
+        } else {
+            definitions_ = template_->Indicators;
+        }
         for (int i = 0; i < definitions_.Count(); ++i) {
             TQVIndicator& def = definitions_.Item(i);
             if (def.Function == qvitNone) {
                 continue;
             }
-            if (IsOverlayType(def.Function)) {
-                AddOverlayRecord(def);
-            } else {
-                AddBoxRecord(def);
+            TQVIndic& record = IsOverlayType(def.Function)
+                                   ? AddOverlayRecord(def)
+                                   : static_cast<TQVIndic&>(AddBoxRecord(def));
+            if (stored && (*stored)[static_cast<std::size_t>(i)].hidden) {
+                record.SetVisible(false);
             }
         }
         const TQVTemplate& t = *template_;

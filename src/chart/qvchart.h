@@ -399,6 +399,11 @@ class TfrmChart : public QMdiSubWindow {
     // The workspace: the view to restore (applied once armed and the history is shown), and
     // the state held by a window that cannot show it.
     void TryRestoreView();
+    std::vector<TQVStoredIndicator> StoredIndicators() const;
+    std::vector<TQVStoredTrendLine> StoredTrendLines() const;
+    // The indicators a reopened chart draws in place of its template's, once.
+    std::optional<std::vector<TQVStoredIndicator>> TakeRestoredIndicators();
+    void RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines);
     std::optional<TQVChartState> restore_;
     bool restoreArmed_ = false;
     std::optional<TQVChartState> held_;
@@ -421,6 +426,8 @@ class TfrmChart : public QMdiSubWindow {
     void ActivateFrameTab(const QString& caption);
     // charttrendlines.cpp
     void ConnectTrendLineCommands();
+    // A trend-line tool on series, which selects its lines when clicked.
+    TQVLineTool* NewTrendLine(TQVSeries* series);
     void StartTrendLine();
     void TrendLineDrawn();
     void TrendLineSelected(TQVLineTool* line);
