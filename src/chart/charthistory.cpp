@@ -219,7 +219,7 @@ void TfrmChart::ResetChart(bool rebuild) {
     }
     dataSource_->CloseSource();
     // A new symbol, interval or source is shown live, also when it is the one shown before.
-    dataSource_->SetBackTestPos(0);
+    dataSource_->EndBackTest();
     EnableCommands(false);
     TQVRibbon& ribbon = host_.Ribbon();
     if (ribbon.ActiveTabCaption() == QLatin1String("Edit")) {

@@ -58,6 +58,9 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
     // symbol or interval resets it too (BackTestEnded tells both).
     int BackTestPos() const { return backTestPos_; }
     void SetBackTestPos(int position);
+    // Returns to live without a refill (the next fill shows the newest bars), and tells so when
+    // a position was set.
+    void EndBackTest();
     // Filled with each bar's volume and close; null when unset or destroyed.
     TQVSeriesTarget* VolSeries() const { return volSeries_; }
     void SetVolSeries(TQVSeriesTarget* series) { volSeries_ = series; }
@@ -92,8 +95,6 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
   private:
     // Requests the history and fills the series when it is ready (the activation step).
     void LoadSource();
-    // Returns to live, and tells so when the position was set.
-    void EndBackTest();
     int NumBars() const;
     PriceBar ReadBar(int index) const;
     void Log(const QString& title, const QString& text, int level) const;

@@ -138,7 +138,7 @@ TEST_F(ChartBackTestTest, TheVolumeIsCutAndRefilledWithThePrice) {
     EXPECT_EQ(s.volume->X(s.volume->Count() - 1), chart->DataSource().MaxPos());
 }
 
-TEST_F(ChartBackTestTest, AnotherSymbolOrIntervalEndsTheBackTestAndItsReplay) {
+TEST_F(ChartBackTestTest, ChoosingASymbolOrIntervalEndsTheBackTestAndItsReplay) {
     TfrmChart* chart = OpenEurUsd();
     const TQVChartCommands& cmd = chart->Commands();
     const struct {
@@ -147,6 +147,7 @@ TEST_F(ChartBackTestTest, AnotherSymbolOrIntervalEndsTheBackTestAndItsReplay) {
     } cases[] = {
         {"symbol", [chart] { chart->EnterSymbol(QStringLiteral("GBPUSD")); }},
         {"interval", [chart] { chart->SelectInterval(qviMin15); }},
+        {"the same symbol again", [chart] { chart->EnterSymbol(chart->Symbol()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
