@@ -1,10 +1,19 @@
-// The analysis functions recomputed after a live change of the newest bar and after a new bar,
-// and the cycle scan evaluated literally (one sin/cos pair per sample) beside the table-based one
-// the functions use.
+// The analysis functions and the standard indicators recomputed after a live change of the
+// newest bar and after a new bar, and the cycle scan evaluated literally (one sin/cos pair per
+// sample) beside the table-based one the functions use.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "analysis/indicators/bollinger.h"
+#include "analysis/indicators/cci.h"
+#include "analysis/indicators/exponentialaverage.h"
+#include "analysis/indicators/macd.h"
+#include "analysis/indicators/movingaverage.h"
+#include "analysis/indicators/rsi.h"
+#include "analysis/indicators/stochastic.h"
 #include "analysis/projectionbacktest.h"
 #include "analysis/qvcollectinghost.h"
 #include "analysis/qvcyclescan.h"
@@ -127,6 +136,65 @@ void BM_AllFour(benchmark::State& state) {
 void BM_AllFourNewBar(benchmark::State& state) {
     AllFour(state, [](LiveBars& bars) { bars.NewBar(); });
 }
+
+// The standard indicators of a chart at their default settings, on 2000 bars: a full
+// computation (what a chart does on every change today) beside an update after a tick and after
+// a new bar.
+struct IndicatorKind {
+    const char* name;
+    std::function<std::unique_ptr<qv::IndicatorCalculator>()> make;
+};
+
+const std::vector<IndicatorKind>& IndicatorKinds() {
+    static const std::vector<IndicatorKind> kinds = {
+        {"moving average 18",
+         [] { return std::make_unique<qv::MovingAverageCalculator>(18, qv::AverageKind::Simple); }},
+        {"weighted average 18",
+         [] {
+             return std::make_unique<qv::MovingAverageCalculator>(18, qv::AverageKind::Weighted);
+         }},
+        {"exponential average 18",
+         [] { return std::make_unique<qv::ExponentialAverageCalculator>(18); }},
+        {"bollinger 20", [] { return std::make_unique<qv::BollingerCalculator>(20, false, 2); }},
+        {"macd 26/12/9", [] { return std::make_unique<qv::MacdCalculator>(26, 12, 9); }},
+        {"rsi 22", [] { return std::make_unique<qv::RsiCalculator>(22, qv::RsiStyle::Close); }},
+        {"stochastic 11", [] { return std::make_unique<qv::StochasticCalculator>(11); }},
+        {"cci 20", [] { return std::make_unique<qv::CciCalculator>(20, 0.015); }},
+    };
+    return kinds;
+}
+
+template <typename Change>
+void Indicator(benchmark::State& state, bool update, Change change) {
+    const IndicatorKind& kind = IndicatorKinds()[state.range(0)];
+    state.SetLabel(kind.name);
+    LiveBars bars(2000);
+    const std::unique_ptr<qv::IndicatorCalculator> calculator = kind.make();
+    calculator->Compute(bars.Bars());
+    for (auto _ : state) {
+        change(bars);
+        if (update) {
+            calculator->Update(bars.Bars());
+        } else {
+            calculator->Compute(bars.Bars());
+        }
+        benchmark::DoNotOptimize(calculator->Line(0).y.data());
+    }
+}
+
+void BM_IndicatorFull(benchmark::State& state) {
+    Indicator(state, false, [](LiveBars& bars) { bars.Tick(); });
+}
+void BM_IndicatorTick(benchmark::State& state) {
+    Indicator(state, true, [](LiveBars& bars) { bars.Tick(); });
+}
+void BM_IndicatorNewBar(benchmark::State& state) {
+    Indicator(state, true, [](LiveBars& bars) { bars.NewBar(); });
+}
+#define QV_INDICATORS ->DenseRange(0, 7)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_IndicatorFull) QV_INDICATORS;
+BENCHMARK(BM_IndicatorTick) QV_INDICATORS;
+BENCHMARK(BM_IndicatorNewBar) QV_INDICATORS;
 
 // A back-test score of a symbol: 100 cut points of a 2 000-bar series, each a full run of the
 // model on the bars up to the cut and a score over the 80 bars after it.
