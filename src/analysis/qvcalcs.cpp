@@ -1,7 +1,5 @@
 #include "analysis/qvcalcs.h"
 
-#include "analysis/vectorloops.h"
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -10,6 +8,8 @@
 #include <mutex>
 #include <numbers>
 #include <utility>
+
+#include "analysis/vectorloops.h"
 
 namespace qv {
 
@@ -67,6 +67,9 @@ struct TransformTables {
 };
 
 TransformTables MakeTransformTables(int N) {
+    if (N < 2) {
+        return {};  // a single value is its own transform
+    }
     std::vector<double> sinTable(N + 1, 0.0), cosTable(N + 1, 0.0);
     BuildTrigTables(N, sinTable, cosTable);
     TransformTables tables;
@@ -99,8 +102,22 @@ TransformTables MakeTransformTables(int N) {
     return tables;
 }
 
-// Tables up to this length are built once and shared by every thread; longer transforms (some
-// 30 000 values and more) build their own.
+// The factor of bin k of N in the smoothing's mask: harmonics below keep (at either end of the
+// spectrum) are removed from what is subtracted, harmonic keep is halved (from both ends, so a
+// quarter is left when keep = N/2).
+double MaskFactor(int k, int keep, int N) {
+    double factor = k < keep || N - k < keep ? 0 : 1;
+    if (k == keep) {
+        factor *= 0.5;
+    }
+    if (N - k == keep) {
+        factor *= 0.5;
+    }
+    return factor;
+}
+
+// Tables up to this length are built once and shared by every thread; longer transforms (of
+// 65 536 values and more) build their own.
 constexpr int MaxSharedTransformStages = 16;
 
 const TransformTables& TransformTablesOf(int N, TransformTables& own) {
@@ -190,11 +207,23 @@ std::vector<double> FourierSmooth(int n, int keep, std::span<const double> value
     const int N = PaddedLength(n);
     // Harmonics outside -1 .. N + 1 select no further bin.
     keep = std::clamp(keep, -1, N + 1);
-    TransformTables own;
-    const TransformTables& tables = TransformTablesOf(N, own);
-    thread_local std::vector<double> re, im;
-    re.resize(N);
-    im.assign(N, 0.0);
+
+    // The padded series is real, so it is transformed as M = N/2 complex values (the even
+    // samples the real parts, the odd ones the imaginary parts) and its spectrum unpacked from
+    // theirs; the masked spectrum is packed the same way for the inverse. Half the work of
+    // transforming N complex values.
+    const int M = N / 2;
+    TransformTables ownHalf, ownFull;
+    const TransformTables& half = TransformTablesOf(M, ownHalf);
+    // exp(2*pi*i*k/N) for k < M: the last stage of the N-point tables
+    const TransformTables& full = TransformTablesOf(N, ownFull);
+    const double* cosine = full.cos.data() + (M - 1);
+    const double* sine = full.sin.data() + (M - 1);
+    thread_local std::vector<double> re, im, spectrumRe, spectrumIm;
+    re.resize(M);
+    im.resize(M);
+    spectrumRe.resize(M + 1);
+    spectrumIm.resize(M + 1);
 
     // Remove the ramp from the first to the last value; the padding runs on down the ramp so the
     // padded series returns to its start without a jump.
@@ -203,93 +232,79 @@ std::vector<double> FourierSmooth(int n, int keep, std::span<const double> value
     const double slope = (last - first) / N;
     for (int i = 0; i < N; ++i) {
         const double v = i < n ? values[i] : last;
-        re[i] = (v - slope * i) / N;
+        (i % 2 == 0 ? re : im)[i / 2] = (v - slope * i) / N;
     }
+    Transform(M, re.data(), im.data(), half, /*inverse=*/false);
 
-    Transform(N, re.data(), im.data(), tables, /*inverse=*/false);
-
-    // Keep the high harmonics only: this is what is subtracted from the source below.
-    for (int i = 0; i < keep; ++i) {
-        for (int bin : {i, N - i}) {
-            if (bin >= 0 && bin < N) {
-                re[bin] = im[bin] = 0;
-            }
+    // Bin k of the series: E + w^k O, with E = (Z[k] + conj Z[M-k]) / 2 the spectrum of the even
+    // samples and O = (Z[k] - conj Z[M-k]) / 2i that of the odd ones (Z[M] is Z[0]).
+    spectrumRe[0] = re[0] + im[0];
+    spectrumIm[0] = 0;
+    spectrumRe[M] = re[0] - im[0];
+    spectrumIm[M] = 0;
+    for (int k = 1; k < M; ++k) {
+        const double evenRe = (re[k] + re[M - k]) / 2;
+        const double evenIm = (im[k] - im[M - k]) / 2;
+        const double oddRe = (im[k] + im[M - k]) / 2;
+        const double oddIm = (re[M - k] - re[k]) / 2;
+        spectrumRe[k] = evenRe + cosine[k] * oddRe - sine[k] * oddIm;
+        spectrumIm[k] = evenIm + sine[k] * oddRe + cosine[k] * oddIm;
+    }
+    // The mask keeps the high harmonics only: this is what is subtracted from the source below.
+    for (int k = 0; k <= M; ++k) {
+        if (k <= keep || N - k <= keep) {
+            const double factor = MaskFactor(k, keep, N);
+            spectrumRe[k] *= factor;
+            spectrumIm[k] *= factor;
         }
     }
-    for (int bin : {keep, N - keep}) {
-        if (bin >= 0 && bin < N) {
-            re[bin] *= 0.5;
-            im[bin] *= 0.5;
-        }
+    // Packed for the inverse: E' + i O' with E' = (X[k] + conj X[M-k]) / 2 and
+    // O' = (X[k] - conj X[M-k]) / 2 * w^-k; its inverse transform holds the even samples of the
+    // result (halved) in its real parts and the odd ones in its imaginary parts.
+    for (int k = 0; k < M; ++k) {
+        const double evenRe = (spectrumRe[k] + spectrumRe[M - k]) / 2;
+        const double evenIm = (spectrumIm[k] - spectrumIm[M - k]) / 2;
+        const double diffRe = (spectrumRe[k] - spectrumRe[M - k]) / 2;
+        const double diffIm = (spectrumIm[k] + spectrumIm[M - k]) / 2;
+        const double oddRe = diffRe * cosine[k] + diffIm * sine[k];
+        const double oddIm = diffIm * cosine[k] - diffRe * sine[k];
+        re[k] = evenRe - oddIm;
+        im[k] = evenIm + oddRe;
     }
-
-    Transform(N, re.data(), im.data(), tables, /*inverse=*/true);
+    Transform(M, re.data(), im.data(), half, /*inverse=*/true);
 
     std::vector<double> out(n);
     for (int i = 0; i < n; ++i) {
-        out[i] = CheckedFinite(values[i] - re[i]);
+        const double high = 2 * (i % 2 == 0 ? re[i / 2] : im[i / 2]);
+        out[i] = CheckedFinite(values[i] - high);
     }
     return out;
 }
 
-QV_VECTOR_CLONES
 FitResult FitStats(std::span<const double> x, std::span<const double> y, int n) {
     if (n <= 0) {
         return {};
     }
-    using vec::Lanes;
-    constexpr int width = vec::Width;
-    Lanes sumX = {}, sumY = {}, sumDiff = {};
-    int i = 0;
-    for (; i + width <= n; i += width) {
-        Lanes vx, vy;
-        vec::Load(vx, &x[i]);
-        vec::Load(vy, &y[i]);
-        sumX += vx;
-        sumY += vy;
-        sumDiff += (vx - vy) * (vx - vy);
+    double sumX = 0, sumY = 0, sumSquaredDiff = 0;
+    for (int i = 0; i < n; ++i) {
+        sumX += x[i];
+        sumY += y[i];
+        sumSquaredDiff += (x[i] - y[i]) * (x[i] - y[i]);
     }
-    vec::Tail tailX, tailY, tailDiff;
-    for (int k = 0; i < n; ++i, ++k) {
-        tailX.values[k] = x[i];
-        tailY.values[k] = y[i];
-        tailDiff.values[k] = (x[i] - y[i]) * (x[i] - y[i]);
-    }
-    tailX.AddTo(sumX);
-    tailY.AddTo(sumY);
-    tailDiff.AddTo(sumDiff);
-    const double meanX = vec::Total(sumX) / n;
-    const double meanY = vec::Total(sumY) / n;
-    Lanes sxy = {}, sxx = {}, syy = {};
-    i = 0;
-    for (; i + width <= n; i += width) {
-        Lanes dx, dy;
-        vec::Load(dx, &x[i]);
-        vec::Load(dy, &y[i]);
-        dx -= meanX;
-        dy -= meanY;
+    const double meanX = sumX / n;
+    const double meanY = sumY / n;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (int i = 0; i < n; ++i) {
+        const double dx = x[i] - meanX;
+        const double dy = y[i] - meanY;
         sxy += dx * dy;
         sxx += dx * dx;
         syy += dy * dy;
     }
-    vec::Tail tailXY, tailXX, tailYY;
-    for (int k = 0; i < n; ++i, ++k) {
-        const double dx = x[i] - meanX;
-        const double dy = y[i] - meanY;
-        tailXY.values[k] = dx * dy;
-        tailXX.values[k] = dx * dx;
-        tailYY.values[k] = dy * dy;
-    }
-    tailXY.AddTo(sxy);
-    tailXX.AddTo(sxx);
-    tailYY.AddTo(syy);
     FitResult result;
-    result.rms = std::sqrt(vec::Total(sumDiff) / n);
-    const double covariance = vec::Total(sxy);
-    const double varianceX = vec::Total(sxx);
-    const double varianceY = vec::Total(syy);
-    if (varianceX != 0 && varianceY != 0) {
-        const double product = (covariance / varianceX) * (covariance / varianceY);
+    result.rms = std::sqrt(sumSquaredDiff / n);
+    if (sxx != 0 && syy != 0) {
+        const double product = (sxy / sxx) * (sxy / syy);
         result.fit = std::isfinite(product) ? std::sqrt(product) * 100 : 0;
     }
     return result;
