@@ -1,18 +1,21 @@
 // Speed of the cycle scanner over a folder of price files (5 000 generated files of 2 000 daily
 // bars in ten subfolders): a whole scan with 1 and with 2 worker threads, the time per symbol
 // and the speed-up; then the scan in the Cycle Scanner window, with the longest time its GUI
-// thread went without serving events, and a rescan with no file changed; the peak resident
-// memory of the whole run. Run a Release build:
+// thread went without serving events, and a rescan with no file changed; then the window's
+// scan of the line feed's symbols from the market simulator (run as its own process), whose
+// histories are downloaded on the GUI thread; the peak resident memory of the whole run. Run a
+// Release build:
 //
-//   scanner_bench [--files 5000] [--bars 2000] [--one-job 1]
+//   scanner_bench [--files 5000] [--bars 2000] [--one-job 1] [--line-feed 1]
 //
-// --one-job 0 leaves out the run with one worker thread.
+// --one-job 0 leaves out the run with one worker thread, --line-feed 0 the line feed.
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,10 +27,12 @@
 #include <numbers>
 #include <random>
 
+#include "data/sharenet/interfacesnet.h"
 #include "data/textfile/interfacetext.h"
 #include "scanner/cyclescan.h"
 #include "scanner/onefeedtable.h"
 #include "scanner/scannerwindow.h"
+#include "simulatorprocess.h"
 #include "soaksupport.h"
 
 namespace {
@@ -155,6 +160,40 @@ void Report(const char* what, const Run& run, int files) {
     std::fflush(stdout);
 }
 
+// The window's scan of every symbol the market simulator serves, at 60 minutes.
+void ScanLineFeed(int bars) {
+    QTemporaryDir home;
+    QProcess simulator;
+    const std::optional<SimulatorPorts> ports =
+        StartSimulator(simulator, {QStringLiteral("--data-folder"), home.path()});
+    if (!ports) {
+        return;
+    }
+    const TQVSharenetServices services =
+        SimulatorServices(*ports, home.path(), QStringLiteral("bench"));
+    {
+        TQVInterfaceSNet sharenet(services, nullptr);
+        if (!PumpUntil([&sharenet] { return sharenet.IsEntitled(); }, 10000)) {
+            std::fprintf(stderr, "the line feed gave no entitlement\n");
+            return;
+        }
+        TQVOneFeedTable feeds(sharenet);
+        TQVScannerWindow window(feeds, [bars] { return bars; });
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            std::fprintf(stderr, "the window was not shown\n");
+        }
+        window.SelectSource(qvdsSNFeed);
+        window.BarsBox()->setValue(std::min(bars, window.BarsBox()->maximum()));
+        const Run run = Await(window.Scan(), [&] { window.StartScan(); });
+        const int symbols = window.Scan().Total();
+        Report(qPrintable(QStringLiteral("line feed in the window, %1 symbols").arg(symbols)), run,
+               std::max(symbols, 1));
+    }
+    simulator.kill();
+    simulator.waitForFinished(5000);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -212,6 +251,10 @@ int main(int argc, char* argv[]) {
     Report("scan in the window, 2 threads", shown, files);
     const Run again = Await(window.Scan(), [&] { window.StartScan(); });
     Report("rescan in the window, no change", again, files);
+
+    if (Option(arguments, "--line-feed", 1) != 0) {
+        ScanLineFeed(bars);
+    }
 
     const Usage usage = CurrentUsage();
     std::printf("peak resident memory: %.1f MB\n", static_cast<double>(usage.peakKilobytes) / 1024);
