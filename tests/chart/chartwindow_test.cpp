@@ -296,7 +296,7 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
     EXPECT_TRUE(cmd.btnSNText->isVisible());
     EXPECT_TRUE(cmd.itemDataPath->isVisible());
     EXPECT_EQ(cmd.editDataPath->text(), prices_.path());
-    EXPECT_EQ(cmd.cbSecurity->EntryCount(), 6);
+    EXPECT_EQ(cmd.cbSecurity->EntryCount(), 12);
 
     // A file of daily prices: the chart goes to the daily interval.
     chart->EnterSymbol(QStringLiteral("NMB"));
@@ -311,13 +311,21 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
               QStringLiteral("NMB - NMB.csv (Daily) - ") + candle.Label(candle.Count() - 1));
     EXPECT_EQ(chart->TabText(), QStringLiteral("NMB (D)"));
 
-    // A file of 5-minute prices: the default interval, which it offers.
+    // A file of 5-minute prices offers its own minutes and the days they make: the chart
+    // keeps its interval.
     chart->EnterSymbol(QStringLiteral("EURUSD"));
-    EXPECT_FALSE(cmd.intervalButtons[qviDaily]->isEnabled());
+    EXPECT_TRUE(cmd.intervalButtons[qviDaily]->isEnabled());
     EXPECT_TRUE(cmd.intervalButtons[qviMin5]->isEnabled());
-    EXPECT_EQ(chart->Interval(), qviMin60);
+    EXPECT_FALSE(cmd.intervalButtons[qviMin1]->isEnabled());
+    EXPECT_EQ(chart->Interval(), qviDaily);
     ASSERT_TRUE(WaitForHistory(chart));
-    EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (60)"));
+    EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (D)"));
+
+    // From five minutes, a file of daily prices goes to an interval it offers.
+    chart->SelectInterval(qviMin5);
+    ASSERT_TRUE(WaitForHistory(chart));
+    chart->EnterSymbol(QStringLiteral("NMB"));
+    EXPECT_EQ(chart->Interval(), qviDaily);
 
     // Another folder lists its own files.
     QTemporaryDir other;
