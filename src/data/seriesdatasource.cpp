@@ -45,6 +45,7 @@ void TQVSeriesDataSource::SetDataInterface(TQVInterfaceData* data) {
     CloseSource();
     interface_ = data;
     dataSourceType_ = data ? data->DataSourceKind() : qvdsNone;
+    EndBackTest();
 }
 
 void TQVSeriesDataSource::SetSymbol(const QString& symbol) {
@@ -53,6 +54,7 @@ void TQVSeriesDataSource::SetSymbol(const QString& symbol) {
     }
     CloseSource();
     symbol_ = symbol;
+    EndBackTest();
 }
 
 void TQVSeriesDataSource::SetInterval(TQVInterval interval) {
@@ -61,14 +63,28 @@ void TQVSeriesDataSource::SetInterval(TQVInterval interval) {
     }
     CloseSource();
     interval_ = interval;
+    EndBackTest();
 }
 
 void TQVSeriesDataSource::SetBackTestPos(int position) {
     if (position == backTestPos_) {
         return;
     }
+    const bool wasTesting = backTestPos_ > 0;
     backTestPos_ = position;
+    // A position beyond the history ends the back test in the fill, which tells so.
     FillHistory();
+    if (wasTesting && position <= 0) {
+        emit BackTestEnded();
+    }
+}
+
+void TQVSeriesDataSource::EndBackTest() {
+    const bool wasTesting = backTestPos_ > 0;
+    backTestPos_ = 0;
+    if (wasTesting) {
+        emit BackTestEnded();
+    }
 }
 
 int TQVSeriesDataSource::NumBars() const {
@@ -209,6 +225,7 @@ void TQVSeriesDataSource::BarsChanged(int handle) {
 
 void TQVSeriesDataSource::FillHistory() {
     int numBars = 0;
+    bool ended = false;
     try {
         Log(kFill, QStringLiteral("Start"), kTrace);
         numBars = NumBars();
@@ -219,9 +236,14 @@ void TQVSeriesDataSource::FillHistory() {
         }
         busy_ = true;
         maxPos_ = numBars - 1;
-        // Only the price series: the companions are emptied by CloseSource, or by the caller
-        // before a refill.
+        // The three series start empty: a refill (a back-test position) cuts the volume and
+        // the closing line where it cuts the price.
         series_->Clear();
+        for (TQVSeriesTarget* target : {volSeries_.data(), flSeries_.data()}) {
+            if (target) {
+                target->Clear();
+            }
+        }
         emit OnBeforeAddBars(this);
         BeginUpdates();
         const QPointer<TQVSeriesDataSource> self(this);
@@ -232,6 +254,7 @@ void TQVSeriesDataSource::FillHistory() {
                     lastBar = backTestPos_ - numBars + 1;
                 } else {
                     backTestPos_ = 0;
+                    ended = true;
                 }
             }
             Log(kFill, QStringLiteral("BackTestPos=") + Number(backTestPos_), kTrace);
@@ -266,6 +289,9 @@ void TQVSeriesDataSource::FillHistory() {
         Log(QStringLiteral("Fill History ERROR"),
             QStringLiteral("NumBars=%1, Last Bar=%2").arg(numBars).arg(lastX), kError);
         busy_ = false;
+    }
+    if (ended) {
+        emit BackTestEnded();
     }
 }
 
