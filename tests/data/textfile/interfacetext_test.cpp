@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "barvalues.h"
@@ -174,10 +176,45 @@ TEST_F(InterfaceTextTest, AFileThatCannotBeChartedSaysWhyInItsEntryTheRefusalAnd
               QStringLiteral("ABC.csv holds Daily bars, which make no 5 Minutes bars"));
 }
 
-// Files without read permission (which root cannot see) say so before anyone picks them.
+// Root reads every file whatever its permissions: while one lives, the calling thread (which
+// reads the files) gives up the capabilities that let it, and takes them back after.
+class FilePermissionsHonoured {
+  public:
+    FilePermissionsHonoured() {
+        if (::geteuid() != 0) {
+            honoured_ = true;
+            return;
+        }
+        if (::syscall(SYS_capget, &header_, saved_) != 0) {
+            return;
+        }
+        __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
+        dropped[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+        dropped_ = ::syscall(SYS_capset, &header_, dropped) == 0;
+        honoured_ = dropped_;
+    }
+    ~FilePermissionsHonoured() {
+        if (dropped_) {
+            ::syscall(SYS_capset, &header_, saved_);
+        }
+    }
+    FilePermissionsHonoured(const FilePermissionsHonoured&) = delete;
+    FilePermissionsHonoured& operator=(const FilePermissionsHonoured&) = delete;
+
+    bool Honoured() const { return honoured_; }
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+    bool honoured_ = false;
+};
+
+// Files without read permission say so before anyone picks them.
 TEST_F(InterfaceTextTest, AFileWithoutReadPermissionIsMarkedBeforeItIsPicked) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
+    const FilePermissionsHonoured permissions;
+    if (!permissions.Honoured()) {
+        GTEST_SKIP() << "this root process cannot give up reading every file";
     }
     Write("LOCKED.csv", TenDays());
     QFile::setPermissions(PathOf("LOCKED.csv"), QFileDevice::WriteOwner);
