@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
+
 namespace {
 
 TQVScanColumn ColumnOf(int column) {
@@ -83,13 +85,20 @@ void TQVScanTableModel::Append(const std::vector<TQVScanRow>& rows) {
 }
 
 void TQVScanTableModel::Update(const std::vector<TQVScanRow>& rows) {
+    // One notice for the whole batch: a sorted view re-sorts once, not once per row.
+    int first = static_cast<int>(rows_.size());
+    int last = -1;
     for (const TQVScanRow& row : rows) {
         const auto found = positions_.constFind(KeyOf(row.entry));
         if (found == positions_.constEnd()) {
             continue;
         }
         rows_[static_cast<size_t>(*found)] = row;
-        emit dataChanged(index(*found, 0), index(*found, kScanColumnCount - 1));
+        first = std::min(first, *found);
+        last = std::max(last, *found);
+    }
+    if (last >= first) {
+        emit dataChanged(index(first, 0), index(last, kScanColumnCount - 1));
     }
 }
 

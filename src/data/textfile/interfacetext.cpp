@@ -260,7 +260,7 @@ std::unique_ptr<TQVHistoryReader> TQVInterfaceText::HistoryReader(const QString&
     if (!position) {
         return nullptr;
     }
-    return std::make_unique<TQVPriceFileReader>(listed_[*position].path, interval, bars);
+    return std::make_unique<TQVPriceFileReader>(folder_.Files()[*position].path, interval, bars);
 }
 
 QString TQVInterfaceText::HistoryNote(int handle) const {
