@@ -172,6 +172,7 @@ class Heartbeat {
 
 struct Run {
     double rankedSeconds = 0;  // until every symbol's row has come, but for its score
+    double rankedCpuSeconds = 0;
     double seconds = 0;
     double cpuSeconds = 0;
     double guiCpuSeconds = 0;  // of the GUI thread
@@ -185,6 +186,7 @@ Run Await(TQVCycleScan& scan, const std::function<void()>& start) {
     Run run;
     QEventLoop loop;
     QElapsedTimer clock;
+    const double cpuBefore = CurrentUsage().cpuSeconds;
     const auto counting = QObject::connect(
         &scan, &TQVCycleScan::RowsArrived, &loop, [&](const std::vector<TQVScanRow>& rows) {
             for (const TQVScanRow& row : rows) {
@@ -193,12 +195,12 @@ Run Await(TQVCycleScan& scan, const std::function<void()>& start) {
             }
             if (scan.Done() == scan.Total()) {
                 run.rankedSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+                run.rankedCpuSeconds = CurrentUsage().cpuSeconds - cpuBefore;
             }
         });
     const auto finishing =
         QObject::connect(&scan, &TQVCycleScan::Finished, &loop, &QEventLoop::quit);
     Heartbeat heartbeat;
-    const double cpuBefore = CurrentUsage().cpuSeconds;
     const double guiCpuBefore = ThreadCpuSeconds();
     auto* probed = dynamic_cast<ProbedApplication*>(QCoreApplication::instance());
     if (probed && qEnvironmentVariableIsSet("QV_SCANNER_PROBE")) {
@@ -227,11 +229,11 @@ Run Await(TQVCycleScan& scan, const std::function<void()>& start) {
 
 void Report(const char* what, const Run& run, int files) {
     std::printf(
-        "%s: every row in %.2f s, scores in %.2f s (%.3f ms a symbol, cpu %.2f s, "
+        "%s: every row in %.2f s (cpu %.2f s), scores in %.2f s (%.3f ms a symbol, cpu %.2f s, "
         "%.3f ms a symbol); %d rows, %d scanned; longest GUI pause %lld ms, GUI thread cpu "
         "%.2f s\n",
-        what, run.rankedSeconds, run.seconds, run.seconds * 1000 / files, run.cpuSeconds,
-        run.cpuSeconds * 1000 / files, run.rows, run.scanned,
+        what, run.rankedSeconds, run.rankedCpuSeconds, run.seconds, run.seconds * 1000 / files,
+        run.cpuSeconds, run.cpuSeconds * 1000 / files, run.rows, run.scanned,
         static_cast<long long>(run.longestPauseMs), run.guiCpuSeconds);
     std::fflush(stdout);
 }
