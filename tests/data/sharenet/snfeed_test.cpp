@@ -2,6 +2,7 @@
 // what the service may send that is not quite right.
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTime>
 
@@ -452,7 +453,7 @@ TEST_F(FeedTest, ALogInWithoutASessionFailsAndIsRetried) {
               QStringList({"Attempt 1 after 1 s"}));
 }
 
-TEST_F(FeedTest, ThrottleOfTheSettingsDropsPricesThatComeTooSoon) {
+TEST_F(FeedTest, EveryPriceReachesTheBarsAndRtdOfTheSettingsOnlySpacesTheTellings) {
     qvsim::SimOptions options = Options();
     options.historyEndMinute = TodayAt(0, 0);
     Start(options);
@@ -483,14 +484,19 @@ TEST_F(FeedTest, ThrottleOfTheSettingsDropsPricesThatComeTooSoon) {
 
     Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.86000", "1", SaTimeIn()));
     ASSERT_TRUE(WaitFor([&] { return listener.changed.size() == 1; }));
-    Wait(100);
-    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.99000", "1", SaTimeIn()));
-    Wait(1100);
+    QElapsedTimer sinceTold;
+    sinceTold.start();
+    // Two more prices within the second: both reach the bar at once, the telling waits.
+    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.99000", "2", SaTimeIn()));
+    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.87000", "4", SaTimeIn()));
+    ASSERT_TRUE(WaitFor([&] { return newest().close == 0.87; }));
+    EXPECT_EQ(newest().high, 0.99);
     EXPECT_EQ(listener.changed.size(), 1u);
-    EXPECT_EQ(newest().close, 0.86);
-    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.87000", "1", SaTimeIn()));
-    ASSERT_TRUE(WaitFor([&] { return listener.changed.size() == 2; }));
-    EXPECT_EQ(newest().high, 0.87);  // the dropped price never reached the high
+    // One trailing telling, a second after the first.
+    ASSERT_TRUE(WaitFor([&] { return listener.changed.size() == 2; }, 3000));
+    EXPECT_GE(sinceTold.elapsed(), 900);
+    Wait(1200);
+    EXPECT_EQ(listener.changed, (std::vector<int>{handle, handle}));
 }
 
 TEST_F(FeedTest, UnreachableFeedHostIsReportedAsFailed) {
