@@ -9,6 +9,7 @@
 
 #include "chart/defaulttemplate.h"
 #include "chartwindowfixture.h"
+#include "deepxml.h"
 #include "plot/qvfunctionseries.h"
 
 namespace {
@@ -188,6 +189,21 @@ TEST_F(ChartTemplatesTest, ATemplateThatCannotBeReadIsReportedAndLeftAlone) {
     EXPECT_EQ(chart->TemplateFile(), kDefault);
     EXPECT_EQ(chart->Template().PriceStyle, qvpsCandleStick);
     EXPECT_EQ(ReadFileBytes(TemplatePath() + QStringLiteral("/Broken.xml")), broken);
+}
+
+TEST_F(ChartTemplatesTest, ADeeplyNestedTemplateIsReportedAndLeftAlone) {
+    QDir().mkpath(TemplatePath());
+    const QByteArray deep = DeeplyNestedXml("<QVTemplate>");
+    WriteFileBytes(TemplatePath() + QStringLiteral("/Deep.xml"), deep);
+    TfrmChart* chart = CreateChart();
+    Choose(chart, QStringLiteral("Deep"));
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].startsWith(
+        QStringLiteral("The chart template \"Deep.xml\" could not be read: Chart template \"%1\": "
+                       "elements nested deeper than 64 levels (line 1, column")
+            .arg(TemplatePath() + QStringLiteral("/Deep.xml"))))
+        << Boxes()[0].toStdString();
+    EXPECT_EQ(ReadFileBytes(TemplatePath() + QStringLiteral("/Deep.xml")), deep);
 }
 
 }  // namespace
