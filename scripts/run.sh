@@ -20,8 +20,11 @@ if [ "${1:-}" = "--fresh" ]; then
     rm -f "$DATA_PATH/qvu.xml"
 fi
 
-# The simulator listens on free loopback ports and names them in its first line.
+# The simulator listens on free loopback ports and names them in its first line. The file is
+# emptied here, before the simulator starts: the redirection below happens in the new process,
+# and until then the wait would read the previous run's ports.
 SIM_OUT="$DEMO/qvsim.out"
+: >"$SIM_OUT"
 "$BUILD/bin/qvsim" --feed-port 0 --http-port 0 --data-folder "$DATA_PATH" \
     >"$SIM_OUT" 2>&1 &
 SIM_PID=$!
@@ -38,6 +41,11 @@ until grep -q "qvsim listening" "$SIM_OUT" 2>/dev/null; do
 done
 FEED_PORT=$(sed -n 's/.*feed-port=\([0-9]*\).*/\1/p' "$SIM_OUT" | head -n 1)
 HTTP_PORT=$(sed -n 's/.*http-port=\([0-9]*\).*/\1/p' "$SIM_OUT" | head -n 1)
+if [ -z "$FEED_PORT" ] || [ -z "$HTTP_PORT" ]; then
+    echo "The market simulator named no ports:" >&2
+    cat "$SIM_OUT" >&2
+    exit 1
+fi
 
 # Sample price files of the same market, brought up to date on every run.
 PRICES="$DEMO/prices"
