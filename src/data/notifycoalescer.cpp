@@ -34,11 +34,20 @@ bool TQVNotifyCoalescer::Waiting(int handle) const {
 }
 
 void TQVNotifyCoalescer::TellNow(int handle, HandleState& state) {
-    // Set before the telling: the data source may process events, and changes arriving
-    // meanwhile wait for the trailing telling.
+    // Set before the telling, because the data source may process events and the changes
+    // arriving meanwhile must wait; and again once it is over, so that RTD separates the end of
+    // one telling from the start of the next, however long the telling took.
     state.lastTold = Platform::Clock().Ticks();
     state.waitingFor = 0;
+    const QPointer<TQVNotifyCoalescer> self(this);
     tell_(handle);
+    if (!self) {
+        return;  // the telling freed the interface, and this with it
+    }
+    const auto found = handles_.find(handle);
+    if (found != handles_.end()) {
+        found->second.lastTold = Platform::Clock().Ticks();
+    }
 }
 
 void TQVNotifyCoalescer::Schedule(int handle, HandleState& state) {

@@ -8,10 +8,11 @@
 
 // Limits how often the series data source of a handle is told that its bars changed, never what
 // reaches the bars: the interface applies every change, and only the telling is coalesced. A
-// change is told at once when the handle was last told at least rtd ms before; otherwise it
-// waits, with every change after it, for one trailing telling rtd ms after the last one. So a
+// change is told at once when the handle's last telling ended at least rtd ms before; otherwise
+// it waits, with every change after it, for one trailing telling rtd ms after that end. So a
 // handle is told at most once per rtd ms, and its newest change reaches it within rtd ms of its
-// arrival. An rtd of 0 tells every change at once. Times are the platform clock's.
+// arrival (or of the end of a telling in progress then). An rtd of 0 tells every change at once.
+// Times are the platform clock's.
 class TQVNotifyCoalescer : public QObject {
   public:
     using Tell = std::function<void(int handle)>;
