@@ -71,6 +71,9 @@ XmlElement* XmlDocument::SetRoot(const QString& name) {
 bool XmlDocument::Parse(const QByteArray& text, QString* error) {
     root_.reset();
     QXmlStreamReader reader(text);
+    // Names are kept as they are written, prefixes and namespace declarations included, so that
+    // a document written back reads again as it was read.
+    reader.setNamespaceProcessing(false);
     std::unique_ptr<XmlElement> root;
     std::vector<XmlElement*> open;
     while (!reader.atEnd()) {
@@ -83,10 +86,10 @@ bool XmlDocument::Parse(const QByteArray& text, QString* error) {
             }
             XmlElement* element = nullptr;
             if (open.empty()) {
-                root = std::make_unique<XmlElement>(reader.name().toString());
+                root = std::make_unique<XmlElement>(reader.qualifiedName().toString());
                 element = root.get();
             } else {
-                element = open.back()->AddChild(reader.name().toString());
+                element = open.back()->AddChild(reader.qualifiedName().toString());
             }
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                 element->SetAttribute(attribute.qualifiedName().toString(),

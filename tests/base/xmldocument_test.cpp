@@ -41,6 +41,20 @@ TEST(XmlDocument, AHostileFileIsRefusedAtTheBound) {
         << error.toStdString();
 }
 
+TEST(XmlDocument, PrefixedNamesAndTheirDeclarationsAreWrittenBackAsRead) {
+    // A hand-edited file: written back without its declaration, it could not be read again.
+    const QByteArray text = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                            R"(<q:Root xmlns:q="urn:q" q:A="1" B="2"><q:Child/><Plain/></q:Root>)";
+    XmlDocument document;
+    ASSERT_TRUE(document.Parse(text));
+    EXPECT_EQ(document.Root()->Name(), QStringLiteral("q:Root"));
+    EXPECT_EQ(document.Root()->Attribute(QStringLiteral("q:A")), QStringLiteral("1"));
+    EXPECT_EQ(document.Serialize(false), text);
+    XmlDocument again;
+    QString error;
+    EXPECT_TRUE(again.Parse(document.Serialize(false), &error)) << error.toStdString();
+}
+
 TEST(XmlElement, ATreeOfAnyDepthIsFreedWithoutRecursion) {
     // Deep enough to exhaust the stack if each level were freed by the one above it; every
     // level has a second child, so that branches are taken apart too.
