@@ -9,8 +9,6 @@
 #include <map>
 #include <vector>
 
-#include "app/usersettings.h"
-#include "barvalues.h"
 #include "base/platform/platform.h"
 #include "data/seriesdatasource.h"
 #include "memoryseries.h"
@@ -68,16 +66,6 @@ BarValues JoinedBar(qint64 minute, const std::vector<Sent>& prices) {
     return bar;
 }
 
-BarValues ModelBar(const market::Bar& bar) {
-    const market::CivilTime t = market::CivilFromSastMinute(bar.startMinute);
-    return {EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute, 0),
-            bar.open,
-            bar.high,
-            bar.low,
-            bar.close,
-            bar.volume};
-}
-
 using LiveStreamTest = SharenetTest;
 
 TEST_F(LiveStreamTest, EveryPriceReachesItsBarAndEachChartIsToldAtMostOncePerRtd) {
@@ -91,17 +79,8 @@ TEST_F(LiveStreamTest, EveryPriceReachesItsBarAndEachChartIsToldAtMostOncePerRtd
     Start(options);
 
     // The settings the program writes itself, with the feed switched on.
-    TQVUserSettings settings;
-    settings.BuildDefaults();
-    settings.WriteSourceStr(qvdsSNFeed, QStringLiteral("Username"), QStringLiteral("trader"),
-                            false);
-    settings.WriteSourceStr(qvdsSNFeed, QStringLiteral("Password"), QStringLiteral("s3cret"), true);
-    settings.WriteSourceInt(qvdsSNFeed, QStringLiteral("Enabled"), 1);
-    ASSERT_TRUE(settings.Save(Engine().SettingsFileName()));
-    Engine().InitUserSettings();
+    ASSERT_TRUE(ConnectFromSettings());
     ASSERT_EQ(Engine().RTDValue(), static_cast<int>(kRtd));
-    interface_ = qobject_cast<TQVInterfaceSNet*>(Engine().SNInterface());
-    ASSERT_TRUE(interface_ && interface_->IsEntitled());
 
     // What the simulator sends, by symbol.
     std::map<QString, std::vector<Sent>> sent;

@@ -6,7 +6,6 @@
 #include <QScopeGuard>
 #include <QTime>
 
-#include "app/usersettings.h"
 #include "barvalues.h"
 #include "data/sharenet/snfeed.h"
 #include "data/sharenet/snfeedtime.h"
@@ -458,18 +457,8 @@ TEST_F(FeedTest, EveryPriceReachesTheBarsAndRtdOfTheSettingsOnlySpacesTheTelling
     options.historyEndMinute = TodayAt(0, 0);
     Start(options);
     // The engine brings the feed up from the user's settings at start-up, RTD included.
-    TQVUserSettings settings;
-    settings.BuildDefaults();
-    settings.WriteSourceStr(qvdsSNFeed, QStringLiteral("Username"), QStringLiteral("trader"),
-                            false);
-    settings.WriteSourceStr(qvdsSNFeed, QStringLiteral("Password"), QStringLiteral("s3cret"), true);
-    settings.WriteSourceInt(qvdsSNFeed, QStringLiteral("Enabled"), 1);
-    settings.WriteInt(QStringLiteral("Defaults"), QStringLiteral("RTD"), 1000);
-    ASSERT_TRUE(settings.Save(Engine().SettingsFileName()));
-    Engine().InitUserSettings();
+    ASSERT_TRUE(ConnectFromSettings(1000));
     ASSERT_EQ(Engine().RTDValue(), 1000);
-    interface_ = qobject_cast<TQVInterfaceSNet*>(Engine().SNInterface());
-    ASSERT_TRUE(interface_ && interface_->IsEntitled());
     TQVInterfaceSNet& sn = *interface_;
     const int handle =
         sn.RequestHistory(QStringLiteral("FOREX"), QStringLiteral("EURGBP"), qviMin15, 10);
