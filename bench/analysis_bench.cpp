@@ -1,13 +1,19 @@
-// Full recomputation of the analysis functions after a live change of the last bar, and the cycle
-// scan evaluated literally (one sin/cos pair per sample) beside the table-based one the functions
-// use.
+// The analysis functions and the standard indicators recomputed after a live change of the
+// newest bar and after a new bar, and the cycle scan evaluated literally (one sin/cos pair per
+// sample) beside the table-based one the functions use.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdint>
-#include <numbers>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "analysis/indicators/bollinger.h"
+#include "analysis/indicators/cci.h"
+#include "analysis/indicators/exponentialaverage.h"
+#include "analysis/indicators/macd.h"
+#include "analysis/indicators/movingaverage.h"
+#include "analysis/indicators/rsi.h"
+#include "analysis/indicators/stochastic.h"
 #include "analysis/projectionbacktest.h"
 #include "analysis/qvcollectinghost.h"
 #include "analysis/qvcyclescan.h"
@@ -16,37 +22,13 @@
 #include "analysis/qvfunctiontobos.h"
 #include "analysis/qvfunctiontrendic.h"
 #include "literal_cycles.h"
+#include "livebars.h"
 
 namespace {
 
-// A price series with a random walk and two cycles, the same on every run.
-struct Bars {
-    std::vector<double> x, close;
-    explicit Bars(int n) : x(n), close(n) {
-        std::uint64_t state = 0x9E3779B97F4A7C15ull;
-        double price = 100;
-        for (int i = 0; i < n; ++i) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            price += static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
-            x[i] = i;
-            close[i] = price + 2 * std::sin(2 * std::numbers::pi * i / 23) +
-                       3 * std::sin(2 * std::numbers::pi * i / 61);
-        }
-    }
-    qv::SourceValues Source() const { return {x, close}; }
-    // A live price: the last close moves a little, so no result of the previous pass stands.
-    void Tick() {
-        up_ = !up_;
-        close.back() += up_ ? 0.01 : -0.01;
-    }
+using qv::bench::LiveBars;
 
-  private:
-    bool up_ = false;
-};
-
-std::vector<double> Detrended(const Bars& bars) {
+std::vector<double> Detrended(const LiveBars& bars) {
     const std::vector<double> smooth = qv::ScanSmoothing(bars.close);
     std::vector<double> d(bars.close.size());
     for (std::size_t i = 0; i < d.size(); ++i) {
@@ -55,29 +37,41 @@ std::vector<double> Detrended(const Bars& bars) {
     return d;
 }
 
-void BM_CyclesBaseLiteral(benchmark::State& state) {
-    const Bars bars(static_cast<int>(state.range(0)));
+// The cycle scan of detrended prices: the fit at every period, the peaks, their Bartels scores.
+void BM_ScanLiteral(benchmark::State& state) {
+    const std::vector<double> d = Detrended(LiveBars(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        const std::vector<double> d = Detrended(bars);
         qv::CycleList cycles = qv::PickPeaks(qv::literal::ScanAmplitudes(d));
         qv::literal::ScoreBartels(d, cycles);
         benchmark::DoNotOptimize(cycles.bartels.data());
     }
 }
 
-void BM_CyclesBaseFast(benchmark::State& state) {
-    const Bars bars(static_cast<int>(state.range(0)));
+void BM_Scan(benchmark::State& state) {
+    const std::vector<double> d = Detrended(LiveBars(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        const std::vector<double> d = Detrended(bars);
         qv::CycleList cycles = qv::PickPeaks(qv::ScanAmplitudes(d));
         qv::ScoreBartels(d, cycles);
         benchmark::DoNotOptimize(cycles.bartels.data());
     }
 }
 
+// A full pass of the smoothing: the cycle models' (4 harmonics) and the Cycles-Array smoothing
+// line of 2000 bars and 80 projected (40 harmonics).
+void BM_FourierSmooth(benchmark::State& state) {
+    const LiveBars bars(static_cast<int>(state.range(0)));
+    const auto keep = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        const std::vector<double> smooth =
+            qv::FourierSmooth(static_cast<int>(bars.close.size()), keep, bars.close);
+        benchmark::DoNotOptimize(smooth.data());
+    }
+}
+BENCHMARK(BM_FourierSmooth)->Args({2000, 4})->Args({2080, 40})->Unit(benchmark::kMicrosecond);
+
 template <typename Function>
 void Recompute(benchmark::State& state) {
-    Bars bars(static_cast<int>(state.range(0)));
+    LiveBars bars(static_cast<int>(state.range(0)));
     qv::CollectingHost host;
     Function function(host);
     for (auto _ : state) {
@@ -99,7 +93,7 @@ void BM_TrueOBOS(benchmark::State& state) {
 }
 
 void BM_CyclesArray(benchmark::State& state) {
-    Bars bars(static_cast<int>(state.range(0)));
+    LiveBars bars(static_cast<int>(state.range(0)));
     qv::CollectingHost host;
     qv::TQVFunctionCyclesArray array(host, host);
     for (auto _ : state) {
@@ -110,9 +104,10 @@ void BM_CyclesArray(benchmark::State& state) {
     }
 }
 
-// What one new bar costs a chart showing all four.
-void BM_AllFour(benchmark::State& state) {
-    Bars bars(static_cast<int>(state.range(0)));
+// The four cycle functions of one chart, recomputed after each change of the bars.
+template <typename Change>
+void AllFour(benchmark::State& state, Change change) {
+    LiveBars bars(static_cast<int>(state.range(0)));
     qv::CollectingHost trigHost, arrayHost, trendicHost, tobosHost;
     qv::TQVFunctionCyclesTrig trig(trigHost);
     qv::TQVFunctionCyclesArray array(arrayHost, arrayHost);
@@ -120,7 +115,7 @@ void BM_AllFour(benchmark::State& state) {
     qv::TQVFunctionTOBOS tobos(tobosHost);
     trendic.SetDefPeriod(36);
     for (auto _ : state) {
-        bars.Tick();
+        change(bars);
         trigHost.ClearOutput();
         trig.Recompute(bars.Source());
         arrayHost.ClearOutput();
@@ -133,11 +128,79 @@ void BM_AllFour(benchmark::State& state) {
     }
 }
 
+// What a live price (the newest close moves) costs a chart showing all four.
+void BM_AllFour(benchmark::State& state) {
+    AllFour(state, [](LiveBars& bars) { bars.Tick(); });
+}
+// What a new bar (the window slides one bar on) costs it.
+void BM_AllFourNewBar(benchmark::State& state) {
+    AllFour(state, [](LiveBars& bars) { bars.NewBar(); });
+}
+
+// The standard indicators of a chart at their default settings, on 2000 bars: a full
+// computation (what a chart does on every change today) beside an update after a tick and after
+// a new bar.
+struct IndicatorKind {
+    const char* name;
+    std::function<std::unique_ptr<qv::IndicatorCalculator>()> make;
+};
+
+const std::vector<IndicatorKind>& IndicatorKinds() {
+    static const std::vector<IndicatorKind> kinds = {
+        {"moving average 18",
+         [] { return std::make_unique<qv::MovingAverageCalculator>(18, qv::AverageKind::Simple); }},
+        {"weighted average 18",
+         [] {
+             return std::make_unique<qv::MovingAverageCalculator>(18, qv::AverageKind::Weighted);
+         }},
+        {"exponential average 18",
+         [] { return std::make_unique<qv::ExponentialAverageCalculator>(18); }},
+        {"bollinger 20", [] { return std::make_unique<qv::BollingerCalculator>(20, false, 2); }},
+        {"macd 26/12/9", [] { return std::make_unique<qv::MacdCalculator>(26, 12, 9); }},
+        {"rsi 22", [] { return std::make_unique<qv::RsiCalculator>(22, qv::RsiStyle::Close); }},
+        {"stochastic 11", [] { return std::make_unique<qv::StochasticCalculator>(11); }},
+        {"cci 20", [] { return std::make_unique<qv::CciCalculator>(20, 0.015); }},
+    };
+    return kinds;
+}
+
+template <typename Change>
+void Indicator(benchmark::State& state, bool update, Change change) {
+    const IndicatorKind& kind = IndicatorKinds()[state.range(0)];
+    state.SetLabel(kind.name);
+    LiveBars bars(2000);
+    const std::unique_ptr<qv::IndicatorCalculator> calculator = kind.make();
+    calculator->Compute(bars.Bars());
+    for (auto _ : state) {
+        change(bars);
+        if (update) {
+            calculator->Update(bars.Bars());
+        } else {
+            calculator->Compute(bars.Bars());
+        }
+        benchmark::DoNotOptimize(calculator->Line(0).y.data());
+    }
+}
+
+void BM_IndicatorFull(benchmark::State& state) {
+    Indicator(state, false, [](LiveBars& bars) { bars.Tick(); });
+}
+void BM_IndicatorTick(benchmark::State& state) {
+    Indicator(state, true, [](LiveBars& bars) { bars.Tick(); });
+}
+void BM_IndicatorNewBar(benchmark::State& state) {
+    Indicator(state, true, [](LiveBars& bars) { bars.NewBar(); });
+}
+#define QV_INDICATORS ->DenseRange(0, 7)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_IndicatorFull) QV_INDICATORS;
+BENCHMARK(BM_IndicatorTick) QV_INDICATORS;
+BENCHMARK(BM_IndicatorNewBar) QV_INDICATORS;
+
 // A back-test score of a symbol: 100 cut points of a 2 000-bar series, each a full run of the
 // model on the bars up to the cut and a score over the 80 bars after it.
 template <qv::CycleModel Model>
 void BM_ScoreHundredCuts(benchmark::State& state) {
-    const Bars bars(2000);
+    const LiveBars bars(2000);
     qv::ProjectionSettings settings;
     settings.model = Model;
     for (auto _ : state) {
@@ -149,13 +212,14 @@ BENCHMARK(BM_ScoreHundredCuts<qv::CycleModel::Trig>)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ScoreHundredCuts<qv::CycleModel::Array>)->Unit(benchmark::kMillisecond);
 
 #define QV_BARS ->Arg(300)->Arg(900)->Arg(2000)->Unit(benchmark::kMicrosecond)
-BENCHMARK(BM_CyclesBaseLiteral) QV_BARS;
-BENCHMARK(BM_CyclesBaseFast) QV_BARS;
+BENCHMARK(BM_ScanLiteral) QV_BARS;
+BENCHMARK(BM_Scan) QV_BARS;
 BENCHMARK(BM_CyclesTrig) QV_BARS;
 BENCHMARK(BM_CyclesArray) QV_BARS;
 BENCHMARK(BM_Trendic) QV_BARS;
 BENCHMARK(BM_TrueOBOS) QV_BARS;
 BENCHMARK(BM_AllFour) QV_BARS;
+BENCHMARK(BM_AllFourNewBar) QV_BARS;
 
 }  // namespace
 

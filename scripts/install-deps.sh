@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqcustomplot-dev libgtest-dev \
 libbenchmark-dev python3 xvfb xauth tzdata fonts-dejavu-core clang-format \
-desktop-file-utils appstream dpkg-dev"
+desktop-file-utils appstream dpkg-dev help2man lintian"
 
 missing=""
 for pkg in $PACKAGES; do

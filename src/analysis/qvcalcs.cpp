@@ -1,8 +1,15 @@
 #include "analysis/qvcalcs.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <utility>
+
+#include "analysis/vectorloops.h"
 
 namespace qv {
 
@@ -49,14 +56,29 @@ void BuildTrigTables(int N, std::vector<double>& sinTable, std::vector<double>& 
     }
 }
 
-// In-place radix-2 decimation-in-time transform with twiddles cos + i*sin, unnormalised.
-void Transform(int N, std::vector<double>& re, std::vector<double>& im,
-               const std::vector<double>& sinTable, const std::vector<double>& cosTable) {
-    int j = 0;
-    for (int i = 0; i <= N - 2; ++i) {
-        if (j >= i) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
+// The twiddle factors of the radix-2 transform of length N in the order the butterflies use
+// them: stage s (h = 2^s butterflies per block) starts at offset h - 1 and holds, for f < h, the
+// cosine and sine of the angle f*2*pi/(2h), taken from the quarter-wave tables. The inverse
+// transform uses the negated sines.
+struct TransformTables {
+    int stages = 0;
+    std::vector<double> cos, sin, negSin;
+    std::vector<std::pair<int, int>> swaps;  // the bit-reversal permutation, as swaps i < j
+};
+
+TransformTables MakeTransformTables(int N) {
+    if (N < 2) {
+        return {};  // a single value is its own transform
+    }
+    std::vector<double> sinTable(N + 1, 0.0), cosTable(N + 1, 0.0);
+    BuildTrigTables(N, sinTable, cosTable);
+    TransformTables tables;
+    while ((1 << tables.stages) < N) {
+        ++tables.stages;
+    }
+    for (int i = 0, j = 0; i <= N - 2; ++i) {
+        if (j > i) {
+            tables.swaps.emplace_back(i, j);
         }
         int m = N / 2;
         while (m >= 1 && j >= m) {
@@ -65,29 +87,109 @@ void Transform(int N, std::vector<double>& re, std::vector<double>& im,
         }
         j += m;
     }
+    tables.cos.resize(N - 1);
+    tables.sin.resize(N - 1);
+    tables.negSin.resize(N - 1);
+    for (int s = 0; s < tables.stages; ++s) {
+        const int h = 1 << s;
+        const int g = 1 << (tables.stages - 1 - s);
+        for (int f = 0; f < h; ++f) {
+            tables.cos[h - 1 + f] = cosTable[g * f];
+            tables.sin[h - 1 + f] = sinTable[g * f];
+            tables.negSin[h - 1 + f] = -sinTable[g * f];
+        }
+    }
+    return tables;
+}
+
+// The factor of bin k of N in the smoothing's mask: harmonics below keep (at either end of the
+// spectrum) are removed from what is subtracted, harmonic keep is halved (from both ends, so a
+// quarter is left when keep = N/2).
+double MaskFactor(int k, int keep, int N) {
+    double factor = k < keep || N - k < keep ? 0 : 1;
+    if (k == keep) {
+        factor *= 0.5;
+    }
+    if (N - k == keep) {
+        factor *= 0.5;
+    }
+    return factor;
+}
+
+// Tables up to this length are built once and shared by every thread; longer transforms (of
+// 65 536 values and more) build their own.
+constexpr int MaxSharedTransformStages = 16;
+
+const TransformTables& TransformTablesOf(int N, TransformTables& own) {
+    static std::mutex mutex;
+    static std::array<std::unique_ptr<const TransformTables>, MaxSharedTransformStages + 1> shared;
     int stages = 0;
     while ((1 << stages) < N) {
         ++stages;
     }
+    if (stages > MaxSharedTransformStages) {
+        own = MakeTransformTables(N);
+        return own;
+    }
+    const std::lock_guard lock(mutex);
+    if (!shared[stages]) {
+        shared[stages] = std::make_unique<const TransformTables>(MakeTransformTables(N));
+    }
+    return *shared[stages];
+}
+
+// The butterflies of every stage, in place. Within a stage each butterfly touches its own two
+// entries, so running them block by block, several at once, gives the same values as any other
+// order.
+QV_VECTOR_CLONES
+void Butterflies(int N, int stages, double* re, double* im, const double* cosines,
+                 const double* sines) {
     for (int s = 0; s < stages; ++s) {
         const int h = 1 << s;
-        const int g = 1 << (stages - 1 - s);
-        for (int f = 0; f < h; ++f) {
-            const int t = g * f;
-            const double c = cosTable[t];
-            const double sn = sinTable[t];
-            for (int b = 0; b < g; ++b) {
-                const int i1 = 2 * b * h + f;
-                const int i2 = i1 + h;
-                const double tr = c * re[i2] - sn * im[i2];
-                const double ti = sn * re[i2] + c * im[i2];
-                re[i2] = re[i1] - tr;
-                im[i2] = im[i1] - ti;
-                re[i1] += tr;
-                im[i1] += ti;
+        const double* c = cosines + (h - 1);
+        const double* sn = sines + (h - 1);
+        for (int start = 0; start < N; start += 2 * h) {
+            double* re1 = re + start;
+            double* im1 = im + start;
+            double* re2 = re1 + h;
+            double* im2 = im1 + h;
+            int f = 0;
+            for (; f + vec::Width <= h; f += vec::Width) {
+                vec::Lanes vc, vs, r1, i1, r2, i2;
+                vec::Load(vc, c + f);
+                vec::Load(vs, sn + f);
+                vec::Load(r1, re1 + f);
+                vec::Load(i1, im1 + f);
+                vec::Load(r2, re2 + f);
+                vec::Load(i2, im2 + f);
+                const vec::Lanes tr = vc * r2 - vs * i2;
+                const vec::Lanes ti = vs * r2 + vc * i2;
+                vec::Store(re2 + f, r1 - tr);
+                vec::Store(im2 + f, i1 - ti);
+                vec::Store(re1 + f, r1 + tr);
+                vec::Store(im1 + f, i1 + ti);
+            }
+            for (; f < h; ++f) {
+                const double tr = c[f] * re2[f] - sn[f] * im2[f];
+                const double ti = sn[f] * re2[f] + c[f] * im2[f];
+                re2[f] = re1[f] - tr;
+                im2[f] = im1[f] - ti;
+                re1[f] += tr;
+                im1[f] += ti;
             }
         }
     }
+}
+
+// In-place radix-2 decimation-in-time transform with twiddles cos + i*sin (sin negated for the
+// inverse), unnormalised.
+void Transform(int N, double* re, double* im, const TransformTables& tables, bool inverse) {
+    for (const auto& [i, j] : tables.swaps) {
+        std::swap(re[i], re[j]);
+        std::swap(im[i], im[j]);
+    }
+    Butterflies(N, tables.stages, re, im, tables.cos.data(),
+                inverse ? tables.negSin.data() : tables.sin.data());
 }
 
 }  // namespace
@@ -105,9 +207,23 @@ std::vector<double> FourierSmooth(int n, int keep, std::span<const double> value
     const int N = PaddedLength(n);
     // Harmonics outside -1 .. N + 1 select no further bin.
     keep = std::clamp(keep, -1, N + 1);
-    // The tables hold the angles 0 .. 2*pi inclusive.
-    std::vector<double> re(N, 0.0), im(N, 0.0), sinTable(N + 1, 0.0), cosTable(N + 1, 0.0);
-    BuildTrigTables(N, sinTable, cosTable);
+
+    // The padded series is real, so it is transformed as M = N/2 complex values (the even
+    // samples the real parts, the odd ones the imaginary parts) and its spectrum unpacked from
+    // theirs; the masked spectrum is packed the same way for the inverse. Half the work of
+    // transforming N complex values.
+    const int M = N / 2;
+    TransformTables ownHalf, ownFull;
+    const TransformTables& half = TransformTablesOf(M, ownHalf);
+    // exp(2*pi*i*k/N) for k < M: the last stage of the N-point tables
+    const TransformTables& full = TransformTablesOf(N, ownFull);
+    const double* cosine = full.cos.data() + (M - 1);
+    const double* sine = full.sin.data() + (M - 1);
+    thread_local std::vector<double> re, im, spectrumRe, spectrumIm;
+    re.resize(M);
+    im.resize(M);
+    spectrumRe.resize(M + 1);
+    spectrumIm.resize(M + 1);
 
     // Remove the ramp from the first to the last value; the padding runs on down the ramp so the
     // padded series returns to its start without a jump.
@@ -116,34 +232,51 @@ std::vector<double> FourierSmooth(int n, int keep, std::span<const double> value
     const double slope = (last - first) / N;
     for (int i = 0; i < N; ++i) {
         const double v = i < n ? values[i] : last;
-        re[i] = (v - slope * i) / N;
+        (i % 2 == 0 ? re : im)[i / 2] = (v - slope * i) / N;
     }
+    Transform(M, re.data(), im.data(), half, /*inverse=*/false);
 
-    Transform(N, re, im, sinTable, cosTable);
-
-    // Keep the high harmonics only: this is what is subtracted from the source below.
-    for (int i = 0; i < keep; ++i) {
-        for (int bin : {i, N - i}) {
-            if (bin >= 0 && bin < N) {
-                re[bin] = im[bin] = 0;
-            }
+    // Bin k of the series: E + w^k O, with E = (Z[k] + conj Z[M-k]) / 2 the spectrum of the even
+    // samples and O = (Z[k] - conj Z[M-k]) / 2i that of the odd ones (Z[M] is Z[0]).
+    spectrumRe[0] = re[0] + im[0];
+    spectrumIm[0] = 0;
+    spectrumRe[M] = re[0] - im[0];
+    spectrumIm[M] = 0;
+    for (int k = 1; k < M; ++k) {
+        const double evenRe = (re[k] + re[M - k]) / 2;
+        const double evenIm = (im[k] - im[M - k]) / 2;
+        const double oddRe = (im[k] + im[M - k]) / 2;
+        const double oddIm = (re[M - k] - re[k]) / 2;
+        spectrumRe[k] = evenRe + cosine[k] * oddRe - sine[k] * oddIm;
+        spectrumIm[k] = evenIm + sine[k] * oddRe + cosine[k] * oddIm;
+    }
+    // The mask keeps the high harmonics only: this is what is subtracted from the source below.
+    for (int k = 0; k <= M; ++k) {
+        if (k <= keep || N - k <= keep) {
+            const double factor = MaskFactor(k, keep, N);
+            spectrumRe[k] *= factor;
+            spectrumIm[k] *= factor;
         }
     }
-    for (int bin : {keep, N - keep}) {
-        if (bin >= 0 && bin < N) {
-            re[bin] *= 0.5;
-            im[bin] *= 0.5;
-        }
+    // Packed for the inverse: E' + i O' with E' = (X[k] + conj X[M-k]) / 2 and
+    // O' = (X[k] - conj X[M-k]) / 2 * w^-k; its inverse transform holds the even samples of the
+    // result (halved) in its real parts and the odd ones in its imaginary parts.
+    for (int k = 0; k < M; ++k) {
+        const double evenRe = (spectrumRe[k] + spectrumRe[M - k]) / 2;
+        const double evenIm = (spectrumIm[k] - spectrumIm[M - k]) / 2;
+        const double diffRe = (spectrumRe[k] - spectrumRe[M - k]) / 2;
+        const double diffIm = (spectrumIm[k] + spectrumIm[M - k]) / 2;
+        const double oddRe = diffRe * cosine[k] + diffIm * sine[k];
+        const double oddIm = diffIm * cosine[k] - diffRe * sine[k];
+        re[k] = evenRe - oddIm;
+        im[k] = evenIm + oddRe;
     }
-
-    for (int m = 0; m <= N; ++m) {
-        sinTable[m] = -sinTable[m];
-    }
-    Transform(N, re, im, sinTable, cosTable);
+    Transform(M, re.data(), im.data(), half, /*inverse=*/true);
 
     std::vector<double> out(n);
     for (int i = 0; i < n; ++i) {
-        out[i] = CheckedFinite(values[i] - re[i]);
+        const double high = 2 * (i % 2 == 0 ? re[i / 2] : im[i / 2]);
+        out[i] = CheckedFinite(values[i] - high);
     }
     return out;
 }
@@ -175,6 +308,55 @@ FitResult FitStats(std::span<const double> x, std::span<const double> y, int n) 
         result.fit = std::isfinite(product) ? std::sqrt(product) * 100 : 0;
     }
     return result;
+}
+
+PeriodicFitter::PeriodicFitter(std::span<const double> x) : x_(x) {
+    const int n = static_cast<int>(x.size());
+    if (n == 0) {
+        return;
+    }
+    double sum = 0;
+    for (double value : x) {
+        sum += value;
+    }
+    mean_ = sum / n;
+    for (double value : x) {
+        squares_ += (value - mean_) * (value - mean_);
+    }
+}
+
+QV_VECTOR_CLONES
+double PeriodicFitter::Fit(std::span<const double> shape) {
+    const int n = static_cast<int>(x_.size());
+    const int period = static_cast<int>(shape.size());
+    if (n == 0 || period == 0 ||
+        std::all_of(shape.begin(), shape.end(), [&](double v) { return v == shape[0]; })) {
+        return 0;
+    }
+    fold_.resize(period);
+    vec::Fold(x_.data(), n, period, fold_.data());
+    // The first n % period phases occur once more than the others.
+    const int whole = n / period;
+    const int extra = n % period;
+    double sum = 0;
+    for (int m = 0; m < period; ++m) {
+        sum += (m < extra ? whole + 1 : whole) * shape[m];
+    }
+    const double mean = sum / n;
+    // Sums over the samples of (x - mean x) * (curve - mean curve) and (curve - mean curve)^2,
+    // phase by phase.
+    double covariance = 0, squares = 0;
+    for (int m = 0; m < period; ++m) {
+        const int count = m < extra ? whole + 1 : whole;
+        const double deviation = shape[m] - mean;
+        covariance += deviation * (fold_[m] - count * mean_);
+        squares += count * deviation * deviation;
+    }
+    if (squares_ == 0 || squares == 0) {
+        return 0;
+    }
+    const double product = (covariance / squares_) * (covariance / squares);
+    return std::isfinite(product) ? std::sqrt(product) * 100 : 0;
 }
 
 long long RoundHalfEven(double value) {
@@ -213,6 +395,27 @@ PeriodTable MakePeriodTable(int period) {
         }
     }
     return table;
+}
+
+const PeriodTable& PeriodTableOf(int period, PeriodTable& own) {
+    if (period <= 0 || period > MaxSharedPeriodTable) {
+        own = MakePeriodTable(period);
+        return own;
+    }
+    // Published once built and never changed, so a reader needs no lock.
+    static std::array<std::atomic<const PeriodTable*>, MaxSharedPeriodTable + 1> published{};
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<const PeriodTable>> built;
+    if (const PeriodTable* table = published[period].load(std::memory_order_acquire)) {
+        return *table;
+    }
+    const std::lock_guard lock(mutex);
+    if (const PeriodTable* table = published[period].load(std::memory_order_relaxed)) {
+        return *table;
+    }
+    built.push_back(std::make_unique<const PeriodTable>(MakePeriodTable(period)));
+    published[period].store(built.back().get(), std::memory_order_release);
+    return *built.back();
 }
 
 }  // namespace qv

@@ -36,6 +36,23 @@ struct FitResult {
 // Root-mean-square difference and absolute correlation (percent) of x[0 .. n-1] and y[0 .. n-1].
 FitResult FitStats(std::span<const double> x, std::span<const double> y, int n);
 
+// FitStats(x, curve, n).fit for curves that repeat a shape from x[0] on (curve[i] =
+// shape[i % period]), computed from x folded at the shape's period instead of from the curve:
+// O(n) additions and O(period) products per shape. Equal to FitStats within rounding; a constant
+// shape fits 0.
+class PeriodicFitter {
+  public:
+    // x must outlive the fitter.
+    explicit PeriodicFitter(std::span<const double> x);
+    double Fit(std::span<const double> shape);
+
+  private:
+    std::span<const double> x_;
+    double mean_ = 0;
+    double squares_ = 0;  // sum of squared deviations from the mean
+    std::vector<double> fold_;
+};
+
 // Round half to even ("banker's rounding"), as used for periods and harmonic counts.
 long long RoundHalfEven(double value);
 
@@ -47,5 +64,10 @@ struct PeriodTable {
     std::vector<double> sin;
 };
 PeriodTable MakePeriodTable(int period);
+
+// The table of `period`, built once and shared by every thread for periods up to
+// MaxSharedPeriodTable (some 8 MB for all of them); a longer period's table is built into `own`.
+inline constexpr int MaxSharedPeriodTable = 1024;
+const PeriodTable& PeriodTableOf(int period, PeriodTable& own);
 
 }  // namespace qv

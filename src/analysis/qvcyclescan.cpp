@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/qvcalcs.h"
+#include "analysis/vectorloops.h"
 
 namespace qv {
 
@@ -26,6 +27,7 @@ std::vector<double> ScanSmoothing(std::span<const double> values) {
     return FourierSmooth(n, n >= 225 ? 4 : 3, values);
 }
 
+QV_VECTOR_CLONES
 Spectrum ScanAmplitudes(std::span<const double> y) {
     Spectrum spectrum;
     const int n = static_cast<int>(y.size());
@@ -37,49 +39,30 @@ Spectrum ScanAmplitudes(std::span<const double> y) {
     spectrum.a.assign(lastPeriod + 1, 0.0);
     spectrum.b.assign(lastPeriod + 1, 0.0);
     std::vector<double> folded(lastPeriod);
+    PeriodTable own;
     for (int period = ScanFirstPeriod; period <= lastPeriod; ++period) {
         // cos(j*w) and sin(j*w) repeat every `period` samples, so the samples are folded onto
         // one period first and each sum needs one table entry per phase instead of one sin/cos
         // pair per sample. The first n % period phases occur once more than the others.
-        const int whole = n / period;
         const int extra = n % period;
-        double* fold = folded.data();
-        for (int m = 0; m < period; ++m) {
-            fold[m] = 0;
-        }
-        for (int start = 0; start + period <= n; start += period) {
-            const double* block = y.data() + start;
-            for (int m = 0; m < period; ++m) {
-                fold[m] += block[m];
-            }
-        }
-        const double* tail = y.data() + static_cast<std::size_t>(whole) * period;
-        for (int m = 0; m < extra; ++m) {
-            fold[m] += tail[m];
-        }
-
-        const PeriodTable table = MakePeriodTable(period);
+        vec::Fold(y.data(), n, period, folded.data());
+        const PeriodTable& table = PeriodTableOf(period, own);
+        const double* c = table.cos.data();
+        const double* s = table.sin.data();
         double syc = 0, sys = 0;
-        double sccHead = 0, sssHead = 0, sscHead = 0;  // phases 0 .. extra-1
-        double sccRest = 0, sssRest = 0, sscRest = 0;  // phases extra .. period-1
-        for (int m = 0; m < period; ++m) {
-            const double c = table.cos[m];
-            const double s = table.sin[m];
-            syc += fold[m] * c;
-            sys += fold[m] * s;
-            if (m < extra) {
-                sccHead += c * c;
-                sssHead += s * s;
-                sscHead += s * c;
-            } else {
-                sccRest += c * c;
-                sssRest += s * s;
-                sscRest += s * c;
-            }
+        vec::DotPair(folded.data(), c, s, period, syc, sys);
+        // The sums of cos^2, sin^2 and sin*cos over the n samples are n/2 + D_c/2, n/2 - D_c/2
+        // and D_s/2, where D_c + i*D_s sums exp(2ijw) over the samples: the whole periods add
+        // nothing, the first `extra` phases sin(extra*w)/sin(w) * exp(i*(extra-1)*w).
+        double dc = 0, ds = 0;
+        if (extra > 0) {
+            const double dirichlet = s[extra] / s[1];
+            dc = dirichlet * c[extra - 1];
+            ds = dirichlet * s[extra - 1];
         }
-        const double scc = (whole + 1) * sccHead + whole * sccRest;
-        const double sss = (whole + 1) * sssHead + whole * sssRest;
-        const double ssc = (whole + 1) * sscHead + whole * sscRest;
+        const double scc = 0.5 * n + 0.5 * dc;
+        const double sss = 0.5 * n - 0.5 * dc;
+        const double ssc = 0.5 * ds;
         const Fit fit = SolveFit(scc, sss, ssc, syc, sys);
         spectrum.a[period] = fit.a;
         spectrum.b[period] = fit.b;
@@ -104,39 +87,36 @@ CycleList PickPeaks(const Spectrum& spectrum) {
     return cycles;
 }
 
+QV_VECTOR_CLONES
 int ScoreBartels(std::span<const double> y, CycleList& cycles) {
     const int n = static_cast<int>(y.size());
     cycles.bartels.assign(cycles.periods.size(), 0.0);
     if (n < ScanMinPoints) {
         return 0;
     }
+    PeriodTable own;
     for (int k = 0; k < cycles.Count(); ++k) {
         const int period = cycles.periods[k];
         // Segment count: (n - 1) / period rounded up. Segment i holds the period values ending
         // (i - 1) * period values before the newest; the oldest, possibly partial, is unused.
         const int segments = (n - 1) / period + ((n - 1) % period != 0 ? 1 : 0);
-        const PeriodTable table = MakePeriodTable(period);
-        // Positions 1 .. period of a segment carry the angles 1 .. period times 2*pi/period.
-        double scc = 0, sss = 0, ssc = 0;
-        for (int m = 1; m <= period; ++m) {
-            const double c = table.cos[m % period];
-            const double s = table.sin[m % period];
-            scc += c * c;
-            sss += s * s;
-            ssc += s * c;
-        }
+        const PeriodTable& table = PeriodTableOf(period, own);
+        const double* c = table.cos.data();
+        const double* s = table.sin.data();
+        // Positions 1 .. period of a segment carry the angles 1 .. period times 2*pi/period: all
+        // the table's phases once.
+        const double scc = vec::Dot(c, c, period);
+        const double sss = vec::Dot(s, s, period);
+        const double ssc = vec::Dot(s, c, period);
         try {
             double sumA = 0, sumB = 0, sumSquares = 0;
             for (int i = 1; i < segments; ++i) {
                 const double* segment = y.data() + (n - i * period);
                 double syc = 0, sys = 0;
-                for (int m = 1; m < period; ++m) {
-                    syc += segment[m - 1] * table.cos[m];
-                    sys += segment[m - 1] * table.sin[m];
-                }
+                vec::DotPair(segment, c + 1, s + 1, period - 1, syc, sys);
                 // position `period` has the angle 2*pi, the phase of table entry 0
-                syc += segment[period - 1] * table.cos[0];
-                sys += segment[period - 1] * table.sin[0];
+                syc += segment[period - 1] * c[0];
+                sys += segment[period - 1] * s[0];
                 const Fit fit = SolveFit(scc, sss, ssc, syc, sys);
                 sumA += fit.a;
                 sumB += fit.b;

@@ -165,7 +165,7 @@ void TQVFunctionCycles::Recompute(const SourceValues& source) {
         return;  // the previous analysis stands
     }
     try {
-        smooth_ = ScanSmoothing(source.values.first(n));
+        spectrum_.Update(source.values.first(n));
     } catch (const ArithmeticError&) {
         // Without a smooth line there is nothing to analyse: no cycles this time.
         smooth_.clear();
@@ -173,10 +173,8 @@ void TQVFunctionCycles::Recompute(const SourceValues& source) {
         cycleList_ = {};
         return;
     }
-    detrended_.resize(n);
-    for (int i = 0; i < n; ++i) {
-        detrended_[i] = source.values[i] - smooth_[i];
-    }
+    smooth_.assign(spectrum_.Smooth().begin(), spectrum_.Smooth().end());
+    detrended_.assign(spectrum_.Detrended().begin(), spectrum_.Detrended().end());
     ScanSpectrum(n);
     ScoreBartels(n);
 }
@@ -193,22 +191,18 @@ struct CycleScan {
     int scored = 0;
 };
 
-const CycleScan& ScanOf(std::span<const double> detrended) {
+const CycleScan& ScanOf(const LiveSpectrum& spectrum) {
     thread_local CycleScan last;
     thread_local bool held = false;
+    const std::span<const double> detrended = spectrum.Detrended();
     if (held && std::equal(detrended.begin(), detrended.end(), last.detrended.begin(),
                            last.detrended.end())) {
         return last;
     }
     held = false;
     last.detrended.assign(detrended.begin(), detrended.end());
-    last.failed = false;
-    try {
-        last.cycles = PickPeaks(ScanAmplitudes(detrended));
-    } catch (const ArithmeticError&) {
-        last.failed = true;
-        last.cycles = {};
-    }
+    last.failed = spectrum.ScanFailed();
+    last.cycles = last.failed ? CycleList{} : PickPeaks(spectrum.Amplitudes());
     last.scored = qv::ScoreBartels(detrended, last.cycles);
     held = true;
     return last;
@@ -220,7 +214,7 @@ void TQVFunctionCycles::ScanSpectrum(int n) {
     if (n < ScanMinPoints) {
         return;
     }
-    const CycleScan& scan = ScanOf(detrended_);
+    const CycleScan& scan = ScanOf(spectrum_);
     cycleList_ = scan.cycles;  // scored already; ScoreBartels takes the scores' range
     if (scan.failed) {
         return;
@@ -238,7 +232,7 @@ void TQVFunctionCycles::ScoreBartels(int n) {
         return;
     }
     // Scores not computed stay 0 and count in the range, as they do while scoring runs.
-    if (ScanOf(detrended_).scored > 0) {
+    if (ScanOf(spectrum_).scored > 0) {
         const auto [low, high] =
             std::minmax_element(cycleList_.bartels.begin(), cycleList_.bartels.end());
         minBartels_ = std::floor(*low);

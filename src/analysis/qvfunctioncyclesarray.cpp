@@ -4,22 +4,20 @@
 #include <cmath>
 
 #include "analysis/qvcalcs.h"
+#include "analysis/vectorloops.h"
 
 namespace qv {
 
+QV_VECTOR_CLONES
 std::vector<double> PhaseAverages(std::span<const double> values, int period) {
-    std::vector<double> sums(period, 0.0);
-    std::vector<int> counts(period, 0);
-    int t = 0;
-    for (double value : values) {
-        sums[t] += value;
-        ++counts[t];
-        if (++t == period) {
-            t = 0;
-        }
-    }
+    const int n = static_cast<int>(values.size());
+    std::vector<double> sums(period);
+    vec::Fold(values.data(), n, period, sums.data());
+    const int whole = n / period;
+    const int extra = n % period;
     for (int i = 0; i < period; ++i) {
-        sums[i] = counts[i] > 0 ? sums[i] / counts[i] : 0;
+        const int count = whole + (i < extra ? 1 : 0);
+        sums[i] = count > 0 ? sums[i] / count : 0;
     }
     return sums;
 }
@@ -69,10 +67,7 @@ void TQVFunctionCyclesArray::Recompute(const SourceValues& source) {
         const int total = n + ProjectionBars;
         std::vector<double> y(total, 0.0);
         for (int c : selected_) {
-            const std::vector<double>& curve = curves_[c];
-            for (int k = 0; k < total; ++k) {
-                y[k] += curve[k];
-            }
+            vec::AddTo(y, curves_[c]);
         }
         std::vector<double> x(total);
         std::copy_n(source.x.begin(), n, x.begin());
@@ -99,35 +94,37 @@ void TQVFunctionCyclesArray::BuildCycleCurves(int n) {
     const int count = CycleCount();
     ampPct_.assign(count, 0.0);
     fits_.assign(count, 0.0);
-    curves_.assign(count, {});
     const std::span<const double> detrended = DetrendedValues().first(n);
     const double deviation = SampleDeviation(detrended);
 
-    for (int k = 0; k < count; ++k) {
-        const int period = CyclePeriods()[k];
-        const std::vector<double> shape = PhaseAverages(detrended, period);
-        ampPct_[k] = CheckedDivide(100 * SampleDeviation(shape), deviation);
+    try {
+        for (int k = 0; k < count; ++k) {
+            const int period = CyclePeriods()[k];
+            const std::vector<double> shape = PhaseAverages(detrended, period);
+            ampPct_[k] = CheckedDivide(100 * SampleDeviation(shape), deviation);
+        }
+    } catch (const ArithmeticError&) {
+        curves_.assign(count, {});  // no curve this time
+        throw;
     }
 
-    // Peel the cycles off shortest first, each from what the shorter ones left.
+    // Peel the cycles off shortest first, each from what the shorter ones left. The curves keep
+    // their storage from run to run.
     const int total = n + ProjectionBars;
+    curves_.resize(count);
+    PeriodicFitter fitter(detrended);
     std::vector<double> residual(detrended.begin(), detrended.end());
     for (int k = count - 1; k >= 0; --k) {
         const int period = CyclePeriods()[k];
         const std::vector<double> shape = PhaseAverages(residual, period);
         std::vector<double>& curve = curves_[k];
         curve.resize(total);
-        for (int i = 0, t = 0; i < total; ++i) {
-            curve[i] = shape[t];
-            if (++t == period) {
-                t = 0;
-            }
+        for (int start = 0; start < total; start += period) {
+            std::copy_n(shape.begin(), std::min(period, total - start), curve.begin() + start);
         }
-        for (int i = 0; i < n; ++i) {
-            residual[i] -= curve[i];
-        }
+        vec::SubtractFrom(residual, std::span<const double>(curve).first(n));
         // Scored against the full detrended series, not the residual it came from.
-        fits_[k] = FitStats(detrended, curve, n).fit;
+        fits_[k] = fitter.Fit(shape);
     }
     SetAmplitudeRange(ampPct_);
     SetFitRange(fits_);

@@ -3,23 +3,40 @@
 #include <algorithm>
 
 #include "analysis/qvcalcs.h"
+#include "analysis/vectorloops.h"
 
 namespace qv {
 
 namespace {
 
-// out[k] (+)= a*cos(k*2*pi/period) + b*sin(k*2*pi/period) for every k of out.
-template <bool Accumulate>
-void CycleCurve(int period, double a, double b, std::span<double> out) {
-    const PeriodTable table = MakePeriodTable(period);
-    int m = 0;
-    for (double& value : out) {
-        const double term = a * table.cos[m] + b * table.sin[m];
-        value = Accumulate ? value + term : term;
-        if (++m == period) {
-            m = 0;
+// out[k] (+)= a*cos(k*2*pi/period) + b*sin(k*2*pi/period) for every k of out, one period-long
+// block of the table at a time.
+QV_VECTOR_CLONES
+void AddCycleCurve(const PeriodTable& table, double a, double b, std::span<double> out,
+                   bool accumulate) {
+    const int period = static_cast<int>(table.cos.size());
+    const double* __restrict c = table.cos.data();
+    const double* __restrict s = table.sin.data();
+    const int count = static_cast<int>(out.size());
+    for (int start = 0; start < count; start += period) {
+        double* __restrict block = out.data() + start;
+        const int length = std::min(period, count - start);
+        if (accumulate) {
+            for (int m = 0; m < length; ++m) {
+                block[m] += a * c[m] + b * s[m];
+            }
+        } else {
+            for (int m = 0; m < length; ++m) {
+                block[m] = a * c[m] + b * s[m];
+            }
         }
     }
+}
+
+template <bool Accumulate>
+void CycleCurve(int period, double a, double b, std::span<double> out) {
+    PeriodTable own;
+    AddCycleCurve(PeriodTableOf(period, own), a, b, out, Accumulate);
 }
 
 }  // namespace
@@ -73,10 +90,13 @@ void TQVFunctionCyclesTrig::DrawSelectedCycles(const SourceValues& source) {
 void TQVFunctionCyclesTrig::ScoreTrigFits(int n) {
     const int count = CycleCount();
     fits_.assign(count, 0.0);
-    std::vector<double> curve(n);
+    PeriodicFitter fitter(DetrendedValues().first(n));
+    std::vector<double> shape;
     for (int k = 0; k < count; ++k) {
-        CycleCurve<false>(CyclePeriods()[k], CycleCos()[k], CycleSin()[k], curve);
-        fits_[k] = FitStats(DetrendedValues(), curve, n).fit;
+        // The sinusoid over the source range repeats its first period.
+        shape.resize(CyclePeriods()[k]);
+        CycleCurve<false>(CyclePeriods()[k], CycleCos()[k], CycleSin()[k], shape);
+        fits_[k] = fitter.Fit(shape);
     }
     SetFitRange(fits_);
 }

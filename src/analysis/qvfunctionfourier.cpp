@@ -19,7 +19,7 @@ void TQVFunctionFourier::Recompute(const SourceValues& source) {
     }
     BusyMark mark(busy_);
     try {
-        const std::vector<double> smooth = FourierSmooth(n, Harmonics, source.values);
+        const std::span<const double> smooth = smoother_.Smooth(Harmonics, source.values.first(n));
         for (int i = 0; i < n; ++i) {
             Host().AppendPoint(source.x[i], smooth[i]);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/fouriersmoother.h"
 #include "analysis/qvfunction.h"
 
 namespace qv {
@@ -15,6 +16,7 @@ class TQVFunctionFourier : public TQVFunction {
 
   private:
     bool busy_ = false;
+    FourierSmoother smoother_;  // kept between runs: a live price reuses the last full pass
 };
 
 }  // namespace qv

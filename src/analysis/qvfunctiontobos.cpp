@@ -87,7 +87,7 @@ void TQVFunctionTOBOS::Recompute(const SourceValues& source) {
         return;
     }
     try {
-        const std::vector<double> filter = FourierSmooth(n, Harmonics, source.values);
+        const std::span<const double> filter = smoother_.Smooth(Harmonics, source.values.first(n));
         std::vector<double> pct(n, 0.0);
         double sum = 0;
         for (int i = 0; i < n; ++i) {

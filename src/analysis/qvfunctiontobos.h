@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "analysis/fouriersmoother.h"
 #include "analysis/qvfunction.h"
 
 namespace qv {
@@ -40,6 +41,7 @@ class TQVFunctionTOBOS : public TQVFunction {
     int defWidth_ = 0;
     bool defParams_ = true;
     bool busy_ = false;
+    FourierSmoother smoother_;  // kept between runs: a live price reuses the last full pass
     bool firstDraw_ = true;
     double bandLevel_ = 0;
 };

@@ -54,7 +54,7 @@ void TQVFunctionTrendic::Recompute(const SourceValues& source) {
     }
     try {
         const auto keep = static_cast<int>(RoundHalfEven(Period()));
-        const std::vector<double> smooth = FourierSmooth(n, keep, source.values);
+        const std::span<const double> smooth = smoother_.Smooth(keep, source.values.first(n));
         double maximum = RangeStartMax;
         double minimum = RangeStartMin;
         for (double s : smooth) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/fouriersmoother.h"
 #include "analysis/qvfunction.h"
 
 namespace qv {
@@ -35,6 +36,7 @@ class TQVFunctionTrendic : public TQVFunction {
     int defWidth_ = 1;
     bool defParams_ = true;
     bool busy_ = false;
+    FourierSmoother smoother_;  // kept between runs: a live price reuses the last full pass
     bool firstDraw_ = true;
 };
 

@@ -13,9 +13,7 @@
 #include "chart/qvchart.h"
 #include "data/interfacedata.h"
 #include "data/seriesdatasource.h"
-#include "plot/qvcandleseries.h"
 #include "plot/qvfunctionseries.h"
-#include "plot/qvlineseries.h"
 
 namespace {
 
@@ -31,6 +29,12 @@ void TfrmChart::ConnectBackTestCommands() {
     connect(cmd_.btnBackTestStep, &QAction::triggered, this, &TfrmChart::BackTestStep);
     connect(cmd_.btnBackTestPlay, &QAction::triggered, this, &TfrmChart::ReplayClicked);
     connect(cmd_.btnBackTestStop, &QAction::triggered, this, &TfrmChart::BackTestStop);
+    connect(dataSource_, &TQVSeriesDataSource::BackTestEnded, this,
+            &TfrmChart::SyncBackTestCommands);
+}
+
+int TfrmChart::BackTestPos() const {
+    return dataSource_->BackTestPos();
 }
 
 void TfrmChart::BackTestStart() {
@@ -40,20 +44,15 @@ void TfrmChart::BackTestStart() {
         return;
     }
     BackTestTo(static_cast<int>(price->X(shown)));
-    for (QAction* command : {cmd_.btnBackTestStop, cmd_.btnBackTestStep, cmd_.btnBackTestPlay}) {
-        command->setEnabled(true);
-    }
 }
 
 void TfrmChart::BackTestTo(int position) {
-    if (position == backTestPos_) {
+    if (position == BackTestPos()) {
         return;
     }
-    backTestPos_ = position;
     RemoveTrendLines();
     scorePanels_->Clear();
-    series_.candle->Clear();
-    series_.line->Clear();
+    // The data source cuts and refills the price, the closing line and the volume.
     for (int i = 0; i < indics_.Count(); ++i) {
         if (TQVFunctionSeries* line = indics_.Item(i).Series()) {
             line->Clear();
@@ -66,12 +65,27 @@ void TfrmChart::BackTestTo(int position) {
     }
     // The indicators stay and are recomputed from the bars the source delivers.
     rebuildIndicators_ = false;
-    dataSource_->SetBackTestPos(position);
     // The source goes live again for a position at or beyond its newest bar.
-    backTestPos_ = dataSource_->BackTestPos();
+    dataSource_->SetBackTestPos(position);
+    SyncBackTestCommands();
+}
+
+void TfrmChart::SyncBackTestCommands() {
+    const bool testing = BackTestPos() > 0;
+    if (!testing && replaying_) {
+        ShowReplayButton(false);
+        SetReplay(false);
+    }
+    for (QAction* command : {cmd_.btnBackTestStop, cmd_.btnBackTestStep, cmd_.btnBackTestPlay}) {
+        command->setEnabled(testing);
+    }
 }
 
 void TfrmChart::BackTestStep() {
+    if (BackTestPos() <= 0) {
+        SyncBackTestCommands();
+        return;
+    }
     const TQVSeries* price = PriceSeries();
     const int shown = cmd_.scrollDate->value();
     if (shown < 0 || shown >= price->Count()) {
@@ -120,16 +134,13 @@ void TfrmChart::BackTestStop() {
     }
     SetReplay(false);
     BackTestTo(0);
-    for (QAction* command : {cmd_.btnBackTestStop, cmd_.btnBackTestStep, cmd_.btnBackTestPlay}) {
-        command->setEnabled(false);
-    }
 }
 
 void TfrmChart::UpdateProjectionScores() {
     const TQVSeries& line = *series_.line;
     const int n = line.Count();
     TQVInterfaceData* data = dataSource_->DataInterface();
-    if (backTestPos_ <= 0 || n == 0 || !data) {
+    if (BackTestPos() <= 0 || n == 0 || !data) {
         scorePanels_->Clear();
         return;
     }

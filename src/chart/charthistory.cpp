@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -11,6 +12,7 @@
 #include "chart/qvchart.h"
 #include "data/interfacedata.h"
 #include "data/seriesdatasource.h"
+#include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvplot.h"
@@ -114,6 +116,7 @@ void TfrmChart::ProcessPendingEvent() {
                          kEventLogLevel);
                 SetChartTitle(titleText_ + QStringLiteral(" - ") + kNoData);
                 SetStatus(kNoData);
+                ShowNoBars();
             } else {
                 SetChartTitle(titleText_ + QStringLiteral(" - ") + LastText());
                 env_.Log(QStringLiteral("Bars Added Event"),
@@ -215,6 +218,8 @@ void TfrmChart::ResetChart(bool rebuild) {
         return;
     }
     dataSource_->CloseSource();
+    // A new symbol, interval or source is shown live, also when it is the one shown before.
+    dataSource_->EndBackTest();
     EnableCommands(false);
     TQVRibbon& ribbon = host_.Ribbon();
     if (ribbon.ActiveTabCaption() == QLatin1String("Edit")) {
@@ -225,8 +230,23 @@ void TfrmChart::ResetChart(bool rebuild) {
     ClearIndicators();
     SetVolumeVisible(false);
     SetFourierVisible(false);
-    UpdateDataPanel(-1);
     RemoveTrendLines();
+    ShowNoBars();
+}
+
+void TfrmChart::ShowNoBars() {
+    viewEnabled_ = false;
+    QScrollBar* date = cmd_.scrollDate;
+    const bool blocked = date->blockSignals(true);
+    date->setRange(0, 0);
+    date->blockSignals(blocked);
+    cmd_.editPoints->setText(QStringLiteral("0"));
+    cmd_.editPoints->setEnabled(false);
+    cmd_.scrollPoints->setEnabled(false);
+    SyncDateEditor();
+    UpdateDataPanel(-1);
+    series_.fourierAxis->ClearCustomLabels();
+    chartQV_->Repaint();
 }
 
 void TfrmChart::ReloadChart() {
@@ -238,6 +258,10 @@ void TfrmChart::ReloadChart() {
 }
 
 void TfrmChart::RebuildFromTemplate() {
+    // A template the user chose replaces the indicators a reopened chart was still to draw.
+    if (restore_) {
+        restore_->indicators.reset();
+    }
     ClearIndicators();
     SetVolumeVisible(false);
     SetFourierVisible(false);
@@ -292,6 +316,7 @@ void TfrmChart::HistoryFailed() {
     SetBusy(false);
     SetChartTitle(titleText_ + QStringLiteral(" - ") + kNoData);
     SetStatus(kNoData);
+    ShowNoBars();
     cmd_.cbSecurity->setEnabled(true);
     cmd_.btnDataSource->setEnabled(true);
 }

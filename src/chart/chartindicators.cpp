@@ -113,6 +113,14 @@ void TfrmChart::AddIndicator(int code) {
     if (code <= qvitNone || code >= kIndicatorTypeCount) {
         return;
     }
+    if (indics_.Count() + boxes_.Count() >= kMaxChartIndicators) {
+        env_.Boxes().Show(MessageKind::Information,
+                          QStringLiteral("A chart draws at most %1 indicators: remove one to add "
+                                         "another.")
+                              .arg(kMaxChartIndicators),
+                          MessageButtons::Ok);
+        return;
+    }
     TQVIndicator& def = definitions_.Add();
     def.Active = true;
     SetKindDefaults(def, code);

@@ -139,8 +139,16 @@ double TQVChartPanes::BoxHeight(int boxes) {
     }
 }
 
+double TQVChartPanes::ShownBoxHeight(int boxes, int shown, bool volumeVisible) {
+    const double room = 100 - MinPricePercent - (volumeVisible ? VolumePercent : 0);
+    return shown > 0 ? std::min(BoxHeight(boxes), room / shown) : BoxHeight(boxes);
+}
+
 void TQVChartPanes::LayoutPanes(const QList<TQVPaneBox>& boxes, bool volumeVisible) const {
-    const double height = BoxHeight(static_cast<int>(boxes.size()));
+    const auto shown = std::count_if(boxes.cbegin(), boxes.cend(),
+                                     [](const TQVPaneBox& box) { return box.visible; });
+    const double height =
+        ShownBoxHeight(static_cast<int>(boxes.size()), static_cast<int>(shown), volumeVisible);
     double bottom = 100;
     for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
         if (!box->visible) {
@@ -242,7 +250,8 @@ void TQVChartPanes::FitVolumePane(const TQVViewState& view) const {
     const Range range =
         WindowRange(s_.volume->YValues(), *s_.volumeTop, *s_.volume, ViewAtEnd(view));
     if (range) {
-        s_.volumeAxis->SetMinMax(range->first, range->second);
+        // The bars stand on zero: their heights compare, and the smallest one shows.
+        s_.volumeAxis->SetMinMax(std::min(0.0, range->first), range->second);
     }
 }
 

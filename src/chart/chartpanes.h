@@ -100,6 +100,8 @@ class TQVChartPanes {
     static constexpr double NoMinimum = -9999;
     static constexpr double NoMaximum = -1;
     static constexpr double VolumePercent = 7;
+    // However many boxes there are, the price pane keeps this much of the chart's height.
+    static constexpr double MinPricePercent = 30;
 
     explicit TQVChartPanes(const TQVChartSeries& series) : s_(series) {}
     const TQVChartSeries& Series() const { return s_; }
@@ -111,6 +113,9 @@ class TQVChartPanes {
 
     // The height in percent of every box for a count of boxes (hidden ones included).
     static double BoxHeight(int boxes);
+    // That height, or less when the shown boxes would leave the price pane less than
+    // MinPricePercent: they share what it leaves them.
+    static double ShownBoxHeight(int boxes, int shown, bool volumeVisible);
     // Stacks the shown boxes from the bottom, the volume pane above them when shown, and the
     // price pane above that.
     void LayoutPanes(const QList<TQVPaneBox>& boxes, bool volumeVisible) const;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "plot/qvfunctionseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvvolumeseries.h"
+#include "widgets/chartwindowlist.h"
 #include "widgets/colorbox.h"
 #include "widgets/rangespinbox.h"
 #include "widgets/ribbon.h"
@@ -43,7 +45,8 @@ void TfrmChart::ConnectTemplateCommands() {
 }
 
 void TfrmChart::SelectTemplate(const QString& file) {
-    if (file == templateFile_) {
+    // A template drawn by a stand-in is read again: it may have been mended.
+    if (file == templateFile_ && !templateStandIn_) {
         return;
     }
     templateFile_ = file;
@@ -55,27 +58,42 @@ void TfrmChart::SelectTemplate(const QString& file) {
 }
 
 void TfrmChart::LoadTemplateFile(const QString& file) {
+    templateStandIn_ = !ReadTemplate(file);
+    if (!templateStandIn_) {
+        return;
+    }
+    // The chart keeps its choice, which the workspace stores and which applies again once the
+    // file is mended; the default template draws meanwhile, or, when that cannot be read either,
+    // the layout it was made from.
+    if (file == env_.DefTemplate() || !ReadTemplate(env_.DefTemplate())) {
+        template_ = std::make_unique<TQVTemplate>(DefaultTemplate(env_.TemplatePath()));
+    }
+}
+
+bool TfrmChart::ReadTemplate(const QString& file) {
     const QString path = env_.TemplatePath() + QLatin1Char('/') + file;
+    const bool read = template_->FileName() != path;
     try {
         template_->LoadTemplate(path);
-        return;
     } catch (const TQVTemplateError& error) {
-        const bool isDefault = file == env_.DefTemplate();
-        env_.Boxes().Show(
-            MessageKind::Error,
-            QStringLiteral("The chart template %1 could not be read: %2\n\n%3")
-                .arg(Quoted(file), QString::fromUtf8(error.what()),
-                     isDefault ? QStringLiteral("The built-in layout is used instead.")
-                               : QStringLiteral("The default template is used instead.")),
-            MessageButtons::Ok);
-        if (!isDefault) {
-            templateFile_ = env_.DefTemplate();
-            LoadTemplateFile(templateFile_);
-            return;
-        }
+        env_.Boxes().Show(MessageKind::Error,
+                          QStringLiteral("The chart template %1 could not be read: %2\n\n%3")
+                              .arg(Quoted(file), QString::fromUtf8(error.what()),
+                                   file == env_.DefTemplate()
+                                       ? QStringLiteral("The built-in layout is used instead.")
+                                       : QStringLiteral("The default template is used instead.")),
+                          MessageButtons::Ok);
+        return false;
     }
-    // The default template itself cannot be read: the layout it was made from stands in.
-    template_ = std::make_unique<TQVTemplate>(DefaultTemplate(env_.TemplatePath()));
+    if (read && !template_->LoadNotes().isEmpty()) {
+        const QString text =
+            QStringLiteral("The chart template %1 asks for more than a chart draws: ")
+                .arg(Quoted(file)) +
+            template_->LoadNotes().join(QStringLiteral("; ")) + QLatin1Char('.');
+        env_.Log(QStringLiteral("Chart Template"), text);
+        env_.Boxes().Show(MessageKind::Warning, text, MessageButtons::Ok);
+    }
+    return true;
 }
 
 void TfrmChart::ListTemplates() {
@@ -120,7 +138,7 @@ void TfrmChart::TemplateChosen(int index) {
     cmd_.cbTemplates->setCurrentIndex(index);
     UpdateTemplateDefaultButton();
     const QString file = SelectedTemplateFile();
-    if (file != templateFile_) {
+    if (file != templateFile_ || templateStandIn_) {
         SelectTemplate(file);
         RebuildFromTemplate();
     }
@@ -167,6 +185,16 @@ void TfrmChart::DeleteTemplate() {
         RebuildFromTemplate();
     }
     ListTemplates();
+    RefreshOtherTemplateLists();
+}
+
+void TfrmChart::RefreshOtherTemplateLists() {
+    for (QMdiSubWindow* window : host_.ChartList().Windows()) {
+        auto* other = qobject_cast<TfrmChart*>(window);
+        if (other && other != this) {
+            other->ListTemplates();
+        }
+    }
 }
 
 void TfrmChart::SaveTemplate() {
@@ -188,6 +216,18 @@ void TfrmChart::SaveTemplate() {
         if (name.isEmpty()) {
             break;
         }
+        // A name that would reach beyond the template folder, or that no file can have, is
+        // refused before any file is looked at.
+        if (const QString fault = TemplateNameFault(name); !fault.isEmpty()) {
+            env_.Boxes().Show(MessageKind::Warning,
+                              QStringLiteral("The template cannot be saved under this name. ") +
+                                  fault + QLatin1Char('.'),
+                              MessageButtons::Ok);
+            if (!self) {
+                return;
+            }
+            continue;
+        }
         const QString path = env_.TemplatePath() + QLatin1Char('/') + name + QStringLiteral(".xml");
         if (!QFileInfo::exists(path)) {
             break;
@@ -204,13 +244,61 @@ void TfrmChart::SaveTemplate() {
             name.clear();
             break;
         }
-        if (answer == MessageAnswer::Yes && QFile::remove(path)) {
+        // The save replaces the file in one step: a failed write keeps the old template.
+        if (answer == MessageAnswer::Yes) {
             break;
         }
     }
     if (!name.isEmpty()) {
         SaveTemplateAs(name);
     }
+}
+
+QList<const TQVIndic*> TfrmChart::RecordsInSavedOrder() const {
+    QList<const TQVIndic*> records;
+    for (int i = 0; i < boxes_.Count(); ++i) {
+        records.append(&boxes_.Item(i));
+    }
+    for (int i = 0; i < indics_.Count(); ++i) {
+        records.append(&indics_.Item(i));
+    }
+    return records;
+}
+
+TQVIndicator TfrmChart::CapturedDefinition(const TQVIndic& record) const {
+    // The settings the record draws with, which the kinds' editors change, and the pens of its
+    // lines, which the colour and width editors change.
+    TQVIndicator def = record.Settings();
+    const TQVFunctionSeries* line = record.Series();
+    if (line == nullptr) {
+        return def;
+    }
+    def.Color = FromQColor(line->Color());
+    def.Width = line->Pen().Width;
+    const auto second = [&def, line](TQVCompanion which) {
+        if (const TQVSeries* companion = line->Companion(which)) {
+            def.SetSubColor(FromQColor(companion->Color()));
+            def.SetSubWidth(companion->Pen().Width);
+        }
+    };
+    switch (def.Function) {
+        case qvitBollinger:
+            second(TQVCompanion::LowerBand);
+            break;
+        case qvitCyclesArray:
+            second(TQVCompanion::Smooth);
+            break;
+        case qvitMACD:
+            second(TQVCompanion::Signal);
+            if (const TQVSeries* histogram = line->Companion(TQVCompanion::Histogram)) {
+                def.HistColor = FromQColor(histogram->Color());
+                def.SetHistWidth(histogram->Pen().Width);
+            }
+            break;
+        default:
+            break;
+    }
+    return def;
 }
 
 bool TfrmChart::SaveTemplateAs(const QString& name) {
@@ -226,29 +314,9 @@ bool TfrmChart::SaveTemplateAs(const QString& name) {
     saved.VolumeVisible = view_.volumeVisible;
     saved.VolumeColor = FromQColor(series_.volume->Color());
     saved.VolumeWidth = 1;
-    // Boxes first, then overlays, each as its definition stands with the line's pen.
-    const auto capture = [&saved](const TQVIndic& record) {
-        if (!record.Indicator()) {
-            return;
-        }
-        TQVIndicator& def = saved.Indicators.Add();
-        def = *record.Indicator();
-        if (const TQVSeries* line = record.Series()) {
-            def.Color = FromQColor(line->Color());
-            def.Width = line->Pen().Width;
-            if (def.Function == qvitBollinger) {
-                if (const TQVSeries* band = record.Series()->Companion(TQVCompanion::LowerBand)) {
-                    def.SetSubColor(FromQColor(band->Color()));
-                    def.SetSubWidth(band->Pen().Width);
-                }
-            }
-        }
-    };
-    for (int i = 0; i < boxes_.Count(); ++i) {
-        capture(boxes_.Item(i));
-    }
-    for (int i = 0; i < indics_.Count(); ++i) {
-        capture(indics_.Item(i));
+    // Boxes first, then overlays, each as the chart draws it.
+    for (const TQVIndic* record : RecordsInSavedOrder()) {
+        saved.Indicators.Add() = CapturedDefinition(*record);
     }
     QString error;
     if (!saved.SaveTemplate(name, &error)) {
@@ -265,22 +333,32 @@ bool TfrmChart::SaveTemplateAs(const QString& name) {
         templateFile_.clear();
     }
     SelectTemplate(file);
+    RefreshOtherTemplateLists();
     return true;
 }
 
 void TfrmChart::ApplyTemplate() {
     if (rebuildIndicators_) {
         ClearIndicators();
-        definitions_ = template_->Indicators;
+        // A chart reopened from the workspace draws the indicators it was closed with.
+        const std::optional<std::vector<TQVStoredIndicator>> stored = TakeRestoredIndicators();
+        if (stored) {
+            for (const TQVStoredIndicator& indicator : *stored) {
+                definitions_.Add() = indicator.settings;
+            }
+        } else {
+            definitions_ = template_->Indicators;
+        }
         for (int i = 0; i < definitions_.Count(); ++i) {
             TQVIndicator& def = definitions_.Item(i);
             if (def.Function == qvitNone) {
                 continue;
             }
-            if (IsOverlayType(def.Function)) {
-                AddOverlayRecord(def);
-            } else {
-                AddBoxRecord(def);
+            TQVIndic& record = IsOverlayType(def.Function)
+                                   ? AddOverlayRecord(def)
+                                   : static_cast<TQVIndic&>(AddBoxRecord(def));
+            if (stored && (*stored)[static_cast<std::size_t>(i)].hidden) {
+                record.SetVisible(false);
             }
         }
         const TQVTemplate& t = *template_;

@@ -183,9 +183,12 @@ void TfrmChart::CrosshairToggled(bool down) {
     ActivateFrameTab(down ? QStringLiteral("Edit") : QStringLiteral("Chart"));
 }
 
-void TfrmChart::CrosshairMoved(double /*x*/, double y, int index) {
+void TfrmChart::CrosshairMoved(double x, double y, int /*index*/) {
+    // The bar under the cursor: a box's line may start bars after the candles, so the index of
+    // its point is not the candle's.
     const TQVSeries& candle = *series_.candle;
-    const QString label = index >= 0 && index < candle.Count() ? candle.Label(index) : QString();
+    const int bar = candle.NearestIndex(x);
+    const QString label = bar >= 0 ? candle.Label(bar) : QString();
     const QString value = FormatFloat(kValueFormat, y);
     switch (toolCrosshair_->Style()) {
         case TQVCursorStyle::Horizontal:
@@ -276,6 +279,8 @@ void TfrmChart::ChartAfterDraw() {
     if (p >= 0) {
         UpdateLastPriceLabel(p);
         UpdateDataPanel(p);
+    } else if (!series_.fourierAxis->CustomLabels().isEmpty()) {
+        series_.fourierAxis->ClearCustomLabels();
     }
     SyncTrendLineVisibility();
     PlaceLabels();

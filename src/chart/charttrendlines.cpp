@@ -78,6 +78,13 @@ void TfrmChart::SetToolMode(TQVToolMode mode) {
     }
 }
 
+TQVLineTool* TfrmChart::NewTrendLine(TQVSeries* series) {
+    auto* line = new TQVLineTool(*chartQV_, series);
+    line->SetSelecting(true);
+    connect(line, &TQVLineTool::Selected, this, [this, line] { TrendLineSelected(line); });
+    return line;
+}
+
 void TfrmChart::StartTrendLine() {
     chartQV_->SetPlotCursor(Qt::PointingHandCursor);
     ForgetSelectedLine();
@@ -87,12 +94,10 @@ void TfrmChart::StartTrendLine() {
     cmd_.cbAxisTrendLine->addItems(AxisChoices::Titles(*price, PaneBoxes()));
     cmd_.cbAxisTrendLine->setCurrentIndex(0);
 
-    auto* line = new TQVLineTool(*chartQV_, price);
+    TQVLineTool* line = NewTrendLine(price);
     line->SetDrawing(true);
-    line->SetSelecting(true);
     line->SetSelectNewLines(true);
     connect(line, &TQVLineTool::NewLine, this, &TfrmChart::TrendLineDrawn);
-    connect(line, &TQVLineTool::Selected, this, [this, line] { TrendLineSelected(line); });
     ShowTrendLinePen(*line);
     selectedLine_ = line;
     ShowFrameBar(QStringLiteral("Trend Line"), true);

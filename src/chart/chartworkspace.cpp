@@ -1,19 +1,41 @@
 // What a chart window is stored as when the program closes, and reopening it to that at the
-// next start: its template before the history comes, its price style and view after.
+// next start: its template before the history comes, its indicators with the history, its
+// price style, view and trend lines after.
 
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "chart/bartimeline.h"
 #include "chart/qvchart.h"
 #include "data/bardatetext.h"
 #include "data/interfacedata.h"
+#include "plot/qvcandleseries.h"
+#include "plot/qvlineseries.h"
+#include "plot/qvlinetool.h"
 #include "plot/qvseries.h"
 
 namespace {
 
 // Bar date-times read from their labels are exact to the second.
 constexpr double kHalfSecond = 0.5 / 86400.0;
+
+// The date-times of the bars of series, read from their labels.
+TQVBarTimeline TimelineOf(const TQVSeries& series) {
+    std::vector<double> positions;
+    std::vector<double> times;
+    positions.reserve(static_cast<std::size_t>(series.Count()));
+    times.reserve(static_cast<std::size_t>(series.Count()));
+    for (int i = 0; i < series.Count(); ++i) {
+        if (const auto time = BarDateTimeFromText(series.Label(i))) {
+            positions.push_back(series.X(i));
+            times.push_back(*time);
+        }
+    }
+    return {std::move(positions), std::move(times)};
+}
 
 }  // namespace
 
@@ -27,12 +49,23 @@ TQVChartState TfrmChart::StoredState() const {
     state.group = securitySource_;
     state.interval = interval_;
     state.templateFile = templateFile_;
-    if (restore_ && restore_->SameSecurity(state)) {
-        // Its history has not been shown yet: the view it was to restore.
-        TQVChartState pending = *restore_;
-        pending.templateFile = templateFile_;
-        return pending;
+    const bool pending = restore_ && restore_->SameSecurity(state);
+    // Until the history has built them, the indicators a reopened chart is to draw.
+    if (!rebuildIndicators_) {
+        state.indicators = StoredIndicators();
+    } else if (pending) {
+        state.indicators = restore_->indicators;
     }
+    if (pending) {
+        // Its history has not been shown yet: the view and the lines it was to restore.
+        state.priceStyle = restore_->priceStyle;
+        state.points = restore_->points;
+        state.atEnd = restore_->atEnd;
+        state.lastShown = restore_->lastShown;
+        state.trendLines = restore_->trendLines;
+        return state;
+    }
+    state.trendLines = StoredTrendLines();
     const TQVSeries* price = PriceSeries();
     const int n = price->Count();
     if (n == 0 || rebuildIndicators_) {
@@ -107,6 +140,71 @@ void TfrmChart::TryRestoreView() {
     const int points = state.points > 0 ? std::clamp(state.points, zoom->minimum(), zoom->maximum())
                                         : zoom->value();
     ApplyView(last, points);
+    RestoreTrendLines(state.trendLines);
+}
+
+std::vector<TQVStoredIndicator> TfrmChart::StoredIndicators() const {
+    std::vector<TQVStoredIndicator> stored;
+    for (const TQVIndic* record : RecordsInSavedOrder()) {
+        stored.push_back({CapturedDefinition(*record), !record->Visible()});
+    }
+    return stored;
+}
+
+std::optional<std::vector<TQVStoredIndicator>> TfrmChart::TakeRestoredIndicators() {
+    TQVChartState live;
+    live.source = sourceKind_;
+    live.symbol = symbol_;
+    live.interval = interval_;
+    if (!restore_ || !restore_->SameSecurity(live)) {
+        return std::nullopt;
+    }
+    return std::exchange(restore_->indicators, std::nullopt);
+}
+
+std::vector<TQVStoredTrendLine> TfrmChart::StoredTrendLines() const {
+    std::vector<TQVStoredTrendLine> stored;
+    const TQVBarTimeline timeline = TimelineOf(*series_.candle);
+    for (const TQVLineTool* tool : TrendLines()) {
+        // The pane by its place: the price, or the box among the boxes as they are stored.
+        int pane = -1;
+        if (tool->Series() == series_.candle || tool->Series() == series_.line) {
+            pane = 0;
+        }
+        for (int i = 0; i < boxes_.Count() && pane < 0; ++i) {
+            if (boxes_.Item(i).Series() == tool->Series()) {
+                pane = i + 1;
+            }
+        }
+        for (const TQVTrendLine& line : tool->Lines()) {
+            const auto start = timeline.TimeAt(line.X0);
+            const auto end = timeline.TimeAt(line.X1);
+            if (pane < 0 || !start || !end) {
+                continue;
+            }
+            stored.push_back({pane, FromQColor(tool->Pen().Color), tool->Pen().Width,
+                              FromBarDateTime(*start), line.Y0, FromBarDateTime(*end), line.Y1});
+        }
+    }
+    return stored;
+}
+
+void TfrmChart::RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines) {
+    const TQVBarTimeline timeline = TimelineOf(*series_.candle);
+    for (const TQVStoredTrendLine& stored : lines) {
+        TQVSeries* series = stored.pane == 0 ? PriceSeries() : nullptr;
+        if (stored.pane > 0 && stored.pane <= boxes_.Count()) {
+            series = boxes_.Item(stored.pane - 1).Series();
+        }
+        const auto start = timeline.PositionAt(ToBarDateTime(stored.start));
+        const auto end = timeline.PositionAt(ToBarDateTime(stored.end));
+        if (series == nullptr || !start || !end) {
+            continue;
+        }
+        TQVLineTool* tool = NewTrendLine(series);
+        tool->SetPen({ToQColor(stored.color), stored.width, Qt::SolidLine});
+        tool->AddLine({*start, stored.startValue, *end, stored.endValue});
+    }
 }
 
 bool TfrmChart::SymbolListed(const QString& symbol) const {

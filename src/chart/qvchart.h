@@ -233,8 +233,9 @@ class TfrmChart : public QMdiSubWindow {
     TQVAnnotation& DataPanel() const { return *toolAnnDataBar_; }
 
     // Back test (chartbacktest.cpp).
-    // The position of the last bar shown while back-testing; 0 when live.
-    int BackTestPos() const { return backTestPos_; }
+    // The position of the last bar shown while back-testing; 0 when live. The data source
+    // keeps it.
+    int BackTestPos() const;
     bool Replaying() const { return replaying_; }
     // Runs while replaying; each tick is one BackTestStep.
     const QTimer& ReplayTimer() const { return tmrBackTest_; }
@@ -282,6 +283,9 @@ class TfrmChart : public QMdiSubWindow {
     void ChartResized();
     void PrepareView(const QString& status);
     void HistoryFailed();
+    // The chart holds no bars: nothing of a previous history stays in the view, the date editor,
+    // the last-price label or the data panel.
+    void ShowNoBars();
     void UpdateCaptions();
     void SetStatus(const QString& text);
     void SetBusy(bool busy);
@@ -299,6 +303,14 @@ class TfrmChart : public QMdiSubWindow {
 
     // charttemplates.cpp
     void LoadTemplateFile(const QString& file);
+    // Loads file into the template; false, after telling the user, when it cannot be read.
+    bool ReadTemplate(const QString& file);
+    // The other open charts list the template folder anew.
+    void RefreshOtherTemplateLists();
+    // The records as a template keeps them: the boxes, then the overlays.
+    QList<const TQVIndic*> RecordsInSavedOrder() const;
+    // A record's definition as the chart draws it: its settings with the pens of its lines.
+    TQVIndicator CapturedDefinition(const TQVIndic& record) const;
     void UpdateTemplateDefaultButton();
     QString SelectedTemplateFile() const;
     void ClearIndicators();
@@ -357,6 +369,8 @@ class TfrmChart : public QMdiSubWindow {
     QList<QPointer<QAction>> quickLinks_;
     std::unique_ptr<TQVTemplate> template_;
     QString templateFile_;
+    // The template file cannot be read: another template draws in its place.
+    bool templateStandIn_ = false;
 
     bool shown_ = false;
     bool activationPending_ = false;
@@ -385,6 +399,11 @@ class TfrmChart : public QMdiSubWindow {
     // The workspace: the view to restore (applied once armed and the history is shown), and
     // the state held by a window that cannot show it.
     void TryRestoreView();
+    std::vector<TQVStoredIndicator> StoredIndicators() const;
+    std::vector<TQVStoredTrendLine> StoredTrendLines() const;
+    // The indicators a reopened chart draws in place of its template's, once.
+    std::optional<std::vector<TQVStoredIndicator>> TakeRestoredIndicators();
+    void RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines);
     std::optional<TQVChartState> restore_;
     bool restoreArmed_ = false;
     std::optional<TQVChartState> held_;
@@ -407,6 +426,8 @@ class TfrmChart : public QMdiSubWindow {
     void ActivateFrameTab(const QString& caption);
     // charttrendlines.cpp
     void ConnectTrendLineCommands();
+    // A trend-line tool on series, which selects its lines when clicked.
+    TQVLineTool* NewTrendLine(TQVSeries* series);
     void StartTrendLine();
     void TrendLineDrawn();
     void TrendLineSelected(TQVLineTool* line);
@@ -416,6 +437,9 @@ class TfrmChart : public QMdiSubWindow {
     void SyncTrendLineVisibility();
     // chartbacktest.cpp
     void ConnectBackTestCommands();
+    // The back-test buttons and the replay follow the data source's position: a new symbol,
+    // interval or source, or a history too short for the position, ends the back test.
+    void SyncBackTestCommands();
     void ShowReplayButton(bool replaying);
     void UpdateProjectionScores();
 
@@ -425,7 +449,6 @@ class TfrmChart : public QMdiSubWindow {
     TQVAnnotation* toolAnnDataBar_ = nullptr;
     TQVToolMode toolMode_ = TQVToolMode::None;
     QPointer<TQVLineTool> selectedLine_;
-    int backTestPos_ = 0;
     bool replaying_ = false;
     QTimer tmrBackTest_;
     std::unique_ptr<TQVProjectionScorePanels> scorePanels_;

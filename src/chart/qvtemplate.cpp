@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -11,6 +12,9 @@
 namespace {
 
 constexpr int kIndent = 2;
+// The longest file name the file systems we run on hold, in bytes.
+constexpr int kMaxFileNameBytes = 255;
+const QString kExtension = QStringLiteral(".xml");
 constexpr int kDeviationDecimals = 1;
 constexpr int kConstantDecimals = 3;
 constexpr double kDefaultDeviation = 2.0;
@@ -52,7 +56,10 @@ void WriteColorWidthVisible(XmlElement& element, TQVColor color, int width, int 
     element.SetAttribute(Text("Visible"), Text(visible));
 }
 
-void WriteIndicator(XmlElement& element, const TQVIndicator& indicator, const QLocale& locale) {
+}  // namespace
+
+void WriteIndicatorElement(XmlElement& element, const TQVIndicator& indicator,
+                           const QLocale& locale) {
     element.SetAttribute(Text("Active"), Text(indicator.Active));
     element.SetAttribute(Text("Function"), Text(indicator.Function));
     element.SetAttribute(Text("Period"), Text(indicator.Period));
@@ -99,17 +106,22 @@ void WriteIndicator(XmlElement& element, const TQVIndicator& indicator, const QL
     }
 }
 
-// Reads the elements of one template file; every fault names the file.
+namespace {
+
+// Reads the elements of one file; every fault it throws starts with prefix, which names the file.
 class TemplateReader {
   public:
-    TemplateReader(QString path, const QLocale& locale) : path_(std::move(path)), locale_(locale) {
+    TemplateReader(QString prefix, const QLocale& locale)
+        : prefix_(std::move(prefix)), locale_(locale) {
         locale_.setNumberOptions(QLocale::RejectGroupSeparator);
     }
 
     [[noreturn]] void Fail(const QString& fault) const {
-        throw TQVTemplateError(
-            QStringLiteral("Chart template \"%1\": %2").arg(path_, fault).toStdString());
+        throw TQVTemplateError((prefix_ + fault).toStdString());
     }
+
+    // Whether a width outside 0 to kMaxLineWidth was limited to it.
+    bool LimitedWidths() const { return limitedWidths_; }
 
     const XmlElement& Child(const XmlElement& parent, const char* name) const {
         const XmlElement* child = parent.FirstChild(Text(name));
@@ -132,6 +144,13 @@ class TemplateReader {
     static bool Bool(const XmlElement& element, const char* name, int fallback) {
         return Byte(element, name, fallback) != 0;
     }
+    // A line width: missing or non-numeric gives the default, one out of range is limited.
+    int Width(const XmlElement& element, const char* name) const {
+        const int width = Int(element, name, 1);
+        const int limited = std::clamp(width, 0, kMaxLineWidth);
+        limitedWidths_ = limitedWidths_ || limited != width;
+        return limited;
+    }
     double Decimal(const XmlElement& element, const char* name, double fallback) const {
         bool ok = false;
         const double value = locale_.toDouble(element.Attribute(Text(name)), &ok);
@@ -152,7 +171,7 @@ class TemplateReader {
         indicator.Function = Byte(element, "Function", 0);
         indicator.Period = Int(element, "Period", 0);
         indicator.Color = Color(element, "Color", "000000");
-        indicator.Width = Int(element, "Width", 1);
+        indicator.Width = Width(element, "Width");
         indicator.Visible = Bool(element, "Visible", 0);
         switch (indicator.Function) {
             case qvitMovingAverage:
@@ -177,7 +196,7 @@ class TemplateReader {
                 ReadSubLine(Child(element, "Exponent"), indicator);
                 const XmlElement& histogram = Child(element, "Histogram");
                 indicator.HistColor = Color(histogram, "Color", "000000");
-                indicator.SetHistWidth(Int(histogram, "Width", 1));
+                indicator.SetHistWidth(Width(histogram, "Width"));
                 indicator.Exponential = Byte(histogram, "Visible", 0);
                 break;
             }
@@ -195,15 +214,67 @@ class TemplateReader {
   private:
     void ReadSubLine(const XmlElement& element, TQVIndicator& indicator) const {
         indicator.SetSubColor(Color(element, "Color", "000000"));
-        indicator.SetSubWidth(Int(element, "Width", 1));
+        indicator.SetSubWidth(Width(element, "Width"));
         indicator.SubVisible = Byte(element, "Visible", 0);
     }
 
-    QString path_;
+    QString prefix_;
     QLocale locale_;
+    mutable bool limitedWidths_ = false;
 };
 
 }  // namespace
+
+QString IndicatorCountNote(int count) {
+    return QStringLiteral("it holds %1 indicators, of which a chart draws the first %2")
+        .arg(count)
+        .arg(kMaxChartIndicators);
+}
+
+QString LineWidthNote() {
+    return QStringLiteral(
+               "it asks for line widths outside 0 to %1 pixels, which are drawn within them")
+        .arg(kMaxLineWidth);
+}
+
+QString TemplateNameFault(const QString& name) {
+    if (name.isEmpty()) {
+        return QStringLiteral("The template has no name");
+    }
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+        return QStringLiteral("A template name cannot hold \"/\" or \"\\\": %1").arg(name);
+    }
+    if (name.contains(QStringLiteral(".."))) {
+        return QStringLiteral("A template name cannot hold \"..\": %1").arg(name);
+    }
+    const bool control = std::any_of(name.cbegin(), name.cend(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (control) {
+        return QStringLiteral("A template name cannot hold a control character");
+    }
+    if ((name + kExtension).toUtf8().size() > kMaxFileNameBytes) {
+        return QStringLiteral("The template name is too long: a file name holds at most %1 bytes")
+            .arg(kMaxFileNameBytes);
+    }
+    return {};
+}
+
+bool ReadIndicatorElement(const XmlElement& element, TQVIndicator& indicator,
+                          const QLocale& numbers, QString* fault, bool* limitedWidths) {
+    const TemplateReader reader(QString(), numbers);
+    try {
+        reader.ReadIndicator(element, indicator);
+    } catch (const TQVTemplateError& error) {
+        if (fault) {
+            *fault = QString::fromUtf8(error.what());
+        }
+        return false;
+    }
+    if (limitedWidths) {
+        *limitedWidths = reader.LimitedWidths();
+    }
+    return true;
+}
 
 TQVTemplate::TQVTemplate(QString templatePath) : templatePath_(std::move(templatePath)) {}
 
@@ -215,7 +286,7 @@ void TQVTemplate::LoadTemplate(const QString& path) {
         fileName_ = path;
         return;
     }
-    const TemplateReader reader(path, NumberFormat);
+    const TemplateReader reader(QStringLiteral("Chart template \"%1\": ").arg(path), NumberFormat);
     XmlDocument document;
     QString error;
     if (!document.LoadFile(path, &error)) {
@@ -225,27 +296,39 @@ void TQVTemplate::LoadTemplate(const QString& path) {
     // copy, so that a fault leaves this template as it was.
     const XmlElement& root = *document.Root();
     TQVTemplate loaded = *this;
+    loaded.loadNotes_.clear();
     const XmlElement& price = reader.Child(root, "Price");
     loaded.PriceStyle = TemplateReader::Byte(price, "Style", 0);
     loaded.LineColor = reader.Color(price, "LineColor", "000000");
-    loaded.LineWidth = TemplateReader::Int(price, "LineWidth", 1);
+    loaded.LineWidth = reader.Width(price, "LineWidth");
     loaded.UpColor = reader.Color(price, "UpColor", "FFFFFF");
     loaded.DownColor = reader.Color(price, "DownColor", "FF0000");
     const XmlElement& fourier = reader.Child(root, "Fourier");
     loaded.FourierColor = reader.Color(fourier, "Color", "FF0000");
-    loaded.FourierWidth = TemplateReader::Int(fourier, "Width", 1);
+    loaded.FourierWidth = reader.Width(fourier, "Width");
     loaded.FourierVisible = TemplateReader::Bool(fourier, "Visible", 1);
     const XmlElement& volume = reader.Child(root, "Volume");
     loaded.VolumeColor = reader.Color(volume, "Color", "FF0000");
-    loaded.VolumeWidth = TemplateReader::Int(volume, "Width", 1);
+    loaded.VolumeWidth = reader.Width(volume, "Width");
     loaded.VolumeVisible = TemplateReader::Bool(volume, "Visible", 1);
     loaded.Indicators.Clear();
+    int count = 0;
     if (const XmlElement* indicators = root.FirstChild(Text("Indicators"))) {
         for (const auto& element : indicators->Children()) {
-            if (element->Name() == QLatin1String("Indicator")) {
+            if (element->Name() != QLatin1String("Indicator")) {
+                continue;
+            }
+            // The ones a chart does not draw are counted, not read.
+            if (++count <= kMaxChartIndicators) {
                 reader.ReadIndicator(*element, loaded.Indicators.Add());
             }
         }
+    }
+    if (count > kMaxChartIndicators) {
+        loaded.loadNotes_.append(IndicatorCountNote(count));
+    }
+    if (reader.LimitedWidths()) {
+        loaded.loadNotes_.append(LineWidthNote());
     }
     *this = std::move(loaded);
     fileName_ = path;
@@ -267,7 +350,8 @@ QByteArray TQVTemplate::TemplateText(const QString& name) const {
     WriteColorWidthVisible(*root.AddChild(Text("Volume")), VolumeColor, VolumeWidth, VolumeVisible);
     XmlElement& indicators = *root.AddChild(Text("Indicators"));
     for (int i = 0; i < Indicators.Count(); ++i) {
-        WriteIndicator(*indicators.AddChild(Text("Indicator")), Indicators.Item(i), NumberFormat);
+        WriteIndicatorElement(*indicators.AddChild(Text("Indicator")), Indicators.Item(i),
+                              NumberFormat);
     }
     return ReadableText(document);
 }
@@ -279,13 +363,10 @@ bool TQVTemplate::SaveTemplate(const QString& name, QString* error) const {
         }
         return false;
     };
-    if (name.isEmpty()) {
-        return fail(QStringLiteral("The template has no name"));
+    if (const QString fault = TemplateNameFault(name); !fault.isEmpty()) {
+        return fail(fault);
     }
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        return fail(QStringLiteral("A template name cannot hold \"/\" or \"\\\": %1").arg(name));
-    }
-    const QString path = templatePath_ + QLatin1Char('/') + name + QStringLiteral(".xml");
+    const QString path = templatePath_ + QLatin1Char('/') + name + kExtension;
     QString reason;
     if (!WriteFileAtomically(path, TemplateText(name), &reason)) {
         return fail(

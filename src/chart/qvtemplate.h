@@ -2,12 +2,40 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <stdexcept>
 
 #include "chart/qvcolor.h"
 #include "chart/qvindicator.h"
+
+class XmlElement;
+
+// The most a chart draws of what a file asks for; a file asking for more is cut to these, and
+// the cut is told. No trader reads more indicators on one chart: with 32 boxes each one gets
+// about 2 % of the chart's height. The width editors offer 1 to 4 pixels; lines wider than 10
+// pixels hide the bars they are drawn over.
+inline constexpr int kMaxChartIndicators = 32;
+inline constexpr int kMaxLineWidth = 10;
+
+// What a reader tells of a file that asked for more than a chart draws: "it holds 100
+// indicators, of which a chart draws the first 32", and that line widths were limited.
+QString IndicatorCountNote(int count);
+QString LineWidthNote();
+
+// Why name cannot be the name of a template file in the template folder: empty, a path
+// separator or "..", a control character, or longer than a file name may be. Empty when it can.
+QString TemplateNameFault(const QString& name);
+
+// The Indicator element of a template file, which the workspace file stores too: its attributes
+// and the child element of its kind. Reading gives false, with the fault, for a missing child
+// element or a colour that is not hexadecimal; widths outside 0 to kMaxLineWidth are limited to
+// it, and limitedWidths (when given) is set when that happened.
+void WriteIndicatorElement(XmlElement& element, const TQVIndicator& indicator,
+                           const QLocale& numbers);
+bool ReadIndicatorElement(const XmlElement& element, TQVIndicator& indicator,
+                          const QLocale& numbers, QString* fault, bool* limitedWidths = nullptr);
 
 // A template file that cannot be read: malformed XML, a missing element or a colour text that
 // is not hexadecimal. The message names the file and the fault.
@@ -48,11 +76,14 @@ class TQVTemplate {
 
     // Reads the file at path. The same path as the last load does nothing, even when the file
     // changed meanwhile; a path where no file exists is remembered and changes nothing else. A
-    // file that cannot be read throws TQVTemplateError and leaves the template as it was.
+    // file that cannot be read throws TQVTemplateError and leaves the template as it was. A file
+    // asking for more than a chart draws is cut to what it draws (LoadNotes tells what).
     void LoadTemplate(const QString& path);
+    // What the last load that read a file left out or limited; empty when it read it whole.
+    const QStringList& LoadNotes() const { return loadNotes_; }
     // Writes the template as "<name>.xml" in the template folder, replacing a file of that name
-    // in one step. False, with the reason in error, for an empty name, a name holding a path
-    // separator, or a failed write.
+    // in one step. False, with the reason in error, for a name TemplateNameFault refuses or a
+    // failed write.
     bool SaveTemplate(const QString& name, QString* error = nullptr) const;
     // The file's text as SaveTemplate writes it.
     QByteArray TemplateText(const QString& name) const;
@@ -60,4 +91,5 @@ class TQVTemplate {
   private:
     QString templatePath_;
     QString fileName_;
+    QStringList loadNotes_;
 };

@@ -47,6 +47,7 @@ void TQVSeriesDataSource::SetDataInterface(TQVInterfaceData* data) {
     CloseSource();
     interface_ = data;
     dataSourceType_ = data ? data->DataSourceKind() : qvdsNone;
+    EndBackTest();
 }
 
 void TQVSeriesDataSource::SetSymbol(const QString& symbol) {
@@ -55,6 +56,7 @@ void TQVSeriesDataSource::SetSymbol(const QString& symbol) {
     }
     CloseSource();
     symbol_ = symbol;
+    EndBackTest();
 }
 
 void TQVSeriesDataSource::SetInterval(TQVInterval interval) {
@@ -63,14 +65,28 @@ void TQVSeriesDataSource::SetInterval(TQVInterval interval) {
     }
     CloseSource();
     interval_ = interval;
+    EndBackTest();
 }
 
 void TQVSeriesDataSource::SetBackTestPos(int position) {
     if (position == backTestPos_) {
         return;
     }
+    const bool wasTesting = backTestPos_ > 0;
     backTestPos_ = position;
+    // A position beyond the history ends the back test in the fill, which tells so.
     FillHistory();
+    if (wasTesting && position <= 0) {
+        emit BackTestEnded();
+    }
+}
+
+void TQVSeriesDataSource::EndBackTest() {
+    const bool wasTesting = backTestPos_ > 0;
+    backTestPos_ = 0;
+    if (wasTesting) {
+        emit BackTestEnded();
+    }
 }
 
 int TQVSeriesDataSource::NumBars() const {
@@ -234,6 +250,7 @@ void TQVSeriesDataSource::FollowChanges() {
 
 void TQVSeriesDataSource::FillHistory() {
     int numBars = 0;
+    bool ended = false;
     try {
         Log(kFill, QStringLiteral("Start"), kTrace);
         numBars = NumBars();
@@ -244,9 +261,14 @@ void TQVSeriesDataSource::FillHistory() {
         }
         busy_ = true;
         maxPos_ = numBars - 1;
-        // Only the price series: the companions are emptied by CloseSource, or by the caller
-        // before a refill.
+        // The three series start empty: a refill (a back-test position) cuts the volume and
+        // the closing line where it cuts the price.
         series_->Clear();
+        for (TQVSeriesTarget* target : {volSeries_.data(), flSeries_.data()}) {
+            if (target) {
+                target->Clear();
+            }
+        }
         emit OnBeforeAddBars(this);
         BeginUpdates();
         const QPointer<TQVSeriesDataSource> self(this);
@@ -257,6 +279,7 @@ void TQVSeriesDataSource::FillHistory() {
                     lastBar = backTestPos_ - numBars + 1;
                 } else {
                     backTestPos_ = 0;
+                    ended = true;
                 }
             }
             Log(kFill, QStringLiteral("BackTestPos=") + Number(backTestPos_), kTrace);
@@ -291,6 +314,9 @@ void TQVSeriesDataSource::FillHistory() {
         Log(QStringLiteral("Fill History ERROR"),
             QStringLiteral("NumBars=%1, Last Bar=%2").arg(numBars).arg(lastX), kError);
         Done();
+    }
+    if (ended) {
+        emit BackTestEnded();
     }
 }
 

@@ -55,9 +55,13 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
     // Position of the newest bar the interface held at the last fill or append.
     int MaxPos() const { return maxPos_; }
     // Position of the last bar shown; 0 (or below) means live. A change refills at once; a
-    // position at or beyond the newest bar is reset to 0 by the fill.
+    // position at or beyond the newest bar is reset to 0 by the fill, and another interface,
+    // symbol or interval resets it too (BackTestEnded tells both).
     int BackTestPos() const { return backTestPos_; }
     void SetBackTestPos(int position);
+    // Returns to live without a refill (the next fill shows the newest bars), and tells so when
+    // a position was set.
+    void EndBackTest();
     // Filled with each bar's volume and close; null when unset or destroyed.
     TQVSeriesTarget* VolSeries() const { return volSeries_; }
     void SetVolSeries(TQVSeriesTarget* series) { volSeries_ = series; }
@@ -86,6 +90,8 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
     void OnAfterAddBar(TQVSeriesDataSource* sender);
     void OnBeforeChangeBar(TQVSeriesDataSource* sender);
     void OnAfterChangeBar(TQVSeriesDataSource* sender);
+    // The back-test position went back to live (0).
+    void BackTestEnded();
 
   private:
     // Requests the history and fills the series when it is ready (the activation step).

@@ -42,6 +42,10 @@ void TQVWorkspace::Load() {
     if (const std::optional<TQVStoredWorkspace> read = WorkspaceFile::Read(fileName, &error)) {
         loaded_ = *read;
         restoreCharts_ = read->restoreCharts;
+        // A file asking for more than is restored is cut: the log tells what.
+        for (const QString& note : read->notes) {
+            env_.Log(kWorkspaceFile, QStringLiteral("Cut (%1): %2").arg(note, fileName));
+        }
         return;
     }
     // The file is left as it is, for the user to mend or remove; the program starts with no

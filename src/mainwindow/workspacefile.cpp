@@ -1,20 +1,27 @@
 #include "mainwindow/workspacefile.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "base/atomicfile.h"
 #include "base/xmldocument.h"
 #include "chart/chartpanes.h"
+#include "chart/qvtemplate.h"
 
 namespace {
 
 const QString kRoot = QStringLiteral("QVWorkspace");
 const QString kId = QStringLiteral("QVWorkspace-v1.0");
 const QString kChart = QStringLiteral("Chart");
+const QString kIndicators = QStringLiteral("Indicators");
+const QString kIndicator = QStringLiteral("Indicator");
+const QString kTrendLine = QStringLiteral("TrendLine");
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 // Window places are screen pixels; the limits keep their sums within int.
 constexpr int kMaxPoints = 1000000;
@@ -54,19 +61,37 @@ class ElementReader {
         }
         return text;
     }
+    // A finite number written with a ".".
+    double Decimal(const QString& name) {
+        const QString text = Text(name, true);
+        bool ok = false;
+        const double value = QLocale::c().toDouble(text, &ok);
+        if (!text.isEmpty() && (!ok || !std::isfinite(value))) {
+            Refuse(name, text);
+        }
+        return ok && std::isfinite(value) ? value : 0;
+    }
+    QDateTime DateTime(const QString& name) {
+        const QString text = Text(name, true);
+        const QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!text.isEmpty() && !value.isValid()) {
+            Refuse(name, text);
+        }
+        return value;
+    }
     void Refuse(const QString& name, const QString& text) {
         Fail(QStringLiteral("%1: %2 \"%3\" cannot be read").arg(where_, name, text));
-    }
-    bool Ok() const { return error_.isEmpty(); }
-
-  private:
-    void Missing(const QString& name) {
-        Fail(where_ + QStringLiteral(": ") + name + QStringLiteral(" is missing"));
     }
     void Fail(const QString& reason) {
         if (error_.isEmpty()) {
             error_ = reason;
         }
+    }
+    const QString& Where() const { return where_; }
+
+  private:
+    void Missing(const QString& name) {
+        Fail(where_ + QStringLiteral(": ") + name + QStringLiteral(" is missing"));
     }
 
     const XmlElement& element_;
@@ -74,7 +99,86 @@ class ElementReader {
     QString& error_;
 };
 
-TQVStoredChart ReadChart(const XmlElement& element, int number, QString& error) {
+// The chart's indicators, at most as many as a chart draws.
+std::vector<TQVStoredIndicator> ReadIndicators(const XmlElement& indicators, ElementReader& chart,
+                                               QStringList& notes, bool& limitedWidths,
+                                               QString& error) {
+    std::vector<TQVStoredIndicator> read;
+    int count = 0;
+    for (const auto& child : indicators.Children()) {
+        if (child->Name() != kIndicator) {
+            continue;
+        }
+        if (++count > kMaxChartIndicators) {
+            continue;  // counted, not read
+        }
+        const QString where = chart.Where() + QStringLiteral(": Indicator %1").arg(count);
+        TQVStoredIndicator stored;
+        QString fault;
+        bool limited = false;
+        if (!ReadIndicatorElement(*child, stored.settings, QLocale::c(), &fault, &limited)) {
+            chart.Fail(where + QStringLiteral(": ") + fault);
+        }
+        limitedWidths = limitedWidths || limited;
+        stored.hidden = ElementReader(*child, where, error).Int(QStringLiteral("Hidden"), 0, 1, 0);
+        read.push_back(stored);
+    }
+    if (count > kMaxChartIndicators) {
+        notes.append(chart.Where() + QStringLiteral(": ") + IndicatorCountNote(count));
+    }
+    return read;
+}
+
+TQVStoredTrendLine ReadTrendLine(const XmlElement& element, const QString& where,
+                                 bool& limitedWidths, QString& error) {
+    ElementReader read(element, where, error);
+    TQVStoredTrendLine line;
+    line.pane = read.Int(QStringLiteral("Pane"), 0, kMaxChartIndicators);
+    const QString color = read.Text(QStringLiteral("Color"), true);
+    if (const std::optional<TQVColor> value = HexToColor(color)) {
+        line.color = *value;
+    } else if (!color.isEmpty()) {
+        read.Refuse(QStringLiteral("Color"), color);
+    }
+    const int width = read.Int(QStringLiteral("Width"), 1, std::numeric_limits<int>::max());
+    line.width = std::min(width, kMaxLineWidth);
+    limitedWidths = limitedWidths || width > kMaxLineWidth;
+    line.start = read.DateTime(QStringLiteral("Start"));
+    line.startValue = read.Decimal(QStringLiteral("StartValue"));
+    line.end = read.DateTime(QStringLiteral("End"));
+    line.endValue = read.Decimal(QStringLiteral("EndValue"));
+    return line;
+}
+
+// The indicators and trend lines stored inside a chart element.
+void ReadChartContent(const XmlElement& element, ElementReader& chart, TQVChartState& state,
+                      QStringList& notes, QString& error) {
+    bool limitedWidths = false;
+    if (const XmlElement* indicators = element.FirstChild(kIndicators)) {
+        state.indicators = ReadIndicators(*indicators, chart, notes, limitedWidths, error);
+    }
+    int lines = 0;
+    for (const auto& child : element.Children()) {
+        if (child->Name() != kTrendLine || ++lines > WorkspaceFile::kMaxTrendLines) {
+            continue;
+        }
+        state.trendLines.push_back(
+            ReadTrendLine(*child, chart.Where() + QStringLiteral(": TrendLine %1").arg(lines),
+                          limitedWidths, error));
+    }
+    if (lines > WorkspaceFile::kMaxTrendLines) {
+        notes.append(chart.Where() +
+                     QStringLiteral(": it holds %1 trend lines, of which the first %2 are restored")
+                         .arg(lines)
+                         .arg(WorkspaceFile::kMaxTrendLines));
+    }
+    if (limitedWidths) {
+        notes.append(chart.Where() + QStringLiteral(": ") + LineWidthNote());
+    }
+}
+
+TQVStoredChart ReadChart(const XmlElement& element, int number, QStringList& notes,
+                         QString& error) {
     ElementReader read(element, QStringLiteral("Chart %1").arg(number), error);
     TQVStoredChart chart;
     TQVChartState& s = chart.state;
@@ -109,7 +213,34 @@ TQVStoredChart ReadChart(const XmlElement& element, int number, QString& error) 
         const int height = read.Int(QStringLiteral("Height"), 1, kMaxPlace);
         chart.geometry = QRect(left, top, width, height);
     }
+    ReadChartContent(element, read, s, notes, error);
     return chart;
+}
+
+void WriteChartContent(XmlElement& element, const TQVChartState& s) {
+    if (s.indicators) {
+        XmlElement& indicators = *element.AddChild(kIndicators);
+        for (const TQVStoredIndicator& stored : *s.indicators) {
+            XmlElement& indicator = *indicators.AddChild(kIndicator);
+            WriteIndicatorElement(indicator, stored.settings, QLocale::c());
+            if (stored.hidden) {
+                indicator.SetAttribute(QStringLiteral("Hidden"), QStringLiteral("1"));
+            }
+        }
+    }
+    const auto number = [](double value) {
+        return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+    };
+    for (const TQVStoredTrendLine& line : s.trendLines) {
+        XmlElement& written = *element.AddChild(kTrendLine);
+        written.SetAttribute(QStringLiteral("Pane"), QString::number(line.pane));
+        written.SetAttribute(QStringLiteral("Color"), ColorToHex(line.color));
+        written.SetAttribute(QStringLiteral("Width"), QString::number(line.width));
+        written.SetAttribute(QStringLiteral("Start"), line.start.toString(Qt::ISODateWithMs));
+        written.SetAttribute(QStringLiteral("StartValue"), number(line.startValue));
+        written.SetAttribute(QStringLiteral("End"), line.end.toString(Qt::ISODateWithMs));
+        written.SetAttribute(QStringLiteral("EndValue"), number(line.endValue));
+    }
 }
 
 void WriteChart(XmlElement& element, const TQVStoredChart& chart) {
@@ -135,6 +266,7 @@ void WriteChart(XmlElement& element, const TQVStoredChart& chart) {
         element.SetAttribute(QStringLiteral("Width"), QString::number(chart.geometry.width()));
         element.SetAttribute(QStringLiteral("Height"), QString::number(chart.geometry.height()));
     }
+    WriteChartContent(element, s);
 }
 
 }  // namespace
@@ -172,12 +304,21 @@ std::optional<TQVStoredWorkspace> WorkspaceFile::Parse(const QByteArray& text, Q
     workspace.layout = static_cast<LayoutMode>(read.Int(QStringLiteral("Layout"), 0, 2, 2));
     int number = 0;
     for (const auto& child : root.Children()) {
-        if (child->Name() == kChart) {
-            workspace.charts.push_back(ReadChart(*child, ++number, failure));
+        // The charts beyond those restored are counted, not read.
+        if (child->Name() == kChart && ++number <= WorkspaceFile::kMaxRestoredCharts) {
+            workspace.charts.push_back(ReadChart(*child, number, workspace.notes, failure));
         }
     }
-    workspace.activeChart = read.Int(QStringLiteral("ActiveChart"), -1,
-                                     static_cast<int>(workspace.charts.size()) - 1, -1);
+    workspace.activeChart = read.Int(QStringLiteral("ActiveChart"), -1, number - 1, -1);
+    if (number > WorkspaceFile::kMaxRestoredCharts) {
+        workspace.notes.prepend(
+            QStringLiteral("it holds %1 charts, of which the first %2 are restored")
+                .arg(number)
+                .arg(WorkspaceFile::kMaxRestoredCharts));
+        if (workspace.activeChart >= WorkspaceFile::kMaxRestoredCharts) {
+            workspace.activeChart = -1;
+        }
+    }
     if (!failure.isEmpty()) {
         if (error) {
             *error = failure;

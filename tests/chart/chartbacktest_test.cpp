@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "chart/projectionscorepanels.h"
 #include "chartbarsfixture.h"
 #include "data/seriesdatasource.h"
 #include "plot/qvaxis.h"
+#include "plot/qvcandleseries.h"
 #include "plot/qvlinetool.h"
 #include "plot/qvseries.h"
+#include "plot/qvvolumeseries.h"
 
 namespace {
 
@@ -108,6 +112,72 @@ TEST_F(ChartBackTestTest, StopDuringAReplayLeavesTheButtonReadingReplay) {
     ASSERT_TRUE(WaitForHistory(chart));
     EXPECT_EQ(chart->BackTestPos(), 0);
     ExpectButtons(chart, false);
+}
+
+TEST_F(ChartBackTestTest, TheVolumeIsCutAndRefilledWithThePrice) {
+    TfrmChart* chart = OpenEurUsd();
+    const TQVChartSeries& s = chart->ChartSeries();
+    const auto expectSameBars = [&s] {
+        ASSERT_EQ(s.volume->Count(), s.candle->Count());
+        for (int i = 0; i < s.candle->Count(); ++i) {
+            ASSERT_EQ(s.volume->X(i), s.candle->X(i)) << i;
+        }
+    };
+    const int position = BackTestFrom(chart, 30);
+    expectSameBars();
+    EXPECT_EQ(s.volume->X(s.volume->Count() - 1), position);
+
+    chart->Commands().btnBackTestStep->trigger();
+    ASSERT_TRUE(WaitForHistory(chart));
+    expectSameBars();
+    EXPECT_EQ(s.volume->X(s.volume->Count() - 1), position + 1);
+
+    chart->Commands().btnBackTestStop->trigger();
+    ASSERT_TRUE(WaitForHistory(chart));
+    expectSameBars();
+    EXPECT_EQ(s.volume->X(s.volume->Count() - 1), chart->DataSource().MaxPos());
+}
+
+TEST_F(ChartBackTestTest, ChoosingASymbolOrIntervalEndsTheBackTestAndItsReplay) {
+    TfrmChart* chart = OpenEurUsd();
+    const TQVChartCommands& cmd = chart->Commands();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"symbol", [chart] { chart->EnterSymbol(QStringLiteral("GBPUSD")); }},
+        {"interval", [chart] { chart->SelectInterval(qviMin15); }},
+        {"the same symbol again", [chart] { chart->EnterSymbol(chart->Symbol()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        BackTestFrom(chart, 20);
+        cmd.btnBackTestPlay->trigger();
+        ASSERT_TRUE(chart->Replaying());
+
+        c.apply();
+        ASSERT_TRUE(WaitForHistory(chart));
+        chart->Chart().ReplotNow();
+        EXPECT_EQ(chart->BackTestPos(), 0);
+        EXPECT_EQ(chart->DataSource().BackTestPos(), 0);
+        EXPECT_FALSE(chart->Replaying());
+        EXPECT_FALSE(chart->ReplayTimer().isActive());
+        EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Replay"));
+        ExpectButtons(chart, false);
+        const TQVSeries& price = *chart->PriceSeries();
+        ASSERT_GT(price.Count(), 0);
+        EXPECT_EQ(price.X(price.Count() - 1), chart->DataSource().MaxPos());
+        EXPECT_FALSE(chart->ChartTitle().contains(QStringLiteral("Back Testing")));
+
+        // A back test of the new history cuts it, and Stop returns it live.
+        const int position = BackTestFrom(chart, 5);
+        EXPECT_EQ(chart->BackTestPos(), position);
+        cmd.btnBackTestStop->trigger();
+        ASSERT_TRUE(WaitForHistory(chart));
+        ASSERT_GT(price.Count(), 0);
+        EXPECT_EQ(price.X(price.Count() - 1), chart->DataSource().MaxPos());
+        chart->Chart().ReplotNow();
+    }
 }
 
 TEST_F(ChartBackTestTest, CycleBoxesShowTheirProjectionScoreWhileBackTesting) {

@@ -130,6 +130,35 @@ TEST_F(ChartPanesTest, BoxHeightFollowsTheNumberOfBoxesNotTheNumberShown) {
     EXPECT_DOUBLE_EQ(plot.RightAxis()->EndPercent(), 55);
 }
 
+TEST_F(ChartPanesTest, ManyBoxesShareWhatThePricePaneLeavesThem) {
+    // The price pane keeps at least 30 %; the shown boxes share the rest below the volume pane.
+    const struct {
+        int boxes;
+        bool volume;
+        double boxHeight;
+        double priceEnd;
+    } cases[] = {
+        {4, true, 15, 33},   // the plain heights still fit
+        {5, false, 14, 30},  // 75 % would leave 25 %
+        {7, true, 9, 30},    // 105 % would leave the price pane nothing
+        {7, false, 10, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boxes);
+        QList<TQVPaneBox> boxes;
+        for (int i = 0; i < c.boxes; ++i) {
+            boxes.append(AddBox());
+        }
+        panes.LayoutPanes(boxes, c.volume);
+        for (int i = 0; i < c.boxes; ++i) {
+            const double end = 100 - (c.boxes - 1 - i) * c.boxHeight;
+            EXPECT_NEAR(boxes[i].vertAxis->EndPercent(), end, 1e-9) << i;
+            EXPECT_NEAR(boxes[i].vertAxis->StartPercent(), end - c.boxHeight, 1e-9) << i;
+        }
+        EXPECT_NEAR(plot.RightAxis()->EndPercent(), c.priceEnd, 1e-9);
+    }
+}
+
 TEST_F(ChartPanesTest, OneBarHasNoWindowAndABoxKeepsItsRange) {
     FillBars(1);
     TQVPaneBox box = AddBox();
@@ -178,8 +207,9 @@ TEST_F(ChartPanesTest, ThePricePaneSpansTheVisibleCandlesAndTheShownLinesOnIt) {
     panes.FitPricePane(view);
     EXPECT_DOUBLE_EQ(plot.RightAxis()->Minimum(), 140);
     EXPECT_DOUBLE_EQ(plot.RightAxis()->Maximum(), 159);
+    // The volume bars stand on zero, so the smallest one in view still shows.
     panes.FitVolumePane(view);
-    EXPECT_DOUBLE_EQ(series.volumeAxis->Minimum(), 50);
+    EXPECT_DOUBLE_EQ(series.volumeAxis->Minimum(), 0);
     EXPECT_DOUBLE_EQ(series.volumeAxis->Maximum(), 69);
 }
 

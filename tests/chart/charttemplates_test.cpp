@@ -1,7 +1,9 @@
 // The template commands of a chart window: the list, the default, deleting, saving with its
-// questions, what a saved template holds, and a template that cannot be read.
+// questions, what a saved template holds, a template that cannot be read and one that asks for
+// more than a chart draws.
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,7 +12,12 @@
 #include "chart/defaulttemplate.h"
 #include "chartwindowfixture.h"
 #include "deepxml.h"
+#include "plot/qvaxis.h"
 #include "plot/qvfunctionseries.h"
+#include "plot/qvlineseries.h"
+#include "plot/qvplot.h"
+#include "widgets/colorbox.h"
+#include "widgets/rangespinbox.h"
 
 namespace {
 
@@ -175,10 +182,82 @@ TEST_F(ChartTemplatesTest, ASavedTemplateListsBoxesBeforeOverlaysAsTheyStand) {
     EXPECT_EQ(chart->Boxes().Count(), 1) << "saving rebuilds nothing";
 }
 
-TEST_F(ChartTemplatesTest, ATemplateThatCannotBeReadIsReportedAndLeftAlone) {
+TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatEveryEditorOfEveryKindChanged) {
+    TfrmChart* chart = CreateChart();
+    const TQVChartCommands& cmd = chart->Commands();
+    const auto general = [&cmd](const QColor& colour, int width) {
+        emit cmd.cbColorIndic->ColorChosen(colour);
+        emit cmd.spinWidthIndic->Stepped(width);
+    };
+    const auto choose = [](QComboBox* list, int entry) {
+        list->setCurrentIndex(entry);
+        emit list->activated(entry);
+    };
+    // Each kind is added (which selects it) and changed through its editors.
+    chart->AddIndicator(qvitMovingAverage);
+    emit cmd.spinPeriodMA->Stepped(30);
+    choose(cmd.cbAvgMA, 2);
+    general(Qt::darkCyan, 3);
+
+    chart->AddIndicator(qvitBollinger);
+    emit cmd.spinPeriodBB->Stepped(25);
+    cmd.spinDeviationBB->setValue(2.5);
+    choose(cmd.cbAvgBB, 1);
+    general(Qt::darkMagenta, 2);
+
+    chart->AddIndicator(qvitCyclesTrig);
+    choose(cmd.cbCyclesTrig, 3);
+    general(Qt::darkBlue, 2);
+
+    chart->AddIndicator(qvitCyclesArray);
+    choose(cmd.cbCyclesArray, 1);
+    emit cmd.cbColorArrayFourier->ColorChosen(Qt::darkGreen);
+    emit cmd.spinWidthArrayFourier->Stepped(3);
+    cmd.btnVisArrayFourier->trigger();
+
+    chart->AddIndicator(qvitTrendic);
+    emit cmd.spinPeriodIndic->Stepped(40);
+
+    chart->AddIndicator(qvitTrueOBOS);
+    general(Qt::darkGray, 4);
+
+    chart->AddIndicator(qvitMACD);
+    emit cmd.spinBigPeriodMACD->Stepped(34);
+    emit cmd.spinSmallPeriodMACD->Stepped(10);
+    emit cmd.spinSignalPeriodMACD->Stepped(7);
+    emit cmd.cbColorMACDHisto->ColorChosen(Qt::darkYellow);
+    emit cmd.spinWidthMACDHisto->Stepped(3);
+    emit cmd.cbColorMACDExp->ColorChosen(Qt::darkRed);
+    emit cmd.spinWidthMACDExp->Stepped(2);
+    cmd.btnVisMACDHisto->trigger();
+
+    chart->AddIndicator(qvitRSI);
+    emit cmd.spinPeriodIndic->Stepped(14);
+    chart->AddIndicator(qvitStochastic);
+    emit cmd.spinPeriodIndic->Stepped(15);
+    chart->AddIndicator(qvitCCI);
+    emit cmd.spinPeriodIndic->Stepped(25);
+    general(Qt::magenta, 2);
+
+    const QStringList shown = Described(chart);
+    ASSERT_EQ(shown.size(), 10);
+    EXPECT_EQ(shown.filter(QStringLiteral("MACD (34:10:7)")).size(), 1);
+
+    ASSERT_TRUE(chart->SaveTemplateAs(QStringLiteral("Edited")));
+    const QByteArray saved = ReadFileBytes(TemplatePath() + QStringLiteral("/Edited.xml"));
+    EXPECT_TRUE(saved.contains(R"(Function="9" Period="34")")) << saved.toStdString();
+
+    // Applied again, the saved template draws what the chart showed.
+    Choose(chart, QStringLiteral("QVForex"));
+    Choose(chart, QStringLiteral("Edited"));
+    EXPECT_EQ(Lines(Described(chart)), Lines(shown));
+}
+
+TEST_F(ChartTemplatesTest, ATemplateThatCannotBeReadIsReportedAndStaysTheChartsChoice) {
     QDir().mkpath(TemplatePath());
+    const QString path = TemplatePath() + QStringLiteral("/Broken.xml");
     const QByteArray broken = "<QVTemplate><Price LineColor=\"nothex\"/></QVTemplate>";
-    WriteFileBytes(TemplatePath() + QStringLiteral("/Broken.xml"), broken);
+    WriteFileBytes(path, broken);
     TfrmChart* chart = CreateChart();
     Choose(chart, QStringLiteral("Broken"));
     ASSERT_EQ(Boxes().size(), 1);
@@ -186,9 +265,100 @@ TEST_F(ChartTemplatesTest, ATemplateThatCannotBeReadIsReportedAndLeftAlone) {
         QStringLiteral("The chart template \"Broken.xml\" could not be read: ")))
         << Boxes()[0].toStdString();
     EXPECT_TRUE(Boxes()[0].endsWith(QStringLiteral("The default template is used instead.")));
-    EXPECT_EQ(chart->TemplateFile(), kDefault);
+    EXPECT_EQ(ReadFileBytes(path), broken);
+    // The chart draws with the default template but keeps its own choice, which the workspace
+    // stores.
     EXPECT_EQ(chart->Template().PriceStyle, qvpsCandleStick);
-    EXPECT_EQ(ReadFileBytes(TemplatePath() + QStringLiteral("/Broken.xml")), broken);
+    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Broken.xml"));
+    EXPECT_EQ(chart->StoredState().templateFile, QStringLiteral("Broken.xml"));
+    EXPECT_EQ(chart->Commands().cbTemplates->currentText(), QStringLiteral("Broken"));
+
+    // Mended, the file applies when it is chosen again.
+    TQVTemplate mended = DefaultTemplate(TemplatePath());
+    mended.PriceStyle = qvpsCandleBar;
+    WriteFileBytes(path, mended.TemplateText(QStringLiteral("Broken")));
+    Choose(chart, QStringLiteral("Broken"));
+    EXPECT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(chart->Template().PriceStyle, qvpsCandleBar);
+    EXPECT_EQ(chart->PriceStyle(), qvpsCandleBar);
+    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Broken.xml"));
+}
+
+TEST_F(ChartTemplatesTest, ANameThatLeavesTheFolderOrCannotBeAFileIsRefusedFirst) {
+    // The symbol index beside the template folder is what "../SNIndex" would reach.
+    const QString index = DataPath() + QStringLiteral("/SNIndex.xml");
+    TfrmChart* chart = CreateChart();
+    WriteFileBytes(index, "<index/>");
+    const QStringList before = QDir(TemplatePath()).entryList(QDir::Files);
+    const struct {
+        QString name;
+        const char* reason;
+    } cases[] = {
+        {QStringLiteral("../SNIndex"), "cannot hold \"/\""},
+        {QStringLiteral("..\\SNIndex"), "cannot hold"},
+        {QStringLiteral(".."), "cannot hold \"..\""},
+        {QStringLiteral("a..b"), "cannot hold \"..\""},
+        {QStringLiteral("tab\there"), "control character"},
+        {QString(300, QLatin1Char('x')), "too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        platform_.boxes.Clear();
+        dialogs_.asked.clear();
+        // The user answers Yes to any question.
+        dialogs_.inputs = {c.name, std::nullopt};
+        chart->SaveTemplate();
+        ASSERT_EQ(Boxes().size(), 1);
+        EXPECT_TRUE(Boxes()[0].contains(QLatin1String(c.reason))) << Boxes()[0].toStdString();
+        EXPECT_EQ(platform_.boxes.Boxes()[0].buttons, MessageButtons::Ok);
+        // The name is asked for again, as it was typed.
+        ASSERT_EQ(dialogs_.asked.size(), 2u);
+        EXPECT_EQ(dialogs_.asked[1].text, c.name);
+        EXPECT_EQ(ReadFileBytes(index), QByteArray("<index/>"));
+        EXPECT_EQ(QDir(TemplatePath()).entryList(QDir::Files), before);
+    }
+}
+
+TEST_F(ChartTemplatesTest, OtherOpenChartsListANewTemplateAndForgetADeletedOne) {
+    TfrmChart* first = CreateChart();
+    TfrmChart* second = Main().NewChart();
+    ASSERT_TRUE(first->SaveTemplateAs(QStringLiteral("Fresh")));
+    EXPECT_EQ(Entries(second), QStringList({"Fresh", "QVForex"}));
+    EXPECT_EQ(second->TemplateFile(), kDefault) << "the other chart keeps its template";
+    EXPECT_EQ(second->Commands().cbTemplates->currentText(), QStringLiteral("QVForex"));
+
+    Main().ShowChart(first);
+    first->DeleteTemplate();
+    EXPECT_EQ(Entries(second), QStringList({"QVForex"}));
+}
+
+TEST_F(ChartTemplatesTest, ATemplateAskingForMoreThanAChartDrawsIsCutWithAMessage) {
+    QDir().mkpath(TemplatePath());
+    TQVTemplate huge = DefaultTemplate(TemplatePath());
+    huge.Indicators.Clear();
+    for (int i = 0; i < 100; ++i) {
+        TQVIndicator& def = huge.Indicators.Add();
+        def.Active = def.Visible = true;
+        def.Function = i % 2 == 0 ? qvitTrendic : qvitMovingAverage;
+        def.Period = 10 + i;
+        def.Color = qvcolor::Blue;
+        def.Width = 2000000000;
+    }
+    huge.LineWidth = 2000000000;
+    WriteFileBytes(TemplatePath() + QStringLiteral("/Huge.xml"),
+                   huge.TemplateText(QStringLiteral("Huge")));
+    TfrmChart* chart = CreateChart();
+    Choose(chart, QStringLiteral("Huge"));
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(platform_.boxes.Boxes()[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("100 indicators"))) << Boxes()[0].toStdString();
+    EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("the first 32"))) << Boxes()[0].toStdString();
+    EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("10 pixels"))) << Boxes()[0].toStdString();
+    EXPECT_EQ(chart->Indics().Count() + chart->Boxes().Count(), 32);
+    EXPECT_EQ(chart->Boxes().Item(0).Indicator()->Period, 10) << "the first ones are kept";
+    EXPECT_EQ(chart->Boxes().Item(0).Series()->Pen().Width, 10);
+    EXPECT_EQ(chart->ChartSeries().line->Pen().Width, 10);
+    EXPECT_GE(chart->Chart().RightAxis()->EndPercent(), 30);
 }
 
 TEST_F(ChartTemplatesTest, ADeeplyNestedTemplateIsReportedAndLeftAlone) {

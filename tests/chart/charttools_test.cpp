@@ -160,6 +160,37 @@ TEST_F(ChartToolsTest, VerticalCrosshairOverTheTenthBarShowsItsLabel) {
     EXPECT_FALSE(BarShown("Crosshair Cursor"));
 }
 
+TEST_F(ChartToolsTest, ACrosshairOnABoxShowsTheDateOfTheBarUnderIt) {
+    TfrmChart* chart = OpenEurUsd();
+    const TQVChartCommands& cmd = chart->Commands();
+    cmd.btnIndicRSI->trigger();  // its line starts 21 bars after the candles
+    const TQVIndicBox& rsi = chart->Boxes().Item(chart->Boxes().Count() - 1);
+    chart->Chart().ReplotNow();
+    cmd.btnToolCursor->trigger();
+    const int entry = cmd.cbAxisCrosshair->findText(rsi.Series()->Title());
+    ASSERT_GT(entry, 0);
+    cmd.cbAxisCrosshair->setCurrentIndex(entry);
+    emit cmd.cbAxisCrosshair->activated(entry);
+    ASSERT_EQ(chart->Crosshair().Series(), rsi.Series());
+    cmd.cbCrosshairStyle->setCurrentIndex(1);
+
+    const TQVSeries& candle = *chart->ChartSeries().candle;
+    const TQVAxis& bottom = *chart->Chart().BottomAxis();
+    const TQVAxis& pane = *rsi.VertAxis();
+    const int y = (pane.StartPixel() + pane.EndPixel()) / 2;
+    // The first and the last bar in view, and one between.
+    const int first = candle.LocateX(std::ceil(bottom.Minimum()));
+    const int last = candle.LocateX(std::floor(bottom.Maximum()));
+    ASSERT_GE(first, 0);
+    ASSERT_GT(last, first);
+    for (const int bar : {first, (first + last) / 2, last}) {
+        const QPoint over(static_cast<int>(std::lround(bottom.ValueToPixel(candle.X(bar)))), y);
+        QTest::mouseMove(Surface(chart), over);
+        EXPECT_EQ(chart->ToolLabel().Text(), QStringLiteral("Crosshair - ") + candle.Label(bar))
+            << bar;
+    }
+}
+
 TEST_F(ChartToolsTest, TheMagnifierIsCentredAndTheDataPanelShowsTheShownBar) {
     TfrmChart* chart = OpenEurUsd();
     const TQVChartCommands& cmd = chart->Commands();

@@ -1,6 +1,7 @@
 // Chart windows in the main window against both feeds: the symbol list, the history, titles
 // and captions, live bars, and the CSV export read back.
 #include <QAction>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "chartwindowfixture.h"
 #include "data/seriesdatasource.h"
 #include "marketmodel.h"
+#include "plot/qvannotation.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvfunctionseries.h"
@@ -326,6 +328,36 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
     cmd.btnDataPath->trigger();
     EXPECT_EQ(cmd.editDataPath->text(), other.path());
     EXPECT_EQ(cmd.cbSecurity->EntryCount(), 1);
+}
+
+TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
+    WriteFileBytes(prices_.path() + QStringLiteral("/EMPTY.csv"), "Date,Open,High,Low,Close\n");
+    TfrmMain& main = CreateMain();
+    TfrmChart* chart = main.NewChart();
+    const TQVChartCommands& cmd = chart->Commands();
+    chart->EnterSymbol(QStringLiteral("NMB"));
+    ASSERT_TRUE(WaitForHistory(chart));
+    cmd.btnToolDataPanel->trigger();
+    chart->Chart().ReplotNow();
+    const TQVChartSeries& s = chart->ChartSeries();
+    ASSERT_EQ(s.fourierAxis->CustomLabels().size(), 1);
+
+    chart->EnterSymbol(QStringLiteral("EMPTY"));
+    ASSERT_TRUE(QTest::qWaitFor([chart] { return !chart->IsBusy(); }, 10000));
+    QTest::qWait(50);
+    chart->Chart().ReplotNow();
+    EXPECT_TRUE(chart->ChartTitle().endsWith(QStringLiteral(" - No Data!")))
+        << chart->ChartTitle().toStdString();
+    for (const TQVSeries* series :
+         {static_cast<const TQVSeries*>(s.candle), static_cast<const TQVSeries*>(s.line),
+          static_cast<const TQVSeries*>(s.volume)}) {
+        EXPECT_EQ(series->Count(), 0) << series->Title().toStdString();
+    }
+    EXPECT_TRUE(s.fourierAxis->CustomLabels().isEmpty()) << "the last price of NMB";
+    EXPECT_EQ(chart->DataPanel().Text(), QStringLiteral("No Data!"));
+    EXPECT_FALSE(cmd.scrollDate->isEnabled());
+    EXPECT_FALSE(cmd.editDate->isEnabled());
+    EXPECT_TRUE(cmd.editDate->text().trimmed().isEmpty()) << cmd.editDate->text().toStdString();
 }
 
 }  // namespace

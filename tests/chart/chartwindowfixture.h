@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/chartdialogs.h"
@@ -12,6 +13,54 @@
 #include "dataapp/simindex.h"
 #include "loopbacksimulator.h"
 #include "mainwindowfixture.h"
+#include "plot/qvfunctionseries.h"
+
+// What a chart shows of an indicator: its title, pens, companion lines and the settings its
+// title leaves out; and of every indicator, overlays first.
+inline QString Described(const TQVIndic& record) {
+    const TQVFunctionSeries* line = record.Series();
+    const TQVIndicator& s = record.Settings();
+    QString text = QStringLiteral("%1 shown %2 pen %3/%4 average %5/%6")
+                       .arg(line->Title())
+                       .arg(record.Visible())
+                       .arg(line->Color().name())
+                       .arg(line->Pen().Width)
+                       .arg(s.Weighted)
+                       .arg(s.WeightedIndex);
+    if (s.Function == qvitBollinger) {
+        text += QStringLiteral(" exponential %1").arg(s.Exponential);
+    }
+    if (s.Function == qvitCCI) {
+        text += QStringLiteral(" constant %1").arg(s.Constant());
+    }
+    for (const TQVCompanion which : {TQVCompanion::LowerBand, TQVCompanion::Signal,
+                                     TQVCompanion::Histogram, TQVCompanion::Smooth}) {
+        if (const TQVSeries* companion = line->Companion(which)) {
+            text += QStringLiteral(" companion %1 %2/%3 shown %4")
+                        .arg(static_cast<int>(which))
+                        .arg(companion->Color().name())
+                        .arg(companion->Pen().Width)
+                        .arg(companion->Visible());
+        }
+    }
+    return text;
+}
+
+// A list of texts as one text, a line each, so that a failed comparison shows them.
+inline std::string Lines(const QStringList& texts) {
+    return texts.join(QLatin1Char('\n')).toStdString();
+}
+
+inline QStringList Described(TfrmChart* chart) {
+    QStringList described;
+    for (int i = 0; i < chart->Indics().Count(); ++i) {
+        described.append(Described(chart->Indics().Item(i)));
+    }
+    for (int i = 0; i < chart->Boxes().Count(); ++i) {
+        described.append(Described(chart->Boxes().Item(i)));
+    }
+    return described;
+}
 
 // Answers the chart's dialogs from queues: the input box with the texts queued (cancelled when
 // none is left), the file name with the one set, and runs a dialog by calling onExec.

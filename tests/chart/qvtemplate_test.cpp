@@ -391,6 +391,79 @@ TEST_F(TemplateTest, FaultsAreReportedAndLeaveTheTemplateAndTheFileAsTheyWere) {
     }
 }
 
+TEST_F(TemplateTest, AFileAskingForMoreThanAChartDrawsIsCutAndSaysSo) {
+    QByteArray indicators;
+    for (int i = 0; i < 10000; ++i) {
+        indicators += QStringLiteral(R"(<Indicator Active="1" Function="6" Period="%1" )"
+                                     R"(Color="0000FF" Width="%2" Visible="1"/>)")
+                          .arg(i + 1)
+                          .arg(i == 0 ? QStringLiteral("2000000000") : QStringLiteral("1"))
+                          .toUtf8();
+    }
+    const QString path = Write(QStringLiteral("Huge.xml"),
+                               "<QVTemplate><Price LineWidth=\"-3\"/><Fourier Width=\"10\"/>"
+                               "<Volume Width=\"11\"/><Indicators>" +
+                                   indicators + "</Indicators></QVTemplate>");
+    const TQVTemplate loaded = Loaded(path);
+    ASSERT_EQ(loaded.Indicators.Count(), kMaxChartIndicators);
+    EXPECT_EQ(loaded.Indicators.Item(0).Period, 1);
+    EXPECT_EQ(loaded.Indicators.Item(kMaxChartIndicators - 1).Period, kMaxChartIndicators);
+    // Both sides of each limit: 0 and 10 pixels are kept.
+    EXPECT_EQ(loaded.Indicators.Item(0).Width, 10);
+    EXPECT_EQ(loaded.Indicators.Item(1).Width, 1);
+    EXPECT_EQ(loaded.LineWidth, 0);
+    EXPECT_EQ(loaded.FourierWidth, 10);
+    EXPECT_EQ(loaded.VolumeWidth, 10);
+    EXPECT_EQ(loaded.LoadNotes(),
+              QStringList({QStringLiteral("it holds 10000 indicators, of which a chart draws the "
+                                          "first 32"),
+                           QStringLiteral("it asks for line widths outside 0 to 10 pixels, which "
+                                          "are drawn within them")}));
+
+    // A file within the limits is read whole, and says nothing.
+    TQVTemplate saved = EveryKind(Make());
+    EXPECT_TRUE(RoundTrip(saved, QStringLiteral("Fits")).LoadNotes().isEmpty());
+    QByteArray exactly;
+    for (int i = 0; i < kMaxChartIndicators; ++i) {
+        exactly += R"(<Indicator Function="6" Width="0"/>)";
+    }
+    const TQVTemplate full = Loaded(WriteWithIndicators(QStringLiteral("Full.xml"), exactly));
+    EXPECT_EQ(full.Indicators.Count(), kMaxChartIndicators);
+    EXPECT_TRUE(full.LoadNotes().isEmpty());
+}
+
+TEST(TemplateNameFault, RefusesWhatWouldLeaveTheFolderOrCannotBeAFileName) {
+    const struct {
+        QString name;
+        const char* fault;  // nullptr: the name is fine
+    } cases[] = {
+        {QStringLiteral("Swing Trade 2"), nullptr},
+        {QStringLiteral("v1.2"), nullptr},
+        {QStringLiteral(".hidden"), nullptr},
+        {QString(251, QLatin1Char('x')), nullptr},  // with ".xml", the longest a name may be
+        {QString(252, QLatin1Char('x')), "too long"},
+        {QString(125, QChar(0x00E9)) + QStringLiteral("x"), nullptr},  // two bytes a letter
+        {QString(125, QChar(0x00E9)) + QStringLiteral("xx"), "too long"},
+        {QString(), "no name"},
+        {QStringLiteral("../SNIndex"), "\"/\""},
+        {QStringLiteral("a/b"), "\"/\""},
+        {QStringLiteral("a\\b"), "\"\\\""},
+        {QStringLiteral(".."), "\"..\""},
+        {QStringLiteral("a..b"), "\"..\""},
+        {QStringLiteral("tab\there"), "control character"},
+        {QStringLiteral("nul") + QChar(0) + QStringLiteral("x"), "control character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString fault = TemplateNameFault(c.name);
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        } else {
+            EXPECT_TRUE(fault.contains(QLatin1String(c.fault))) << fault.toStdString();
+        }
+    }
+}
+
 TEST_F(TemplateTest, SavingReplacesAFileAndRefusesBadNames) {
     TQVTemplate saved = Make();
     ASSERT_TRUE(saved.SaveTemplate(QStringLiteral("Layout")));
@@ -404,6 +477,8 @@ TEST_F(TemplateTest, SavingReplacesAFileAndRefusesBadNames) {
     EXPECT_FALSE(saved.SaveTemplate(QStringLiteral("../Escape"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("../Escape")));
     EXPECT_FALSE(saved.SaveTemplate(QStringLiteral("a\\b"), &error));
+    EXPECT_FALSE(saved.SaveTemplate(QStringLiteral(".."), &error));
+    EXPECT_EQ(error, TemplateNameFault(QStringLiteral("..")));
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList({"Layout.xml"}));
 
     const TQVTemplate nowhere(PathOf(QStringLiteral("Missing")));

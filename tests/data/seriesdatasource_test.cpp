@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -21,11 +22,6 @@ std::vector<double> Positions(int first, int last) {
     std::vector<double> positions(static_cast<size_t>(last - first + 1));
     std::iota(positions.begin(), positions.end(), first);
     return positions;
-}
-
-std::vector<double> Joined(std::vector<double> a, const std::vector<double>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // A source on an entitled interface, bound to three series in memory, for one-minute bars of a
@@ -88,18 +84,18 @@ class SeriesDataSourceTest : public ESignalTest {
     }
 
     // Every price point holds the interface's bar at its position, labelled with its time, and
-    // so do the last as many points of the volume and line series (earlier ones may be left from
-    // before a refill).
+    // the volume and line series hold the same bars.
     void ExpectBarsAtTheirPositions() {
         for (const auto& point : price_.points) {
             const PriceBar bar = BarAt(static_cast<int>(point.x));
             EXPECT_EQ(point.ohlc, (TQVOhlc{bar.Open, bar.High, bar.Low, bar.Close})) << point.x;
             EXPECT_EQ(point.label, BarDateTimeText(bar.DateTime)) << point.x;
         }
-        ASSERT_GE(volume_.points.size(), price_.points.size());
+        EXPECT_EQ(volume_.Xs(), price_.Xs());
+        EXPECT_EQ(line_.Xs(), price_.Xs());
+        ASSERT_EQ(volume_.points.size(), price_.points.size());
         ASSERT_EQ(volume_.points.size(), line_.points.size());
-        for (size_t i = volume_.points.size() - price_.points.size(); i < volume_.points.size();
-             ++i) {
+        for (size_t i = 0; i < volume_.points.size(); ++i) {
             const PriceBar bar = BarAt(static_cast<int>(volume_.points[i].x));
             EXPECT_EQ(volume_.points[i].ohlc.Close, static_cast<double>(bar.Volume)) << i;
             EXPECT_EQ(line_.points[i].ohlc.Close, static_cast<double>(bar.Close)) << i;
@@ -172,7 +168,7 @@ TEST_F(SeriesDataSourceTest, BarsTakesEffectAtTheNextFillWhichShowsTheNewestBars
     EXPECT_EQ(Requests(), 1);
 
     // A position at the newest bar is live again: the refill ends at the newest bar and holds
-    // the 300 bars before it. The line and volume series are not emptied by a refill.
+    // the 300 bars before it, in the line and volume series as in the price series.
     const int clears = price_.clears;
     logged_.clear();
     source.SetBackTestPos(499);
@@ -180,7 +176,7 @@ TEST_F(SeriesDataSourceTest, BarsTakesEffectAtTheNextFillWhichShowsTheNewestBars
     EXPECT_EQ(source.MaxPos(), 499);
     EXPECT_EQ(price_.clears, clears + 1);
     EXPECT_EQ(price_.Xs(), Positions(200, 499));
-    EXPECT_EQ(volume_.Xs(), Joined(Positions(0, 499), Positions(200, 499)));
+    EXPECT_EQ(volume_.Xs(), Positions(200, 499));
     EXPECT_EQ(line_.Xs(), volume_.Xs());
     ExpectBarsAtTheirPositions();
     ExpectBracketsClosed();
@@ -198,7 +194,8 @@ TEST_F(SeriesDataSourceTest, BackTestPositionEndsTheFillAndHoldsTheSeriesStill) 
     source.SetBackTestPos(250);
     EXPECT_EQ(source.BackTestPos(), 250);
     EXPECT_EQ(price_.Xs(), Positions(0, 250));
-    EXPECT_EQ(volume_.Xs(), Joined(Positions(0, 499), Positions(0, 250)));
+    // The volume is cut with the price: no bar after the cut shows.
+    EXPECT_EQ(volume_.Xs(), Positions(0, 250));
     EXPECT_EQ(source.MaxPos(), 499);
     EXPECT_EQ(afterAddBars_, 2);
     ExpectBarsAtTheirPositions();
@@ -215,12 +212,70 @@ TEST_F(SeriesDataSourceTest, BackTestPositionEndsTheFillAndHoldsTheSeriesStill) 
     EXPECT_EQ(source.MaxPos(), 499);
     EXPECT_EQ(beforeAddBar_ + beforeChangeBar_, 0);
 
-    // Back to live: the whole window up to the newest bar.
+    // Back to live: the whole window up to the newest bar, and live changes reach the volume of
+    // the newest bar, where it is drawn.
     source.SetBackTestPos(0);
     EXPECT_EQ(source.MaxPos(), 502);
     EXPECT_EQ(price_.Xs(), Positions(203, 502));
     ExpectBarsAtTheirPositions();
     ExpectBracketsClosed();
+    Stream(10);  // within the newest bar's minute
+    ASSERT_EQ(HeldBars(), 503);
+    ExpectBarsAtTheirPositions();
+}
+
+TEST_F(SeriesDataSourceTest, AnotherSymbolIntervalOrInterfaceEndsTheBackTest) {
+    TQVSeriesDataSource& source = Bind(500);
+    int told = 0;
+    QObject::connect(&source, &TQVSeriesDataSource::BackTestEnded, [&told] { ++told; });
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"symbol", [&source] { source.SetSymbol(QStringLiteral("GBPUSD")); }},
+        {"interval", [&source] { source.SetInterval(qviMin5); }},
+        {"interface", [&source] { source.SetDataInterface(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        source.SetDataInterface(interface_.data());
+        source.SetSymbol(QStringLiteral("EURUSD"));
+        source.SetInterval(qviMin1);
+        OpenFilled();
+        source.SetBackTestPos(250);
+        ASSERT_EQ(source.BackTestPos(), 250);
+        told = 0;
+        c.apply();
+        EXPECT_EQ(source.BackTestPos(), 0);
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(price_.Count(), 0);
+        EXPECT_EQ(volume_.Count(), 0);
+        // A refill of the same security keeps the position.
+        source.SetDataInterface(interface_.data());
+        source.SetSymbol(QStringLiteral("EURUSD"));
+        source.SetInterval(qviMin1);
+        OpenFilled();
+        source.SetBackTestPos(100);
+        source.CloseSource();
+        OpenFilled();
+        EXPECT_EQ(source.BackTestPos(), 100);
+        EXPECT_EQ(price_.Xs().back(), 100);
+        source.SetBackTestPos(0);
+        source.CloseSource();
+    }
+}
+
+TEST_F(SeriesDataSourceTest, AHistoryTooShortForThePositionEndsTheBackTest) {
+    TQVSeriesDataSource& source = Bind(500);
+    OpenFilled();
+    source.SetBackTestPos(250);
+    int told = 0;
+    QObject::connect(&source, &TQVSeriesDataSource::BackTestEnded, [&told] { ++told; });
+    source.SetBackTestPos(600);
+    EXPECT_EQ(source.BackTestPos(), 0);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(price_.Xs(), Positions(0, 499));
+    EXPECT_EQ(volume_.Xs(), Positions(0, 499));
 }
 
 TEST_F(SeriesDataSourceTest, NewBarsSlideTheWindow) {
@@ -355,10 +410,7 @@ TEST_F(SeriesDataSourceTest, AChangeWhileTheSourceIsBusyIsTakenOnceItIsDone) {
             Stream(60);
         }
     });
-    // The refill to the newest bar; the companions are emptied first, as the chart does.
-    volume_.Clear();
-    line_.Clear();
-    source.SetBackTestPos(0);
+    source.SetBackTestPos(0);  // the refill to the newest bar
     ASSERT_TRUE(streamed);
     ASSERT_EQ(HeldBars(), before + 1);
     EXPECT_EQ(price_.points.back().x, before - 1);

@@ -1,14 +1,22 @@
 #include <QAction>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "chart/defaulttemplate.h"
 #include "chartwindowfixture.h"
 #include "deepxml.h"
 #include "mainwindow/workspace.h"
+#include "plot/qvaxis.h"
+#include "plot/qvlinetool.h"
+#include "plot/qvplot.h"
 #include "plot/qvseries.h"
+#include "widgets/colorbox.h"
+#include "widgets/rangespinbox.h"
 
 namespace {
 
@@ -88,6 +96,50 @@ class WorkspaceTest : public ChartFeedTest {
         EXPECT_TRUE(PumpUntil([chart] { return Shown({chart}); }, 10000));
         return chart;
     }
+
+    // Draws a trend line on the pane of an axis with the mouse, from and to fractions of the
+    // plotting area's width and of the pane's height.
+    static void DrawTrendLine(TfrmChart* chart, const TQVAxis& pane, QPointF from, QPointF to) {
+        QWidget* surface = chart->Chart().childAt(chart->Chart().PlotArea().center());
+        const TQVAxis& bottom = *chart->Chart().BottomAxis();
+        const auto at = [&](QPointF fraction) {
+            return QPoint(
+                bottom.StartPixel() +
+                    static_cast<int>((bottom.EndPixel() - bottom.StartPixel()) * fraction.x()),
+                pane.StartPixel() +
+                    static_cast<int>((pane.EndPixel() - pane.StartPixel()) * fraction.y()));
+        };
+        QTest::mousePress(surface, Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(surface, at(from) + QPoint(10, 0));
+        QTest::mouseMove(surface, at(to));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, at(to));
+    }
+
+    // Each trend line: the pane it is on (0: the price, n: box n), its pen and its two ends.
+    static QStringList TrendLinesOf(TfrmChart* chart) {
+        QStringList described;
+        for (const TQVLineTool* tool : chart->TrendLines()) {
+            int pane = 0;
+            for (int i = 0; i < chart->Boxes().Count(); ++i) {
+                if (chart->Boxes().Item(i).Series() == tool->Series()) {
+                    pane = i + 1;
+                }
+            }
+            for (const TQVTrendLine& line : tool->Lines()) {
+                described.append(QStringLiteral("pane %1 pen %2/%3 from %4,%5 to %6,%7")
+                                     .arg(pane)
+                                     .arg(tool->Pen().Color.name())
+                                     .arg(tool->Pen().Width)
+                                     .arg(line.X0, 0, 'f', 3)
+                                     .arg(line.Y0, 0, 'g', 8)
+                                     .arg(line.X1, 0, 'f', 3)
+                                     .arg(line.Y1, 0, 'g', 8));
+            }
+        }
+        return described;
+    }
+
+    QString TemplatePath() const { return DataPath() + QStringLiteral("/Templates"); }
 
     bool textEnabled_ = true;
     QTemporaryDir prices_;
@@ -261,6 +313,159 @@ TEST_F(RefusedWorkspaceTest, AMalformedFileIsLoggedAndLeftAsItIs) {
 TEST_F(RefusedWorkspaceTest, ADeeplyNestedFileIsLoggedAndLeftAsItIs) {
     ExpectRefusedAndKept(DeeplyNestedXml(R"(<QVWorkspace ID="QVWorkspace-v1.0">)"),
                          QStringLiteral("elements nested deeper than 64 levels"));
+}
+
+TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* chart = OpenPriceFileChart(main);
+    const TQVChartCommands& cmd = chart->Commands();
+    // The template's moving average gets another period and colour, its Trendic box goes, an RSI
+    // and a MACD box come, and the Cycles-Trig box is hidden.
+    ASSERT_EQ(Described(chart).size(), 3);
+    cmd.cbIndics->setCurrentIndex(0);
+    emit cmd.spinPeriodMA->Stepped(40);
+    emit cmd.cbColorIndic->ColorChosen(Qt::darkGreen);
+    cmd.cbIndics->setCurrentIndex(2);
+    ASSERT_TRUE(cmd.cbIndics->currentText().startsWith(QStringLiteral("Trendic")));
+    cmd.btnRemoveIndic->trigger();
+    chart->AddIndicator(qvitRSI);
+    emit cmd.spinPeriodIndic->Stepped(30);
+    chart->AddIndicator(qvitMACD);
+    emit cmd.spinBigPeriodMACD->Stepped(34);
+    emit cmd.spinWidthMACDHisto->Stepped(3);
+    cmd.cbIndics->setCurrentIndex(1);
+    ASSERT_TRUE(cmd.cbIndics->currentText().startsWith(QStringLiteral("Cycles-Trig")));
+    cmd.btnVisIndic->trigger();
+    chart->Chart().ReplotNow();
+
+    // A red line of width 3 on the price, and a line on the RSI box.
+    cmd.btnToolTrendLine->trigger();
+    DrawTrendLine(chart, *chart->Chart().RightAxis(), {0.2, 0.3}, {0.7, 0.6});
+    emit cmd.cbColorTrendLine->ColorChosen(Qt::red);
+    emit cmd.spinWidthTrendLine->Stepped(3);
+    const TQVIndicBox& rsi = chart->Boxes().Item(1);
+    cmd.btnToolTrendLine->trigger();
+    const int entry = cmd.cbAxisTrendLine->findText(rsi.Series()->Title());
+    ASSERT_GT(entry, 0);
+    cmd.cbAxisTrendLine->setCurrentIndex(entry);
+    emit cmd.cbAxisTrendLine->activated(entry);
+    DrawTrendLine(chart, *rsi.VertAxis(), {0.4, 0.2}, {0.9, 0.8});
+    const QStringList indicators = Described(chart);
+    const QStringList lines = TrendLinesOf(chart);
+    ASSERT_EQ(indicators.size(), 4);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("pane 0 pen #ff0000/3")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("pane 2 "))) << lines[1].toStdString();
+
+    TfrmMain& again = Restart();
+    ASSERT_EQ(again.Charts().size(), 1);
+    TfrmChart* restored = again.Charts()[0];
+    ASSERT_TRUE(Shown({restored}));
+    EXPECT_EQ(Lines(Described(restored)), Lines(indicators));
+    EXPECT_EQ(Lines(TrendLinesOf(restored)), Lines(lines));
+    EXPECT_TRUE(platform_.boxes.Boxes().empty()) << Boxes().join('\n').toStdString();
+
+    // Closed again at once, the chart keeps them for the start after.
+    TfrmMain& third = Restart();
+    ASSERT_EQ(third.Charts().size(), 1);
+    EXPECT_EQ(Lines(Described(third.Charts()[0])), Lines(indicators));
+    EXPECT_EQ(Lines(TrendLinesOf(third.Charts()[0])), Lines(lines));
+}
+
+TEST_F(WorkspaceTest, AWorkspaceWrittenBeforeIndicatorsWereKeptDrawsTheTemplate) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* chart = OpenPriceFileChart(main);
+    const QStringList fromTemplate = Described(chart);
+    chart->AddIndicator(qvitRSI);
+    main.close();
+    // The file as an earlier version wrote it: a chart element without children.
+    QString text = QString::fromUtf8(ReadFileBytes(WorkspaceFile()));
+    text.replace(QRegularExpression(QStringLiteral("<Chart ([^>]*[^/])>.*</Chart>"),
+                                    QRegularExpression::DotMatchesEverythingOption),
+                 QStringLiteral("<Chart \\1/>"));
+    ASSERT_FALSE(text.contains(QStringLiteral("Indicator"))) << text.toStdString();
+    WriteFileBytes(WorkspaceFile(), text.toUtf8());
+    main_.reset();
+    DestroyEngine();
+
+    TfrmMain& again = CreateMain();
+    ASSERT_TRUE(PumpUntil([&again] { return !again.Workspace().Restoring(); }, 30000));
+    ASSERT_EQ(again.Charts().size(), 1);
+    EXPECT_EQ(Lines(Described(again.Charts()[0])), Lines(fromTemplate));
+}
+
+TEST_F(WorkspaceTest, ATemplateThatCannotBeReadStaysTheChartsChoiceUntilItIsMended) {
+    QDir().mkpath(TemplatePath());
+    const QString path = TemplatePath() + QStringLiteral("/Swing.xml");
+    TQVTemplate swing = DefaultTemplate(TemplatePath());
+    swing.PriceStyle = qvpsCandleBar;
+    WriteFileBytes(path, swing.TemplateText(QStringLiteral("Swing")));
+    TfrmMain& main = CreateMain();
+    TfrmChart* chart = OpenPriceFileChart(main);
+    const int entry = chart->Commands().cbTemplates->findText(QStringLiteral("Swing"));
+    chart->Commands().cbTemplates->setCurrentIndex(entry);
+    emit chart->Commands().cbTemplates->activated(entry);
+    ASSERT_EQ(chart->TemplateFile(), QStringLiteral("Swing.xml"));
+
+    // Damaged while the program is closed, it is reported and the default drawn in its place.
+    main.close();
+    WriteFileBytes(path, "<QVTemplate><Price UpColor=\"green\"/></QVTemplate>");
+    TfrmMain& again = Restart();
+    ASSERT_EQ(again.Charts().size(), 1);
+    EXPECT_EQ(Boxes().filter(QStringLiteral("\"Swing.xml\" could not be read")).size(), 1)
+        << Boxes().join('\n').toStdString();
+    EXPECT_EQ(again.Charts()[0]->TemplateFile(), QStringLiteral("Swing.xml"));
+
+    // Mended, it applies at the next start.
+    WriteFileBytes(path, swing.TemplateText(QStringLiteral("Swing")));
+    TfrmMain& third = Restart();
+    ASSERT_EQ(third.Charts().size(), 1);
+    EXPECT_EQ(third.Charts()[0]->TemplateFile(), QStringLiteral("Swing.xml"));
+    EXPECT_EQ(third.Charts()[0]->Template().PriceStyle, qvpsCandleBar);
+}
+
+TEST_F(WorkspaceTest, AFileAskingForTooMuchIsCutToWhatAChartAndTheProgramDraw) {
+    // 200 charts, the first with 100 indicators and a trend line 2 000 000 000 pixels wide.
+    QDir().mkpath(TemplatePath());
+    TQVTemplate plain = DefaultTemplate(TemplatePath());
+    plain.Indicators.Clear();
+    WriteFileBytes(TemplatePath() + QStringLiteral("/Plain.xml"),
+                   plain.TemplateText(QStringLiteral("Plain")));
+    QByteArray indicators;
+    for (int i = 0; i < 100; ++i) {
+        indicators += QStringLiteral(R"(<Indicator Active="1" Function="1" Period="%1" )"
+                                     R"(Color="0000FF" Width="1" Visible="1" Weighted="0" )"
+                                     R"(WeightedIndex="0"/>)")
+                          .arg(10 + i)
+                          .toUtf8();
+    }
+    const QByteArray chart =
+        R"(<Chart Source="3" Symbol="ABC" Group="" Interval="0" Template="Plain.xml">)";
+    QByteArray text = R"(<QVWorkspace ID="QVWorkspace-v1.0" Layout="2" ActiveChart="-1">)";
+    text += chart + "<Indicators>" + indicators + "</Indicators>" +
+            R"(<TrendLine Pane="0" Color="FF0000" Width="2000000000" )"
+            R"(Start="2024-02-01T00:00:00.000" StartValue="100" )"
+            R"(End="2024-03-01T00:00:00.000" EndValue="104"/></Chart>)";
+    // The others wait, empty, for a symbol the folder does not list, which keeps the test quick.
+    for (int i = 1; i < 200; ++i) {
+        text += R"(<Chart Source="3" Symbol="GONE" Group="" Interval="0" Template="Plain.xml"/>)";
+    }
+    text += "</QVWorkspace>";
+    WriteFileBytes(WorkspaceFile(), text);
+
+    TfrmMain& main = CreateMain();
+    ASSERT_TRUE(PumpUntil([&main] { return !main.Workspace().Restoring(); }, 120000));
+    EXPECT_EQ(main.Charts().size(), 64);
+    TfrmChart* first = main.Charts()[0];
+    EXPECT_EQ(first->Indics().Count(), 32);
+    EXPECT_EQ(first->Indics().Item(31).Settings().Period, 41) << "the first ones are kept";
+    ASSERT_EQ(first->TrendLines().size(), 1);
+    EXPECT_EQ(first->TrendLines()[0]->Pen().Width, 10);
+    const QString logged = Logged(QStringLiteral("Workspace File")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(logged.contains(QStringLiteral("200 charts"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("100 indicators"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("10 pixels"))) << logged.toStdString();
 }
 
 }  // namespace

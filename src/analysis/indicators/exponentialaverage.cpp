@@ -7,25 +7,46 @@
 
 namespace qv {
 
-IndicatorLine ExponentialMovingAverage(std::span<const double> x, std::span<const double> values,
-                                       int period) {
-    IndicatorLine line;
+void AppendExponentialAverage(IndicatorLine& line, std::span<const double> x,
+                              std::span<const double> values, int period, int first) {
     const int n = static_cast<int>(std::min(x.size(), values.size()));
     if (period < 1 || n < period) {
-        return line;
+        return;
     }
     const double alpha = 2.0 / (period + 1);
-    double average = 0;
-    for (int i = 0; i < period; ++i) {
-        average += values[i];
+    int i = std::max(first, period - 1);
+    if (line.size() != static_cast<std::size_t>(i - (period - 1))) {
+        line = {};  // not the line up to bar i - 1: it starts again
+        i = period - 1;
     }
-    average /= period;
-    line.Add(x[period - 1], average);
-    for (int i = period; i < n; ++i) {
+    double average = 0;
+    if (i == period - 1) {
+        for (int j = 0; j < period; ++j) {
+            average += values[j];
+        }
+        average /= period;
+        line.Add(x[i++], average);
+    } else {
+        average = line.y.back();  // the point of bar i - 1
+    }
+    for (; i < n; ++i) {
         average = alpha * values[i] + (1 - alpha) * average;
         line.Add(x[i], average);
     }
+}
+
+IndicatorLine ExponentialMovingAverage(std::span<const double> x, std::span<const double> values,
+                                       int period) {
+    IndicatorLine line;
+    AppendExponentialAverage(line, x, values, period, 0);
     return line;
+}
+
+ExponentialAverageCalculator::ExponentialAverageCalculator(int period)
+    : IndicatorCalculator(Close, /*fromFirstBar=*/true, {period - 1}, 1), period_(period) {}
+
+void ExponentialAverageCalculator::ComputeFrom(const BarValues& bars, int first) {
+    AppendExponentialAverage(LineAt(0), bars.x, bars.close, period_, first);
 }
 
 }  // namespace qv

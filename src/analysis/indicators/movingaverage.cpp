@@ -9,14 +9,13 @@
 
 namespace qv {
 
-IndicatorLine MovingAverage(std::span<const double> x, std::span<const double> values, int period,
-                            AverageKind kind) {
-    IndicatorLine line;
+void AppendMovingAverage(IndicatorLine& line, std::span<const double> x,
+                         std::span<const double> values, int period, AverageKind kind, int first) {
     const int n = static_cast<int>(std::min(x.size(), values.size()));
     if (period < 1) {
-        return line;
+        return;
     }
-    for (int i = period - 1; i < n; ++i) {
+    for (int i = std::max(first, period - 1); i < n; ++i) {
         double sum = 0;
         double weights = 0;
         for (int k = 1; k <= period; ++k) {
@@ -32,7 +31,23 @@ IndicatorLine MovingAverage(std::span<const double> x, std::span<const double> v
         }
         line.Add(x[i], sum / weights);
     }
+}
+
+IndicatorLine MovingAverage(std::span<const double> x, std::span<const double> values, int period,
+                            AverageKind kind) {
+    IndicatorLine line;
+    AppendMovingAverage(line, x, values, period, kind, 0);
     return line;
+}
+
+MovingAverageCalculator::MovingAverageCalculator(int period, AverageKind kind)
+    // Weights by bar number change when the first bar does.
+    : IndicatorCalculator(Close, kind == AverageKind::WeightedIndex, {period - 1}, 1),
+      period_(period),
+      kind_(kind) {}
+
+void MovingAverageCalculator::ComputeFrom(const BarValues& bars, int first) {
+    AppendMovingAverage(LineAt(0), bars.x, bars.close, period_, kind_, first);
 }
 
 }  // namespace qv

@@ -6,6 +6,8 @@
 //   RSI = 100 - 100 / (1 + avgGain / avgLoss); 100 when avgLoss = 0, 50 when both are 0
 #include "analysis/indicators/rsi.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -17,35 +19,71 @@ double RsiValue(double averageGain, double averageLoss) {
     return 100 - 100 / (1 + averageGain / averageLoss);
 }
 
-}  // namespace
+int FirstMove(RsiStyle style) {
+    return style == RsiStyle::OpenClose ? 0 : 1;
+}
 
-IndicatorLine Rsi(const BarValues& bars, int period, RsiStyle style) {
-    IndicatorLine line;
+// Appends to the index and its two averages, which hold the points of the bars before `first`,
+// the points from there on.
+void AppendRsi(IndicatorLine& index, IndicatorLine& gains, IndicatorLine& losses,
+               const BarValues& bars, int period, RsiStyle style, int first) {
     const auto n = static_cast<int>(bars.close.size());
-    const int first = style == RsiStyle::OpenClose ? 0 : 1;  // first bar with a move
-    if (period < 1 || n - first < period) {
-        return line;
+    const int firstMove = FirstMove(style);
+    if (period < 1 || n - firstMove < period) {
+        return;
     }
     auto move = [&](int i) {
         return bars.close[i] - (style == RsiStyle::OpenClose ? bars.open[i] : bars.close[i - 1]);
     };
+    const int seed = firstMove + period - 1;  // the bar of the first point
+    int i = std::max(first, seed);
+    if (gains.size() != static_cast<std::size_t>(i - seed)) {
+        index = gains = losses = {};  // not the lines up to bar i - 1: they start again
+        i = seed;
+    }
     double averageGain = 0, averageLoss = 0;
-    for (int i = first; i < first + period; ++i) {
-        const double m = move(i);
-        averageGain += m > 0 ? m : 0;
-        averageLoss += m < 0 ? -m : 0;
+    if (i == seed) {
+        for (int j = firstMove; j < firstMove + period; ++j) {
+            const double m = move(j);
+            averageGain += m > 0 ? m : 0;
+            averageLoss += m < 0 ? -m : 0;
+        }
+        averageGain /= period;
+        averageLoss /= period;
+    } else {
+        averageGain = gains.y.back();  // the averages of bar i - 1
+        averageLoss = losses.y.back();
     }
-    averageGain /= period;
-    averageLoss /= period;
-    int i = first + period - 1;
-    line.Add(bars.x[i], RsiValue(averageGain, averageLoss));
-    for (++i; i < n; ++i) {
-        const double m = move(i);
-        averageGain = (averageGain * (period - 1) + (m > 0 ? m : 0)) / period;
-        averageLoss = (averageLoss * (period - 1) + (m < 0 ? -m : 0)) / period;
-        line.Add(bars.x[i], RsiValue(averageGain, averageLoss));
+    for (; i < n; ++i) {
+        if (i > seed) {
+            const double m = move(i);
+            averageGain = (averageGain * (period - 1) + (m > 0 ? m : 0)) / period;
+            averageLoss = (averageLoss * (period - 1) + (m < 0 ? -m : 0)) / period;
+        }
+        index.Add(bars.x[i], RsiValue(averageGain, averageLoss));
+        gains.Add(bars.x[i], averageGain);
+        losses.Add(bars.x[i], averageLoss);
     }
-    return line;
+}
+
+}  // namespace
+
+IndicatorLine Rsi(const BarValues& bars, int period, RsiStyle style) {
+    IndicatorLine index, gains, losses;
+    AppendRsi(index, gains, losses, bars, period, style, 0);
+    return index;
+}
+
+RsiCalculator::RsiCalculator(int period, RsiStyle style)
+    // Lines: the index, then the average gain and loss kept for the next update.
+    : IndicatorCalculator(style == RsiStyle::OpenClose ? Open | Close : Close,
+                          /*fromFirstBar=*/true, std::vector<int>(3, FirstMove(style) + period - 1),
+                          1),
+      period_(period),
+      style_(style) {}
+
+void RsiCalculator::ComputeFrom(const BarValues& bars, int first) {
+    AppendRsi(LineAt(0), LineAt(1), LineAt(2), bars, period_, style_, first);
 }
 
 }  // namespace qv

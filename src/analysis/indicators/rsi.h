@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "analysis/indicators/indicatorcalculator.h"
 #include "analysis/indicators/indicatorline.h"
 
 namespace qv {
@@ -13,5 +14,18 @@ enum class RsiStyle : std::uint8_t {
 
 // Relative strength index over `period` moves, with Wilder's smoothing.
 IndicatorLine Rsi(const BarValues& bars, int period, RsiStyle style);
+
+// Rsi following a live series (see IndicatorCalculator).
+class RsiCalculator : public IndicatorCalculator {
+  public:
+    RsiCalculator(int period, RsiStyle style);
+    const IndicatorLine& Index() const { return Line(0); }
+
+  private:
+    void ComputeFrom(const BarValues& bars, int first) override;
+
+    int period_;
+    RsiStyle style_;
+};
 
 }  // namespace qv

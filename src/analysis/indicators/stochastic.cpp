@@ -7,13 +7,15 @@
 
 namespace qv {
 
-IndicatorLine Stochastic(const BarValues& bars, int period) {
-    IndicatorLine line;
+namespace {
+
+// Appends to `line`, which holds the points of the bars before `first`, the points from there on.
+void AppendStochastic(IndicatorLine& line, const BarValues& bars, int period, int first) {
     const auto n = static_cast<int>(bars.close.size());
     if (period < 1) {
-        return line;
+        return;
     }
-    for (int i = period - 1; i < n; ++i) {
+    for (int i = std::max(first, period - 1); i < n; ++i) {
         const auto high = bars.high.begin() + (i - period + 1);
         const auto low = bars.low.begin() + (i - period + 1);
         const double highest = *std::max_element(high, high + period);
@@ -21,7 +23,22 @@ IndicatorLine Stochastic(const BarValues& bars, int period) {
         const double range = highest - lowest;
         line.Add(bars.x[i], range == 0 ? 50 : 100 * (bars.close[i] - lowest) / range);
     }
+}
+
+}  // namespace
+
+IndicatorLine Stochastic(const BarValues& bars, int period) {
+    IndicatorLine line;
+    AppendStochastic(line, bars, period, 0);
     return line;
+}
+
+StochasticCalculator::StochasticCalculator(int period)
+    : IndicatorCalculator(High | Low | Close, /*fromFirstBar=*/false, {period - 1}, 1),
+      period_(period) {}
+
+void StochasticCalculator::ComputeFrom(const BarValues& bars, int first) {
+    AppendStochastic(LineAt(0), bars, period_, first);
 }
 
 }  // namespace qv
