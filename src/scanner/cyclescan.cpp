@@ -456,7 +456,6 @@ void TQVCycleScan::CheckFinished() {
 void TQVCycleScan::Finish(bool cancelled) {
     state_ = State::Idle;
     awaitTimer_.stop();
-    drainTimer_.stop();
     disconnect(sourceWatch_);
     ReleasePending();
     emit Finished(cancelled);
