@@ -274,6 +274,7 @@ class TfrmChart : public QMdiSubWindow {
     void UpdatePointsLabel();
     TQVInterfaceData* SourceInterface() const;
     bool FindEntry(const QString& symbol, TQVSymbolEntry& entry) const;
+    void ShowSymbolEntries(const TQVInterfaceData& index);
 
     // charthistory.cpp
     void ConnectDataSource();
@@ -288,6 +289,8 @@ class TfrmChart : public QMdiSubWindow {
     void ShowNoBars();
     void UpdateCaptions();
     void SetStatus(const QString& text);
+    // Keeps what the data source says of the history, which the status line shows at rest.
+    void TakeHistoryNote();
     void SetBusy(bool busy);
     QString LastText() const;
 
@@ -382,11 +385,14 @@ class TfrmChart : public QMdiSubWindow {
     QString symbol_;
     QString securityName_;
     QString securitySource_;
+    // Keeps the symbol list in step with the index of the source it shows.
+    QMetaObject::Connection indexChanged_;
     TQVInterval interval_ = qviMin60;
     QString titleText_;
     QString tabText_;
     QString captionText_;
     QString statusText_;
+    QString historyNote_;
 
     // The view.
     TQVViewState view_;

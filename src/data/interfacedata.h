@@ -13,6 +13,9 @@ struct TQVSymbolEntry {
     QString Folder;  // group in the symbol grid; the market code passed as Source
     QString Symbol;
     QString Name;
+    // Why the symbol cannot be charted, once the service knows ("ABC.csv is empty"); empty
+    // otherwise.
+    QString Problem = {};
 };
 
 // What sets one data service apart for the windows, known before its interface exists.
@@ -68,6 +71,16 @@ class TQVInterfaceData : public QObject {
     // be built from it).
     virtual std::bitset<kIntervalCount> SymbolIntervals(const TQVSymbolEntry& entry);
 
+    // Why the last RequestHistory gave no history, as a sentence for the user ("ABC.csv is
+    // empty"); empty when the service does not say.
+    const QString& HistoryRefusal() const { return refusal_; }
+    // What the user should know about a history besides its bars (rows of its file that were
+    // skipped, the order its dates were read in); empty when there is nothing.
+    virtual QString HistoryNote(int handle) const {
+        Q_UNUSED(handle);
+        return {};
+    }
+
     // Binds the series data source that receives the handle's notifications.
     virtual void AttachDataSource(int handle, TQVBarListener* source) = 0;
     // The copy of the entitlement the engine polls while it waits for the service.
@@ -87,15 +100,19 @@ class TQVInterfaceData : public QObject {
     bool IndexLoading() const { return indexLoading_; }
     const std::vector<TQVSymbolEntry>& IndexEntries() const { return indexEntries_; }
 
+  signals:
+    // The index entries changed while the service runs (a new file in a folder, a file found
+    // that cannot be charted).
+    void IndexChanged();
+
   protected:
+    void SetHistoryRefusal(const QString& why) { refusal_ = why; }
     // Reads a symbol index file into the index and clears IndexLoading. A missing file, or
     // one without a Securities element, gives an empty index. A file that cannot be parsed
     // throws std::runtime_error naming the file and the place of the fault.
     void LoadIndexFile(const QString& path);
     // Replaces the index by entries the subclass listed itself, and clears IndexLoading.
     void SetIndexEntries(std::vector<TQVSymbolEntry> entries);
-    // An entry of the index, for a subclass that learns more about it later.
-    TQVSymbolEntry& IndexEntryAt(size_t position) { return indexEntries_.at(position); }
 
     bool entitled_ = false;
 
@@ -103,4 +120,5 @@ class TQVInterfaceData : public QObject {
     TQVFeedTraits traits_;
     bool indexLoading_ = false;
     std::vector<TQVSymbolEntry> indexEntries_;
+    QString refusal_;
 };

@@ -152,7 +152,12 @@ void TQVSeriesDataSource::LoadSource() {
         feedHandle_ = interface_ ? handle : 0;
     }
     if (feedHandle_ == 0) {
-        Platform::Boxes().Show(MessageKind::Error, QStringLiteral("No data history available!"));
+        // The service's reason, when it gives one, follows the message.
+        const QString reason = interface_ ? interface_->HistoryRefusal() : QString();
+        Platform::Boxes().Show(
+            MessageKind::Error,
+            QStringLiteral("No data history available!") +
+                (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
         return;
     }
     interface_->AttachDataSource(feedHandle_, this);

@@ -25,9 +25,10 @@ struct TQVTextServices {
 
 // The data interface to a folder of the user's price files. Every price file in the folder and
 // its subfolders one level down is a symbol of the index (the subfolder is its Folder, passed
-// back as Source); files are listed by name and read only when a symbol's intervals or history
-// are asked for. A file offers the interval of its bar spacing and those joined from it. The
-// files of open histories are watched: bars written to them reach the histories' data sources
+// back as Source); the index follows files that come and go, and marks files that cannot be
+// charted with the reason. Files are read whole only when a symbol's intervals or history are
+// asked for. A file offers the interval of its bar spacing and those joined from it. The files
+// of open histories are watched: bars written to them reach the histories' data sources
 // through BarsChanged. The interface is entitled while its folder can be read; it never writes
 // into the folder.
 class TQVInterfaceText : public TQVInterfaceData {
@@ -51,12 +52,16 @@ class TQVInterfaceText : public TQVInterfaceData {
     void AttachDataSource(int handle, TQVBarListener* source) override;
     bool IsEntitled() const override { return entitledCopy_; }
     // The intervals the symbol's file offers; none when it cannot be charted (its index entry's
-    // Name then says why). A file is read once while it stays unchanged.
+    // Problem then says why). A file is read once while it stays unchanged.
     std::bitset<kIntervalCount> SymbolIntervals(const TQVSymbolEntry& entry) override;
     // Lists the new folder; open histories carry on from their files.
     void SetFolder(const QString& folder) override;
+    // The rows its file skipped, and the order its dates were read in.
+    QString HistoryNote(int handle) const override;
 
     const QString& Folder() const { return services_.folder; }
+    // The files of the folder, with what is known of them.
+    TQVPriceFolder& PriceFolder() { return folder_; }
 
   private:
     // One open history: the file it is read from and its bars at its interval.
@@ -76,7 +81,12 @@ class TQVInterfaceText : public TQVInterfaceData {
     };
 
     void CheckFolder();
+    // Shows the folder's files as the index.
+    void TakeIndex();
+    void LogCount() const;
     int OpenHistory(const QString& source, const QString& symbol, TQVInterval interval, int bars);
+    // Logs why no history is given, and keeps it as the refusal; returns 0.
+    int Refuse(const QString& why);
     std::bitset<kIntervalCount> IntervalsOf(const TQVSymbolEntry& entry);
     // The index position of a symbol: its folder and symbol, else the one symbol of that name
     // in the index, without regard to case.
@@ -86,8 +96,6 @@ class TQVInterfaceText : public TQVInterfaceData {
     // Logs what a reading of the file found (once per file for each kind of finding) and shows
     // a problem in the file's index entry.
     void Report(const TQVPriceFile& file);
-    void ShowProblem(const QString& path, const QString& problem);
-    QString Shown(const QString& path) const;
     // Rebuilds a history's bars from its file; true when they changed.
     static bool Rebuild(History& history);
 
@@ -102,8 +110,8 @@ class TQVInterfaceText : public TQVInterfaceData {
 
     TQVTextServices services_;
     bool entitledCopy_ = false;
-    std::vector<TQVListedFile> listed_;  // the index entries' files, by position
-    std::map<QString, Facts> facts_;     // by path
+    TQVPriceFolder folder_;
+    std::map<QString, Facts> facts_;  // by path
     std::shared_ptr<TQVPriceFile> lastRead_;
     std::map<int, History> histories_;
     int nextHandle_ = 1;
