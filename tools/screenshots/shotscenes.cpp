@@ -224,12 +224,12 @@ void ChartScenes(ShotStage& stage, TQVEngine& engine, TfrmMain& main, long long 
         QStringLiteral("the export dialog"), [pound] { pound->ShowExport(); },
         [&stage](QWidget& dialog) { stage.Save(dialog, QStringLiteral("export")); });
 
-    // A file of 5-minute prices, read as 15-minute bars.
-    TfrmChart* intraday = Open(stage, main, qvdsSNText, QStringLiteral("EURUSD"), qviMin15);
-    if (!intraday) {
+    // A German spreadsheet of daily prices, joined into weekly bars.
+    TfrmChart* weekly = Open(stage, main, qvdsSNText, QStringLiteral("PRL"), qviWeekly);
+    if (!weekly) {
         return;
     }
-    Show(main, *intraday, QStringLiteral("Chart"));
+    Show(main, *weekly, QStringLiteral("Chart"));
     stage.Save(main, QStringLiteral("price-files"));
 
     main.Ribbon().ActivateTab(QStringLiteral("Tools and Options"));
