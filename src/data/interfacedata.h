@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <bitset>
+#include <memory>
 #include <vector>
 
 #include "data/barmodel.h"
@@ -48,6 +49,23 @@ class TQVBarListener {
     virtual QString Symbol() const = 0;
 };
 
+// A symbol's history as read apart from its interface.
+struct TQVHistoryCopy {
+    std::vector<PriceBar> bars;  // oldest first
+    QString problem;             // why there are no bars; empty when there are
+};
+
+// Reads one symbol's history apart from its interface, on any thread, so that many histories
+// can be read at once. Services whose histories are files the program only reads offer one.
+class TQVHistoryReader {
+  public:
+    virtual ~TQVHistoryReader() = default;
+    // Tells one state of the history from another without reading it (a file's size and time
+    // of change); empty when it cannot be told.
+    virtual QString Version() const = 0;
+    virtual TQVHistoryCopy Read() const = 0;
+};
+
 // A market-data service as the charts see it. A feed handle (a positive integer, 0 meaning
 // none) names one history request. GetBar index 0 is the newest bar, negative indices go back
 // in time. Every operation traps its own failures, logs them and returns a neutral value.
@@ -70,6 +88,12 @@ class TQVInterfaceData : public QObject {
     // service knows better for the symbol (a price file offers its own bar spacing and what can
     // be built from it).
     virtual std::bitset<kIntervalCount> SymbolIntervals(const TQVSymbolEntry& entry);
+
+    // A reader of the newest `bars` bars of a symbol's history at interval that works apart
+    // from this interface; nullptr when the history can only be requested here.
+    virtual std::unique_ptr<TQVHistoryReader> HistoryReader(const QString& source,
+                                                            const QString& symbol,
+                                                            TQVInterval interval, int bars);
 
     // Why the last RequestHistory gave no history, as a sentence for the user ("ABC.csv is
     // empty"); empty when the service does not say.

@@ -10,6 +10,7 @@
 
 #include "base/platform/platform.h"
 #include "data/textfile/barspacing.h"
+#include "data/textfile/pricefilereader.h"
 
 namespace {
 
@@ -239,12 +240,7 @@ int TQVInterfaceText::OpenHistory(const QString& source, const QString& symbol,
     History history;
     history.file = file;
     history.interval = interval;
-    history.bars = BuildBars(file->Bars(), file->Spacing(), interval);
-    const size_t wanted = static_cast<size_t>(qMax(bars, 1));
-    if (history.bars.size() > wanted) {
-        history.bars.erase(history.bars.begin(),
-                           history.bars.end() - static_cast<qsizetype>(wanted));
-    }
+    history.bars = HistoryOfFile(*file, interval, bars).bars;
     history.firstKept = history.bars.front().DateTime;
     const int handle = nextHandle_++;
     Log(kTextHistory, QStringLiteral("History for %1 (feed #%2): %3 bars")
@@ -255,6 +251,16 @@ int TQVInterfaceText::OpenHistory(const QString& source, const QString& symbol,
     Watch(file);
     services_.feed.SetState(FeedState::Activity);
     return handle;
+}
+
+std::unique_ptr<TQVHistoryReader> TQVInterfaceText::HistoryReader(const QString& source,
+                                                                  const QString& symbol,
+                                                                  TQVInterval interval, int bars) {
+    const std::optional<size_t> position = Find(source, symbol);
+    if (!position) {
+        return nullptr;
+    }
+    return std::make_unique<TQVPriceFileReader>(folder_.Files()[*position].path, interval, bars);
 }
 
 QString TQVInterfaceText::HistoryNote(int handle) const {

@@ -43,6 +43,9 @@ class TQVInterfaceText : public TQVInterfaceData {
 
     int RequestHistory(const QString& source, const QString& symbol, TQVInterval interval,
                        int bars) override;
+    // Reads the symbol's file anew each time, apart from the open histories.
+    std::unique_ptr<TQVHistoryReader> HistoryReader(const QString& source, const QString& symbol,
+                                                    TQVInterval interval, int bars) override;
     void ReleaseFeed(int handle) override;
     bool IsHistoryReady(int handle) override;
     int GetNumBars(int handle) override;
