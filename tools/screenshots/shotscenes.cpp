@@ -16,6 +16,7 @@
 #include "chart/qvchart.h"
 #include "mainwindow/mainwindow.h"
 #include "plot/qvplot.h"
+#include "scanner/scannerwindow.h"
 #include "shotstage.h"
 #include "widgets/feedindicator.h"
 #include "widgets/rangespinbox.h"
@@ -232,6 +233,24 @@ void ChartScenes(ShotStage& stage, TQVEngine& engine, TfrmMain& main, long long 
     Show(main, *weekly, QStringLiteral("Chart"));
     stage.Save(main, QStringLiteral("price-files"));
 
+    // The Cycle Scanner over the daily price files. The picture leaves out the progress row,
+    // whose status names the seconds the scan took.
+    main.Ribbon().ActivateTab(QStringLiteral("Home"));
+    Run(stage, main, QStringLiteral("Cycle Scanner"));
+    TQVScannerWindow& scanner = main.Scanner();
+    if (!scanner.SelectSource(qvdsSNText)) {
+        stage.Fail(QStringLiteral("the scanner does not offer the price files"));
+    }
+    scanner.GroupBox()->setCurrentIndex(scanner.GroupBox()->findText(QStringLiteral("Daily")));
+    scanner.IntervalBox()->setCurrentIndex(scanner.IntervalBox()->findData(int{qviDaily}));
+    scanner.StartScan();
+    stage.Await(
+        QStringLiteral("the scan"), [&scanner] { return !scanner.Scan().Running(); }, 300000);
+    const QWidget* filters = scanner.FilterEdit()->parentWidget();
+    stage.Save(scanner, QStringLiteral("cycle-scanner"),
+               QRect(0, filters->y(), scanner.width(), scanner.height() - filters->y()));
+    scanner.close();
+
     main.Ribbon().ActivateTab(QStringLiteral("Tools and Options"));
     stage.Save(main, QStringLiteral("options"));
 
@@ -245,13 +264,14 @@ void ChartScenes(ShotStage& stage, TQVEngine& engine, TfrmMain& main, long long 
     main.Ribbon().ActivateTab(QStringLiteral("Home"));
     stage.Save(main, QStringLiteral("workspace"));
 
-    // The line feed lost: its reconnect loop serves events until the feed is back, so the
-    // picture is taken from inside it, and switching the feed off ends the loop.
+    // The line feed lost: its reconnect loop serves events until the feed is back, and may
+    // begin inside any wait, so the picture is taken the moment the light is red, without
+    // serving events, and switching the feed off ends the loop.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &main, [&] {
-        if (LightIs(main, qvdsSNFeed, FeedState::Failed)) {
+        if (LightIs(main, qvdsSNFeed, FeedState::Failed) && stage.Quiet()) {
             watch.stop();
-            stage.Save(main, QStringLiteral("feed-lost"));
+            stage.SaveAsIs(main, QStringLiteral("feed-lost"));
             engine.SetActive(qvdsSNFeed, false);
         }
     });

@@ -37,14 +37,19 @@ void ShotStage::Settle(int ms) {
     QApplication::sendPostedEvents();
 }
 
-bool ShotStage::Save(QWidget& widget, const QString& name) {
+bool ShotStage::Save(QWidget& widget, const QString& name, const QRect& area) {
     Settle();
     if (quiet_) {
         Await(QStringLiteral("a quiet moment for ") + name, quiet_);
     }
     // Nothing is served between the wait and the picture.
+    return SaveAsIs(widget, name, area);
+}
+
+bool ShotStage::SaveAsIs(QWidget& widget, const QString& name, const QRect& area) {
     const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
-    if (!widget.grab().save(path, "PNG")) {
+    const QPixmap picture = area.isValid() ? widget.grab(area) : widget.grab();
+    if (!picture.save(path, "PNG")) {
         Fail(QStringLiteral("cannot write ") + path);
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -55,9 +56,13 @@ class ShotStage {
     bool Await(const QString& what, const std::function<bool()>& done, int timeoutMs = 30000);
     // Serves events for ms milliseconds: timers that coalesce redraws and layouts run out.
     static void Settle(int ms = 600);
-    // Saves what widget shows as <name>.png in the folder, once quiet holds (when set).
-    bool Save(QWidget& widget, const QString& name);
+    // Saves what widget shows as <name>.png in the folder, once quiet holds (when set); only
+    // the part in area when one is given.
+    bool Save(QWidget& widget, const QString& name, const QRect& area = {});
+    // Saves what widget shows now, serving no event.
+    bool SaveAsIs(QWidget& widget, const QString& name, const QRect& area = {});
     void SetQuiet(std::function<bool()> quiet) { quiet_ = std::move(quiet); }
+    bool Quiet() const { return !quiet_ || quiet_(); }
     // The first action below root whose caption is text; nullptr (and a failure) when none.
     QAction* Action(const QWidget& root, const QString& text);
     // Runs what happens while a modal window is open: then, once the window is up, and closes
