@@ -190,7 +190,6 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     // Scrolled back, a new bar leaves the view where it is.
     date->setValue(date->maximum() - 10);
     const double shownLast = chart->Chart().BottomAxis()->Maximum();
-    QTest::qWait(300);  // notifications closer together than the user's RTD are dropped
     marketTime_ = marketTime_.addSecs(60);
     StandIn()->StreamNow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.candle->X(n - 1) == lastX + 3; }, 10000));

@@ -30,7 +30,9 @@ bool SameBar(const PriceBar& a, const PriceBar& b) {
 }  // namespace
 
 TQVInterfaceText::TQVInterfaceText(TQVTextServices services, QObject* owner)
-    : TQVInterfaceData(FeedTraits(), owner), services_(std::move(services)) {
+    : TQVInterfaceData(FeedTraits(), owner),
+      services_(std::move(services)),
+      notifier_(services_.feed.rtdMs, [this](int handle) { TellBarsChanged(handle); }) {
     connect(&folder_, &TQVPriceFolder::Changed, this, [this] {
         const size_t before = IndexEntries().size();
         TakeIndex();
@@ -277,6 +279,7 @@ void TQVInterfaceText::ReleaseFeed(int handle) {
     }
     const QString path = found->second.file->Path();
     histories_.erase(found);
+    notifier_.Forget(handle);
     Log(kTextData, QStringLiteral("Released feed #%1").arg(handle), kDetail);
     const bool stillOpen =
         std::any_of(histories_.begin(), histories_.end(),
@@ -340,14 +343,9 @@ void TQVInterfaceText::Unwatch(const QString& path) {
 
 void TQVInterfaceText::MarkDue(const QString& path) {
     due_.insert(path);
-    if (refreshTimer_.isActive()) {
-        return;
+    if (!refreshTimer_.isActive()) {
+        refreshTimer_.start(kSettleMs);
     }
-    // Notifications keep at least RTD apart; the changes wait rather than being dropped.
-    const quint32 since = Platform::Clock().Ticks() - lastNotified_;
-    const quint32 rtd = services_.feed.rtdMs;
-    const int wait = since < rtd ? static_cast<int>(rtd - since) : 0;
-    refreshTimer_.start(qMax(kSettleMs, wait));
 }
 
 bool TQVInterfaceText::Rebuild(History& history) {
@@ -403,21 +401,21 @@ void TQVInterfaceText::RefreshDue() {
             }
         }
     }
-    if (changed.empty()) {
-        return;
-    }
-    lastNotified_ = Platform::Clock().Ticks();
     // A data source may release its handle, or any other, while it takes the new bars.
     const QPointer<TQVInterfaceText> self(this);
     for (const int handle : changed) {
         if (!self) {
             return;
         }
-        const auto found = histories_.find(handle);
-        if (found == histories_.end() || !found->second.listener) {
-            continue;
-        }
-        services_.feed.SetState(FeedState::Activity);
-        found->second.listener->BarsChanged(handle);
+        notifier_.Changed(handle);
     }
+}
+
+void TQVInterfaceText::TellBarsChanged(int handle) {
+    const auto found = histories_.find(handle);
+    if (found == histories_.end() || !found->second.listener) {
+        return;
+    }
+    services_.feed.SetState(FeedState::Activity);
+    found->second.listener->BarsChanged(handle);
 }

@@ -14,6 +14,7 @@
 
 #include "data/feedservices.h"
 #include "data/interfacedata.h"
+#include "data/notifycoalescer.h"
 #include "data/textfile/pricefile.h"
 #include "data/textfile/pricefolder.h"
 
@@ -29,8 +30,8 @@ struct TQVTextServices {
 // charted with the reason. Files are read whole only when a symbol's intervals or history are
 // asked for. A file offers the interval of its bar spacing and those joined from it. The files
 // of open histories are watched: bars written to them reach the histories' data sources
-// through BarsChanged. The interface is entitled while its folder can be read; it never writes
-// into the folder.
+// through BarsChanged, at most once per RTD ms for each history. The interface is entitled
+// while its folder can be read; it never writes into the folder.
 class TQVInterfaceText : public TQVInterfaceData {
     Q_OBJECT
   public:
@@ -106,6 +107,7 @@ class TQVInterfaceText : public TQVInterfaceData {
     void Unwatch(const QString& path);
     void MarkDue(const QString& path);
     void RefreshDue();
+    void TellBarsChanged(int handle);
 
     void Log(const QString& title, const QString& text, int level = 1) const;
     // Logs a finding about a file once.
@@ -123,6 +125,6 @@ class TQVInterfaceText : public TQVInterfaceData {
     QFileSystemWatcher watcher_;
     QTimer refreshTimer_;
     QTimer pollTimer_;
-    quint32 lastNotified_ = 0;
+    TQVNotifyCoalescer notifier_;
     QSet<QString> logged_;
 };
