@@ -35,39 +35,17 @@ DATA_PATH="$DATA_HOME/Quovale Software/Quovale FX"
 mkdir -p "$DATA_PATH" "$WORK/home" "$WORK/images"
 chmod 700 "$WORK/home"
 
-# The simulator listens on free loopback ports and names them in its first line.
-SIM_OUT="$WORK/qvsim.out"
-"$BIN/qvsim" --feed-port 0 --http-port 0 --data-folder "$DATA_PATH" --seed "$SEED" \
-    --history-end "$MARKET_TIME" --rate 0 >"$SIM_OUT" 2>&1 &
-SIM_PID=$!
-trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT INT TERM
-tries=0
-until grep -q "qvsim listening" "$SIM_OUT" 2>/dev/null; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$SIM_PID" 2>/dev/null; then
-        echo "The market simulator did not start:" >&2
-        cat "$SIM_OUT" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-FEED_PORT=$(sed -n 's/.*feed-port=\([0-9]*\).*/\1/p' "$SIM_OUT" | head -n 1)
-HTTP_PORT=$(sed -n 's/.*http-port=\([0-9]*\).*/\1/p' "$SIM_OUT" | head -n 1)
+# The simulator listens on free loopback ports; it stands at the market's clock and streams no
+# prices.
+. ./scripts/demo-simulator.sh
+SIM_PID=
+trap '[ -z "$SIM_PID" ] || kill "$SIM_PID" 2>/dev/null || true' EXIT INT TERM
+start_simulator "$BIN/qvsim" "$WORK/qvsim.out" "$DATA_PATH" --seed "$SEED" \
+    --history-end "$MARKET_TIME" --rate 0 || exit 1
 
 PRICES="$WORK/prices"
 "$BIN/qvprices" --end "$MARKET_TIME" --seed "$SEED" "$PRICES" >/dev/null
-cat >"$DATA_PATH/vendor.ini" <<INI
-; Written by scripts/screenshots.sh: the market services run on this computer.
-[Sharenet]
-FeedHost1=127.0.0.1
-FeedHost2=127.0.0.1
-FeedPort=$FEED_PORT
-WebServer=127.0.0.1:$HTTP_PORT
-[eSignal]
-DataApplication=present
-[PriceFiles]
-SampleFolder="$PRICES"
-INI
+write_demo_vendor_ini "$DATA_PATH" "$PRICES" scripts/screenshots.sh
 "$BIN/qvesindex" "$DATA_PATH" >/dev/null
 
 # Nothing of the user's desktop reaches the program: its own home, settings and caches, one
