@@ -1,31 +1,7 @@
 #include "scanner/scanpool.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
 #include <utility>
-
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
-namespace {
-
-// The nice value of a worker thread: it yields a core to the GUI thread whenever that has work,
-// so that a scan keeping every core busy does not hold up the windows. The workers still get
-// all the time the GUI thread leaves.
-constexpr int kWorkerNice = 10;
-
-void YieldToGuiThread() {
-#ifdef Q_OS_LINUX
-    // On Linux a thread's nice value is its own; raising it needs no privilege. A failure leaves
-    // the thread as it was.
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
-#endif
-}
-
-}  // namespace
 
 qv::CycleScanner& TQVScanWorker::Scanner(qv::TQVCycles mode) {
     std::unique_ptr<qv::CycleScanner>& scanner = scanners_[mode];
@@ -82,7 +58,6 @@ void TQVScanPool::WaitIdle() {
 }
 
 void TQVScanPool::Run() {
-    YieldToGuiThread();
     TQVScanWorker worker;
     std::unique_lock lock(mutex_);
     while (true) {
