@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -27,6 +26,7 @@
 #include "base/platform/platform.h"
 #include "data/sharenet/interfacesnet.h"
 #include "marketmodel.h"
+#include "simulatorprocess.h"
 #include "soaksupport.h"
 
 namespace {
@@ -144,20 +144,14 @@ int main(int argc, char* argv[]) {
     Platform::Install(&boxes);
 
     QProcess simulator;
-    simulator.start(
-        QStringLiteral(QVSIM_PATH),
-        {QStringLiteral("--feed-port"), QStringLiteral("0"), QStringLiteral("--http-port"),
-         QStringLiteral("0"), QStringLiteral("--rate"), QString::number(rate),
-         QStringLiteral("--ping-ms"), QStringLiteral("5000"), QStringLiteral("--drop-after-ms"),
-         QString::number(dropMs), QStringLiteral("--malformed-lines"),
-         QStringLiteral("--long-lines"), QStringLiteral("--huge-lines")});
-    if (!simulator.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "qvsim did not start\n");
+    const std::optional<SimulatorPorts> ports = StartSimulator(
+        simulator, {QStringLiteral("--rate"), QString::number(rate), QStringLiteral("--ping-ms"),
+                    QStringLiteral("5000"), QStringLiteral("--drop-after-ms"),
+                    QString::number(dropMs), QStringLiteral("--malformed-lines"),
+                    QStringLiteral("--long-lines"), QStringLiteral("--huge-lines")});
+    if (!ports) {
         return 1;
     }
-    const QRegularExpressionMatch ready =
-        QRegularExpression(QStringLiteral("feed-port=(\\d+) http-port=(\\d+)"))
-            .match(QString::fromLatin1(simulator.readLine()));
 
     // The engine with its data folder pointing the line feed at the simulator.
     const QString dataPath = home.path() + QStringLiteral("/Quovale Software/Quovale FX");
@@ -168,7 +162,7 @@ int main(int argc, char* argv[]) {
     }
     vendor.write(
         QStringLiteral("[Sharenet]\nFeedHost1=127.0.0.1\nFeedPort=%1\nWebServer=127.0.0.1:%2\n")
-            .arg(ready.captured(1), ready.captured(2))
+            .arg(ports->feed, ports->http)
             .toUtf8());
     vendor.close();
     const market::MarketModel model(1);

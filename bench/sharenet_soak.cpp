@@ -16,6 +16,7 @@
 
 #include "base/platform/platform.h"
 #include "data/sharenet/interfacesnet.h"
+#include "simulatorprocess.h"
 #include "soaksupport.h"
 
 namespace {
@@ -46,28 +47,17 @@ int main(int argc, char* argv[]) {
 
     // The stream starts a few seconds after the first subscription, once every handle is live.
     QProcess simulator;
-    simulator.start(
-        QStringLiteral(QVSIM_PATH),
-        {QStringLiteral("--feed-port"), QStringLiteral("0"), QStringLiteral("--http-port"),
-         QStringLiteral("0"), QStringLiteral("--rate"), QString::number(rate),
-         QStringLiteral("--stream-start-ms"), QStringLiteral("5000"),
-         QStringLiteral("--stream-seconds"), QString::number(seconds), QStringLiteral("--ping-ms"),
-         QStringLiteral("3600000")});
-    if (!simulator.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "qvsim did not start\n");
+    const std::optional<SimulatorPorts> ports =
+        StartSimulator(simulator, {QStringLiteral("--rate"), QString::number(rate),
+                                   QStringLiteral("--stream-start-ms"), QStringLiteral("5000"),
+                                   QStringLiteral("--stream-seconds"), QString::number(seconds),
+                                   QStringLiteral("--ping-ms"), QStringLiteral("3600000")});
+    if (!ports) {
         return 1;
     }
-    const QRegularExpressionMatch ready =
-        QRegularExpression(QStringLiteral("feed-port=(\\d+) http-port=(\\d+)"))
-            .match(QString::fromLatin1(simulator.readLine()));
     // The interface alone, pointed at the simulator, without the rest of the program.
-    TQVSharenetServices services;
-    services.feed.dataPath = home.path();
-    services.webServer = QStringLiteral("127.0.0.1:") + ready.captured(2);
-    services.feedHost = QStringLiteral("127.0.0.1");
-    services.feedPort = static_cast<quint16>(ready.captured(1).toUInt());
-    services.user = QStringLiteral("soak");
-    services.password = QStringLiteral("soak");
+    const TQVSharenetServices services =
+        SimulatorServices(*ports, home.path(), QStringLiteral("soak"));
 
     // No pings come during the soak, so the keep-alive must not give up on the feed.
     TQVSNetFeed::SetKeepAliveInterval(24 * 3600 * 1000);

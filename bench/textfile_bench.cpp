@@ -1,6 +1,6 @@
-// Speed of the price-file source: listing a folder of 5 000 price files, and reading a file of
-// 100 000 rows into a history (the first request of a symbol, from the page cache). Run a
-// Release build:
+// Speed of the price-file source: listing a folder of 5 000 price files, looking at the start
+// of each (done while the program is idle), and reading a file of 100 000 rows into a history
+// (the first request of a symbol, from the page cache). Run a Release build:
 //
 //   textfile_bench [--benchmark_filter=...]
 
@@ -89,6 +89,25 @@ void BM_List5000Files(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(listed);
 }
 BENCHMARK(BM_List5000Files)->Unit(benchmark::kMillisecond);
+
+// The look at the start of every listed file that marks files that cannot be charted, which
+// runs in slices while the program is idle after the listing.
+void BM_Check5000Files(benchmark::State& state) {
+    const TQVTextServices services = ServicesFor(FolderOfFiles());
+    size_t marked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TQVInterfaceText source(services, nullptr);
+        state.ResumeTiming();
+        source.PriceFolder().CheckAll();
+        marked = 0;
+        for (const TQVSymbolEntry& entry : source.IndexEntries()) {
+            marked += entry.Problem.isEmpty() ? 0 : 1;
+        }
+    }
+    state.counters["marked"] = static_cast<double>(marked);
+}
+BENCHMARK(BM_Check5000Files)->Unit(benchmark::kMillisecond);
 
 // The first history of a symbol: the file read, its bars ordered, its spacing told and its bars
 // joined to the interval.

@@ -20,24 +20,11 @@ if [ "${1:-}" = "--fresh" ]; then
     rm -f "$DATA_PATH/qvu.xml"
 fi
 
-# The simulator listens on free loopback ports and names them in its first line.
-SIM_OUT="$DEMO/qvsim.out"
-"$BUILD/bin/qvsim" --feed-port 0 --http-port 0 --data-folder "$DATA_PATH" \
-    >"$SIM_OUT" 2>&1 &
-SIM_PID=$!
-trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT INT TERM
-tries=0
-until grep -q "qvsim listening" "$SIM_OUT" 2>/dev/null; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$SIM_PID" 2>/dev/null; then
-        echo "The market simulator did not start:" >&2
-        cat "$SIM_OUT" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-FEED_PORT=$(sed -n 's/.*feed-port=\([0-9]*\).*/\1/p' "$SIM_OUT" | head -n 1)
-HTTP_PORT=$(sed -n 's/.*http-port=\([0-9]*\).*/\1/p' "$SIM_OUT" | head -n 1)
+# The simulator listens on free loopback ports; closing Quovale stops it.
+. ./scripts/demo-simulator.sh
+SIM_PID=
+trap '[ -z "$SIM_PID" ] || kill "$SIM_PID" 2>/dev/null || true' EXIT INT TERM
+start_simulator "$BUILD/bin/qvsim" "$DEMO/qvsim.out" "$DATA_PATH" || exit 1
 
 # Sample price files of the same market, brought up to date on every run.
 PRICES="$DEMO/prices"

@@ -30,6 +30,7 @@ void FeedServer::Accept() {
         connect(session, &FeedSession::LineReceived, this,
                 [this](const QString& line) { received_.append(line); });
         connect(session, &FeedSession::StreamFinished, this, &FeedServer::StreamFinished);
+        connect(session, &FeedSession::PriceSent, this, &FeedServer::PriceSent);
         connect(session, &FeedSession::Closed, this, [this, session] {
             closedSessionPrices_ += session->PricesSent();
             sessions_.removeAll(session);

@@ -41,6 +41,8 @@ class FeedServer : public QObject {
 
   signals:
     void StreamFinished(qint64 pricesSent);
+    // A price message went out to some session (without its line end).
+    void PriceSent(const QByteArray& line);
 
   private:
     void Accept();

@@ -224,8 +224,10 @@ void FeedSession::StreamTick() {
         if (!next) {
             break;
         }
-        batch += PriceLine(*next, now, time, {}) + '\n';
+        const QByteArray line = PriceLine(*next, now, time, {});
+        batch += line + '\n';
         ++pricesSent_;
+        emit PriceSent(line);
     }
     if (!batch.isEmpty()) {
         socket_->write(batch);
@@ -266,8 +268,10 @@ void FeedSession::SendFaultLines() {
         }
     }
     if (target && faults.longLines) {
-        SendLine(PriceLine(*target, now, TimeText(now), QByteArray(400, 'P')));
+        const QByteArray line = PriceLine(*target, now, TimeText(now), QByteArray(400, 'P'));
+        SendLine(line);
         ++pricesSent_;
+        emit PriceSent(line);
     }
     if (faults.hugeLines && faultRound_ % kHugeLineRounds == 0) {
         SendLine("RGP," + QByteArray(kHugeLineBytes, 'Z'));

@@ -38,6 +38,8 @@ class FeedSession : public QObject {
 
   signals:
     void LineReceived(const QString& line);
+    // A price message went out (without its line end).
+    void PriceSent(const QByteArray& line);
     void StreamFinished(qint64 pricesSent);
     void Closed();
 

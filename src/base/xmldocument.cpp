@@ -7,6 +7,20 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+XmlElement::~XmlElement() {
+    // The children are taken apart from a list: each element leaves this loop without children,
+    // so its own destructor has nothing to descend into.
+    std::vector<std::unique_ptr<XmlElement>> pending = std::move(children_);
+    while (!pending.empty()) {
+        std::unique_ptr<XmlElement> element = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : element->children_) {
+            pending.push_back(std::move(child));
+        }
+        element->children_.clear();
+    }
+}
+
 bool XmlElement::HasAttribute(const QString& name) const {
     for (const auto& [key, value] : attributes_) {
         if (key == name) {
@@ -57,17 +71,25 @@ XmlElement* XmlDocument::SetRoot(const QString& name) {
 bool XmlDocument::Parse(const QByteArray& text, QString* error) {
     root_.reset();
     QXmlStreamReader reader(text);
+    // Names are kept as they are written, prefixes and namespace declarations included, so that
+    // a document written back reads again as it was read.
+    reader.setNamespaceProcessing(false);
     std::unique_ptr<XmlElement> root;
     std::vector<XmlElement*> open;
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
+            if (open.size() >= static_cast<size_t>(kMaxDepth)) {
+                reader.raiseError(
+                    QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth));
+                break;
+            }
             XmlElement* element = nullptr;
             if (open.empty()) {
-                root = std::make_unique<XmlElement>(reader.name().toString());
+                root = std::make_unique<XmlElement>(reader.qualifiedName().toString());
                 element = root.get();
             } else {
-                element = open.back()->AddChild(reader.name().toString());
+                element = open.back()->AddChild(reader.qualifiedName().toString());
             }
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                 element->SetAttribute(attribute.qualifiedName().toString(),

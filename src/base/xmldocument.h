@@ -13,6 +13,10 @@
 class XmlElement {
   public:
     explicit XmlElement(QString name) : name_(std::move(name)) {}
+    // Frees the subtree without recursion, so that no depth of nesting can exhaust the stack.
+    ~XmlElement();
+    XmlElement(const XmlElement&) = delete;
+    XmlElement& operator=(const XmlElement&) = delete;
 
     const QString& Name() const { return name_; }
 
@@ -35,12 +39,17 @@ class XmlElement {
 
 class XmlDocument {
   public:
+    // The deepest nesting of elements Parse accepts. The program's own files are four levels
+    // deep and hand-edited ones have no reason to go much further; the bound refuses hostile
+    // files of thousands of levels with a clear error instead of building them.
+    static constexpr int kMaxDepth = 64;
+
     XmlElement* Root() const { return root_.get(); }
     XmlElement* SetRoot(const QString& name);
     void Clear() { root_.reset(); }
 
-    // Replaces the content with the parsed text; on failure the document is left empty and
-    // error names the line and column.
+    // Replaces the content with the parsed text; on failure (malformed text, or elements nested
+    // deeper than kMaxDepth) the document is left empty and error names the line and column.
     bool Parse(const QByteArray& text, QString* error = nullptr);
     bool LoadFile(const QString& fileName, QString* error = nullptr);
 

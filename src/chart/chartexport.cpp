@@ -1,5 +1,6 @@
 #include "chart/chartexport.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -29,8 +30,11 @@ QString Field(const QString& text, QChar delimiter) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// The shortest text that reads back as the same value, without an exponent ("139.669", not
+// "139.66900000000001"; "100000000", not "1e+08").
 QString Number(double value) {
-    return std::isfinite(value) ? QString::number(value, 'g', 17) : QString();
+    return std::isfinite(value) ? QString::number(value, 'f', QLocale::FloatingPointShortest)
+                                : QString();
 }
 
 std::span<const double> ValuesOf(const TQVCsvColumn& column) {

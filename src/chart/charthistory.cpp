@@ -121,6 +121,7 @@ void TfrmChart::ProcessPendingEvent() {
                 SetChartTitle(titleText_ + QStringLiteral(" - ") + LastText());
                 env_.Log(QStringLiteral("Bars Added Event"),
                          QStringLiteral("Historical Bars Added"), kEventLogLevel);
+                TakeHistoryNote();
                 PrepareView(QStringLiteral("History Received...."));
                 env_.Log(QStringLiteral("Bars Added Event"),
                          QStringLiteral("Chart Template Applied"), kEventLogLevel);
@@ -133,6 +134,7 @@ void TfrmChart::ProcessPendingEvent() {
             env_.Log(QStringLiteral("Bar Added Event"), count + QStringLiteral(" Bar"),
                      kEventLogLevel);
             if (cmd_.scrollPoints->isEnabled()) {
+                TakeHistoryNote();
                 SetChartTitle(titleText_ + QStringLiteral(" - ") + LastText());
                 SetStatus(QStringLiteral("Bar Added...."));
                 // The bars moved one place to the left: the view keeps its bar, or follows the
@@ -157,6 +159,7 @@ void TfrmChart::ProcessPendingEvent() {
             env_.Log(QStringLiteral("Bar Updated Event"), count + QStringLiteral(" Bar"),
                      kEventLogLevel);
             if (cmd_.scrollPoints->isEnabled()) {
+                TakeHistoryNote();
                 SetStatus(QStringLiteral("Bar Updated...."));
                 RefitRanges();
             } else {
@@ -283,6 +286,7 @@ void TfrmChart::LoadHistory() {
     tabText_ = symbol_ + QStringLiteral(" (") + IntervalShortCode(interval_) + QLatin1Char(')');
     UpdateCaptions();
     SetChartTitle(titleText_ + QStringLiteral(" - ") + kRequesting);
+    historyNote_.clear();
     SetStatus(kRequesting);
     SetBusy(true);
 
@@ -358,6 +362,11 @@ void TfrmChart::SetChartTitle(const QString& text) {
 void TfrmChart::UpdateCaptions() {
     setWindowTitle(captionText_);
     host_.ChartList().Rename(this, captionText_, tabText_);
+}
+
+void TfrmChart::TakeHistoryNote() {
+    const TQVInterfaceData* data = dataSource_->DataInterface();
+    historyNote_ = data ? data->HistoryNote(dataSource_->FeedHandle()) : QString();
 }
 
 void TfrmChart::SetStatus(const QString& text) {

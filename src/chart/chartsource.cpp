@@ -93,6 +93,7 @@ TQVInterfaceData* TfrmChart::SourceInterface() const {
 void TfrmChart::RefreshSymbolList() {
     const QPointer<TfrmChart> self(this);
     cmd_.cbSecurity->ClearEntries();
+    disconnect(indexChanged_);
     const QPointer<TQVInterfaceData> index(SourceInterface());
     if (index) {
         // The index may still be loading; events are served meanwhile.
@@ -102,13 +103,12 @@ void TfrmChart::RefreshSymbolList() {
             return;
         }
         if (index) {
-            std::vector<TQVPickerEntry> entries;
-            entries.reserve(index->IndexEntries().size());
-            for (const TQVSymbolEntry& entry : index->IndexEntries()) {
-                entries.push_back({entry.Folder, entry.Symbol, entry.Name});
-            }
-            cmd_.cbSecurity->SetEntries(std::move(entries));
+            ShowSymbolEntries(*index);
             cmd_.cbSecurity->setEnabled(true);
+            // Later, as the symbol box may be the sender's caller.
+            indexChanged_ = connect(
+                index, &TQVInterfaceData::IndexChanged, this,
+                [this, index] { ShowSymbolEntries(*index); }, Qt::QueuedConnection);
         }
     }
     const QString caption = DataSourceName(sourceKind_);
@@ -117,6 +117,15 @@ void TfrmChart::RefreshSymbolList() {
         data->SetCaption(caption);
     }
     cmd_.cbSecurity->setFocus();
+}
+
+void TfrmChart::ShowSymbolEntries(const TQVInterfaceData& index) {
+    std::vector<TQVPickerEntry> entries;
+    entries.reserve(index.IndexEntries().size());
+    for (const TQVSymbolEntry& entry : index.IndexEntries()) {
+        entries.push_back({entry.Folder, entry.Symbol, entry.Name, entry.Problem});
+    }
+    cmd_.cbSecurity->SetEntries(std::move(entries));
 }
 
 bool TfrmChart::FindEntry(const QString& symbol, TQVSymbolEntry& entry) const {

@@ -183,7 +183,8 @@ void TfrmChart::RefitRanges() {
     FitVolumePane();
     FitBoxPanes();
     PriceSeries()->Repaint();
-    SetStatus(QString());
+    // What the source says of the history (rows of a file it skipped) stays.
+    SetStatus(historyNote_);
 }
 
 void TfrmChart::ScrollDateChanged() {

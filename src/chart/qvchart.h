@@ -277,6 +277,7 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void UpdatePointsLabel();
     TQVInterfaceData* SourceInterface() const;
     bool FindEntry(const QString& symbol, TQVSymbolEntry& entry) const;
+    void ShowSymbolEntries(const TQVInterfaceData& index);
 
     // charthistory.cpp
     void ConnectDataSource();
@@ -291,6 +292,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void ShowNoBars();
     void UpdateCaptions();
     void SetStatus(const QString& text);
+    // Keeps what the data source says of the history, which the status line shows at rest.
+    void TakeHistoryNote();
     void SetBusy(bool busy);
     QString LastText() const;
 
@@ -390,11 +393,14 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     QString symbol_;
     QString securityName_;
     QString securitySource_;
+    // Keeps the symbol list in step with the index of the source it shows.
+    QMetaObject::Connection indexChanged_;
     TQVInterval interval_ = qviMin60;
     QString titleText_;
     QString tabText_;
     QString captionText_;
     QString statusText_;
+    QString historyNote_;
 
     // The view.
     TQVViewState view_;

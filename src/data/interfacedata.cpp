@@ -37,6 +37,11 @@ std::bitset<kIntervalCount> TQVInterfaceData::SymbolIntervals(const TQVSymbolEnt
     return traits_.intervals;
 }
 
+std::unique_ptr<TQVHistoryReader> TQVInterfaceData::HistoryReader(const QString&, const QString&,
+                                                                  TQVInterval, int) {
+    return nullptr;
+}
+
 void TQVInterfaceData::SetIndexEntries(std::vector<TQVSymbolEntry> entries) {
     indexEntries_ = std::move(entries);
     indexLoading_ = false;

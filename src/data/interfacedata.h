@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <bitset>
+#include <memory>
 #include <vector>
 
 #include "data/barmodel.h"
@@ -13,6 +14,9 @@ struct TQVSymbolEntry {
     QString Folder;  // group in the symbol grid; the market code passed as Source
     QString Symbol;
     QString Name;
+    // Why the symbol cannot be charted, once the service knows ("ABC.csv is empty"); empty
+    // otherwise.
+    QString Problem = {};
 };
 
 // What sets one data service apart for the windows, known before its interface exists.
@@ -45,6 +49,23 @@ class TQVBarListener {
     virtual QString Symbol() const = 0;
 };
 
+// A symbol's history as read apart from its interface.
+struct TQVHistoryCopy {
+    std::vector<PriceBar> bars;  // oldest first
+    QString problem;             // why there are no bars; empty when there are
+};
+
+// Reads one symbol's history apart from its interface, on any thread, so that many histories
+// can be read at once. Services whose histories are files the program only reads offer one.
+class TQVHistoryReader {
+  public:
+    virtual ~TQVHistoryReader() = default;
+    // Tells one state of the history from another without reading it (a file's size and time
+    // of change); empty when it cannot be told.
+    virtual QString Version() const = 0;
+    virtual TQVHistoryCopy Read() const = 0;
+};
+
 // A market-data service as the charts see it. A feed handle (a positive integer, 0 meaning
 // none) names one history request. GetBar index 0 is the newest bar, negative indices go back
 // in time. Every operation traps its own failures, logs them and returns a neutral value.
@@ -68,6 +89,22 @@ class TQVInterfaceData : public QObject {
     // be built from it).
     virtual std::bitset<kIntervalCount> SymbolIntervals(const TQVSymbolEntry& entry);
 
+    // A reader of the newest `bars` bars of a symbol's history at interval that works apart
+    // from this interface; nullptr when the history can only be requested here.
+    virtual std::unique_ptr<TQVHistoryReader> HistoryReader(const QString& source,
+                                                            const QString& symbol,
+                                                            TQVInterval interval, int bars);
+
+    // Why the last RequestHistory gave no history, as a sentence for the user ("ABC.csv is
+    // empty"); empty when the service does not say.
+    const QString& HistoryRefusal() const { return refusal_; }
+    // What the user should know about a history besides its bars (rows of its file that were
+    // skipped, the order its dates were read in); empty when there is nothing.
+    virtual QString HistoryNote(int handle) const {
+        Q_UNUSED(handle);
+        return {};
+    }
+
     // Binds the series data source that receives the handle's notifications.
     virtual void AttachDataSource(int handle, TQVBarListener* source) = 0;
     // The copy of the entitlement the engine polls while it waits for the service.
@@ -87,15 +124,19 @@ class TQVInterfaceData : public QObject {
     bool IndexLoading() const { return indexLoading_; }
     const std::vector<TQVSymbolEntry>& IndexEntries() const { return indexEntries_; }
 
+  signals:
+    // The index entries changed while the service runs (a new file in a folder, a file found
+    // that cannot be charted).
+    void IndexChanged();
+
   protected:
+    void SetHistoryRefusal(const QString& why) { refusal_ = why; }
     // Reads a symbol index file into the index and clears IndexLoading. A missing file, or
     // one without a Securities element, gives an empty index. A file that cannot be parsed
     // throws std::runtime_error naming the file and the place of the fault.
     void LoadIndexFile(const QString& path);
     // Replaces the index by entries the subclass listed itself, and clears IndexLoading.
     void SetIndexEntries(std::vector<TQVSymbolEntry> entries);
-    // An entry of the index, for a subclass that learns more about it later.
-    TQVSymbolEntry& IndexEntryAt(size_t position) { return indexEntries_.at(position); }
 
     bool entitled_ = false;
 
@@ -103,4 +144,5 @@ class TQVInterfaceData : public QObject {
     TQVFeedTraits traits_;
     bool indexLoading_ = false;
     std::vector<TQVSymbolEntry> indexEntries_;
+    QString refusal_;
 };

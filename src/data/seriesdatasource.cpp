@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include <QTimer>
+
 #include "base/platform/platform.h"
 #include "data/bardatetext.h"
 
@@ -138,6 +140,7 @@ void TQVSeriesDataSource::LoadSource() {
         return;
     }
     busy_ = true;
+    missed_ = false;
     lastHistory_ = 0;
     feedHandle_ = 0;
     // A history download may process events for a while: the interface or this source can
@@ -152,7 +155,12 @@ void TQVSeriesDataSource::LoadSource() {
         feedHandle_ = interface_ ? handle : 0;
     }
     if (feedHandle_ == 0) {
-        Platform::Boxes().Show(MessageKind::Error, QStringLiteral("No data history available!"));
+        // The service's reason, when it gives one, follows the message.
+        const QString reason = interface_ ? interface_->HistoryRefusal() : QString();
+        Platform::Boxes().Show(
+            MessageKind::Error,
+            QStringLiteral("No data history available!") +
+                (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
         return;
     }
     interface_->AttachDataSource(feedHandle_, this);
@@ -163,7 +171,7 @@ void TQVSeriesDataSource::LoadSource() {
         }
     }
     // Also after a history reported ready without bars, so that its next notification fills.
-    busy_ = false;
+    Done();
 }
 
 void TQVSeriesDataSource::CloseSource() {
@@ -196,8 +204,27 @@ void TQVSeriesDataSource::CloseSource() {
     }
 }
 
+void TQVSeriesDataSource::Done() {
+    busy_ = false;
+    if (missed_) {
+        // From the event loop: the work that just ended may be deep in a caller's stack.
+        QTimer::singleShot(0, this, &TQVSeriesDataSource::Recheck);
+    }
+}
+
+void TQVSeriesDataSource::Recheck() {
+    if (missed_ && !busy_ && feedHandle_ != 0) {
+        missed_ = false;
+        FollowChanges();
+    }
+}
+
 void TQVSeriesDataSource::BarsReceived(int handle) {
-    if (busy_ || handle != feedHandle_) {
+    if (handle != feedHandle_) {
+        return;
+    }
+    if (busy_) {
+        missed_ = true;
         return;
     }
     if (lastHistory_ <= 0) {
@@ -208,9 +235,17 @@ void TQVSeriesDataSource::BarsReceived(int handle) {
 }
 
 void TQVSeriesDataSource::BarsChanged(int handle) {
-    if (busy_ || handle != feedHandle_) {
+    if (handle != feedHandle_) {
         return;
     }
+    if (busy_) {
+        missed_ = true;
+        return;
+    }
+    FollowChanges();
+}
+
+void TQVSeriesDataSource::FollowChanges() {
     if (lastHistory_ <= 0) {
         FillHistory();
     } else if (backTestPos_ <= 0) {
@@ -278,12 +313,12 @@ void TQVSeriesDataSource::FillHistory() {
                 target->EndUpdate();
             }
         }
-        busy_ = false;
+        Done();
     } catch (...) {
         const int lastX = series_ && series_->Count() > 0 ? series_->X(series_->Count() - 1) : 0;
         Log(QStringLiteral("Fill History ERROR"),
             QStringLiteral("NumBars=%1, Last Bar=%2").arg(numBars).arg(lastX), kError);
-        busy_ = false;
+        Done();
     }
     if (ended) {
         emit BackTestEnded();
@@ -345,8 +380,8 @@ void TQVSeriesDataSource::AddNewBars() {
     int added = 0;
     bool failed = false;
     try {
-        // The bar that was the newest may have changed since its last notification (one
-        // dropped by the throttle, or the same event that brought the new bars).
+        // The bar that was the newest may have changed since the source last read it: one
+        // notification tells of every change since the one before.
         const PriceBar previous = ReadBar(lastHistory_ - numBars);
         if (previous.DateTime > 0) {
             RewriteBar(lastHistory_ - 1, previous);
@@ -394,7 +429,7 @@ void TQVSeriesDataSource::AddNewBars() {
         Log(QStringLiteral("Add Bar Error"), QStringLiteral("Bar ") + Number(numBars), kError);
     }
     EndUpdates();
-    busy_ = false;
+    Done();
 }
 
 void TQVSeriesDataSource::UpdateLastBar() {
@@ -420,7 +455,7 @@ void TQVSeriesDataSource::UpdateLastBar() {
         series_->Ohlc(index) != TQVOhlc{bar.Open, bar.High, bar.Low, bar.Close}) {
         WriteLastBar(index, numBars - 1, bar);
     }
-    busy_ = false;
+    Done();
 }
 
 void TQVSeriesDataSource::WriteLastBar(int index, int x, const PriceBar& bar) {

@@ -17,9 +17,10 @@
 // back-test position ends the fill at an earlier bar and holds the series still.
 //
 // Every point's x value is its bar's position counted from the oldest bar the interface holds
-// (0, 1, 2, ...); its label is the bar's date-time text. Everything runs on the GUI thread; the
-// busy mark makes notifications that arrive while the source is working (from a handler that
-// processes events, or a repaint) pass by.
+// (0, 1, 2, ...); its label is the bar's date-time text. Everything runs on the GUI thread; a
+// notification that arrives while the source is working (from a handler that processes events,
+// or a repaint) is not acted on then: the source looks at its handle again once the work is done,
+// since the interfaces tell a handle at most once per RTD ms and that telling may be the last.
 class TQVSeriesDataSource : public QObject, public TQVBarListener {
     Q_OBJECT
   public:
@@ -99,6 +100,11 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
     PriceBar ReadBar(int index) const;
     void Log(const QString& title, const QString& text, int level) const;
 
+    // Clears the busy mark, and looks again at the handle when a notification came meanwhile.
+    void Done();
+    void Recheck();
+    // Fills, or takes the new and changed bars (what a bars-changed notification asks for).
+    void FollowChanges();
     void FillHistory();
     void FillBars(int count, int lastBar, int numBars);
     void AddNewBars();
@@ -126,4 +132,5 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
     int feedHandle_ = 0;
     int lastHistory_ = 0;
     bool busy_ = false;
+    bool missed_ = false;
 };

@@ -4,14 +4,19 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTimer>
 
 #include "base/platform/platform.h"
 #include "chart/qvchart.h"
 #include "mainwindow/mainwindow.h"
+#include "scanner/scannerwindow.h"
 #include "widgets/chartwindowlist.h"
 #include "widgets/feedindicator.h"
 
 namespace {
+
+// How often a switch-off waits for a scan to come back from its source's interface.
+constexpr int kSwitchOffRetryMs = 50;
 
 QString DisableHint(TQVDataSource source) {
     return QStringLiteral("Disable the ") + DataSourceName(source);
@@ -94,20 +99,44 @@ void TfrmMain::FeedSwitchClicked(TQVDataSource source) {
         } else if (env_.Boxes().Show(MessageKind::Confirmation,
                                      DisableHint(source) + QLatin1Char('?'),
                                      MessageButtons::YesNo) == MessageAnswer::Yes) {
-            env_.SetActive(source, false);
-            button->setToolTip(EnableHint(source));
-            // The default source goes to a feed that is still active, if there is one.
-            const TQVDataSource fallback = env_.SourceFallback(source);
-            if (env_.DefDataSource() == source && fallback != qvdsNone) {
-                env_.SetDefDataSource(fallback);
+            if (self) {
+                SwitchSourceOff(source);
             }
+            return;
         }
         if (!self) {
             return;
         }
-        env_.WriteSourceInt(source, QStringLiteral("Enabled"), env_.Active(source) ? 1 : 0);
-        UpdateNewChartEnabled();
-        ShowFolderGroup(source);
+        SourceSwitched(source);
     }
     button->setChecked(env_.Active(source));
+}
+
+void TfrmMain::SwitchSourceOff(TQVDataSource source) {
+    QAction* button = cmd_.SourceSwitch(source);
+    if (scanner_ && scanner_->Scan().CallingInto(source)) {
+        button->setChecked(true);
+        QTimer::singleShot(kSwitchOffRetryMs, this, [this, source] { SwitchSourceOff(source); });
+        return;
+    }
+    if (env_.Active(source)) {
+        env_.SetActive(source, false);
+        button->setToolTip(EnableHint(source));
+        // The default source goes to a feed that is still active, if there is one.
+        const TQVDataSource fallback = env_.SourceFallback(source);
+        if (env_.DefDataSource() == source && fallback != qvdsNone) {
+            env_.SetDefDataSource(fallback);
+        }
+    }
+    SourceSwitched(source);
+    button->setChecked(env_.Active(source));
+}
+
+void TfrmMain::SourceSwitched(TQVDataSource source) {
+    env_.WriteSourceInt(source, QStringLiteral("Enabled"), env_.Active(source) ? 1 : 0);
+    UpdateNewChartEnabled();
+    ShowFolderGroup(source);
+    if (scanner_ && !scanner_->Scan().Running()) {
+        scanner_->RefreshSources();
+    }
 }

@@ -70,6 +70,7 @@ void TfrmMain::StartdownTimerFired() {
 
 void TfrmMain::UpdateNewChartEnabled() {
     cmd_.btnChartNew->setEnabled(env_.AnyActive());
+    cmd_.btnScanner->setEnabled(env_.AnyActive());
 }
 
 void TfrmMain::SetTabStripWidth(int reserved) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "analysis/qvfunctioncycles.h"
 #include "chart/charthost.h"
 #include "data/barmodel.h"
 #include "mainwindow/mainenvironment.h"
@@ -26,6 +27,7 @@ struct TQVFeedTraits;
 class TQVKeyTips;
 class TQVRangeSpinBox;
 class TQVRibbon;
+class TQVScannerWindow;
 class TQVWorkspace;
 struct TQVChartState;
 
@@ -42,6 +44,7 @@ struct TQVLoginBoxes {
 struct TQVMainCommands {
     // Home: Layout.
     QAction* btnChartNew = nullptr;
+    QAction* btnScanner = nullptr;
     QAction* btnAutoTile = nullptr;
     QAction* btnAutoMax = nullptr;
     QAction* btnTileV = nullptr;
@@ -113,6 +116,15 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
     void PlaceNewChart(QMdiSubWindow& chart) const override;
     void ChartDestroying(TfrmChart* chart) override;
 
+    // The Cycle Scanner window, made when first asked for.
+    TQVScannerWindow& Scanner();
+    // Shows the scanner and brings it to the front.
+    void ShowScanner();
+    // Opens a chart of a scanned symbol; once its history is shown, its Cycles-Trig box (the
+    // template's, else a new one) draws in the scan's mode.
+    TfrmChart* OpenScannedChart(TQVDataSource source, const QString& symbol, TQVInterval interval,
+                                qv::TQVCycles mode);
+
     // The parts of the frame the chart windows work with.
     TQVRibbon& Ribbon() const override { return *ribbon_; }
     TQVBarManager& Bars() override { return bars_; }
@@ -182,11 +194,19 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
     void ContactSupport();
     void About();
 
+    // Scanner (mainwindow_scanner.cpp).
+    void ShowCyclesTrigWhenLoaded(TfrmChart* chart, qv::TQVCycles mode);
+
     // Feed switches (feedswitches.cpp).
     void ConnectFeedSwitches();
     // Reveals the feeds' switches and status lights, each switch showing its feed's state.
     void ShowFeedSwitches();
     void FeedSwitchClicked(TQVDataSource source);
+    // Switches a source off once no scan is inside a call to its interface, which may be
+    // serving events right now and must not lose its interface under it.
+    void SwitchSourceOff(TQVDataSource source);
+    // Stores a source's switch and shows what follows from it.
+    void SourceSwitched(TQVDataSource source);
     // A source's folder group is offered while the source is on.
     void ShowFolderGroup(TQVDataSource source);
 
@@ -201,6 +221,7 @@ class TfrmMain : public QMainWindow, public TQVMainFrame, public TQVChartHost {
     TQVKeyTips* keyTips_ = nullptr;
     TQVMainCommands cmd_;
     TQVWorkspace* workspace_ = nullptr;
+    QPointer<TQVScannerWindow> scanner_;
 
     QTimer tmrLayout_;
     QTimer tmrStartdown_;

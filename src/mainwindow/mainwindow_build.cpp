@@ -101,6 +101,9 @@ void TfrmMain::BuildHomeTab() {
     cmd_.btnChartNew = Command(this, QStringLiteral("New Chart"), RibbonIcons::NewChart(),
                                QStringLiteral("Open a New Chart"), QKeySequence(Qt::Key_Space));
     RibbonItem::SetLarge(cmd_.btnChartNew);
+    cmd_.btnScanner = Command(this, QStringLiteral("Cycle Scanner"), RibbonIcons::Scanner(),
+                              QStringLiteral("Rank the Symbols of a Data Source by their Cycles"));
+    RibbonItem::SetLarge(cmd_.btnScanner);
     cmd_.btnAutoTile = Check(this, QStringLiteral("AutoTile"), RibbonIcons::AutoTile());
     cmd_.btnAutoMax = Check(this, QStringLiteral("AutoMax"), RibbonIcons::AutoMax());
     cmd_.btnTileV = Hidden(Command(this, QStringLiteral("Tile Verticallly")));
@@ -110,9 +113,11 @@ void TfrmMain::BuildHomeTab() {
     cmd_.btnExit =
         Command(this, QStringLiteral("Exit"), RibbonIcons::Exit(), QStringLiteral("Exit Quovale"),
                 QKeySequence(QStringLiteral("Ctrl+Alt+X")));
-    layout->addActions({cmd_.btnChartNew, cmd_.btnAutoTile, cmd_.btnAutoMax, cmd_.btnTileV,
-                        cmd_.btnTileH, cmd_.btnCascade, cmd_.listWindows, cmd_.btnExit});
+    layout->addActions({cmd_.btnChartNew, cmd_.btnScanner, cmd_.btnAutoTile, cmd_.btnAutoMax,
+                        cmd_.btnTileV, cmd_.btnTileH, cmd_.btnCascade, cmd_.listWindows,
+                        cmd_.btnExit});
     keyTips_->Add(kTabHome, QLatin1Char('N'), cmd_.btnChartNew, layout);
+    keyTips_->Add(kTabHome, QLatin1Char('Y'), cmd_.btnScanner, layout);
     keyTips_->Add(kTabHome, QLatin1Char('T'), cmd_.btnAutoTile, layout);
     keyTips_->Add(kTabHome, QLatin1Char('M'), cmd_.btnAutoMax, layout);
     keyTips_->Add(kTabHome, QLatin1Char('C'), cmd_.listWindows, layout);
@@ -289,6 +294,7 @@ void TfrmMain::ConnectCommands() {
     connect(charts_, &TQVChartWindowList::Chosen, this, &TfrmMain::ShowChart);
 
     connect(cmd_.btnChartNew, &QAction::triggered, this, &TfrmMain::NewChart);
+    connect(cmd_.btnScanner, &QAction::triggered, this, &TfrmMain::ShowScanner);
     connect(cmd_.btnAutoTile, &QAction::triggered, this, &TfrmMain::AutoTileClicked);
     connect(cmd_.btnAutoMax, &QAction::triggered, this, &TfrmMain::AutoMaxClicked);
     connect(cmd_.btnTileV, &QAction::triggered, this,

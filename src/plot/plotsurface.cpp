@@ -5,9 +5,9 @@
 #include <QSvgGenerator>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <cstdio>
 #include <functional>
 
+#include "base/atomicfile.h"
 #include "plot/plotprivate.h"
 #include "plot/qvplot.h"
 
@@ -193,8 +193,9 @@ bool TQVPlotPrivate::SaveSurfaceSvg(const QString& fileName, int width, int heig
 }
 
 bool TQVPlotPrivate::SaveSurfacePdf(const QString& fileName, int width, int height) {
-    // The PDF writer wants a file name: write beside the target, then move over it in one step.
-    QTemporaryFile temporary(fileName + QStringLiteral(".XXXXXX"));
+    // The PDF writer wants a file name: it writes a temporary file, whose bytes then replace the
+    // target in one step, with the permissions every saved file gets.
+    QTemporaryFile temporary;
     if (!temporary.open()) {
         return false;
     }
@@ -207,13 +208,5 @@ bool TQVPlotPrivate::SaveSurfacePdf(const QString& fileName, int width, int heig
     drawing = false;
     overlay->setVisible(true);
     geometryStale = true;
-    if (!written) {
-        return false;
-    }
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                    QFile::encodeName(fileName).constData()) != 0) {
-        return false;
-    }
-    temporary.setAutoRemove(false);
-    return true;
+    return written && temporary.open() && WriteFileAtomically(fileName, temporary.readAll());
 }

@@ -60,6 +60,24 @@ QIcon RibbonIcons::NewChart() {
     });
 }
 
+QIcon RibbonIcons::Scanner() {
+    return Painted([](QPainter& p) {
+        Sheet(p, QRectF(2, 2, 24, 24));
+        QPainterPath wave;
+        wave.moveTo(4, 14);
+        wave.cubicTo(8, 4, 11, 4, 14, 14);
+        wave.cubicTo(17, 24, 20, 24, 24, 14);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kAccent, 2));
+        p.drawPath(wave);
+        p.setPen(QPen(kInk, 2.5));
+        p.setBrush(QColor(0xFF, 0xFF, 0xFF, 0xB0));
+        p.drawEllipse(QRectF(15, 15, 10, 10));
+        p.setPen(QPen(kInk, 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(24, 24), QPointF(30, 30));
+    });
+}
+
 QIcon RibbonIcons::AutoTile() {
     return Painted([](QPainter& p) {
         Pane(p, QRectF(2, 4, 13, 24));

@@ -5,6 +5,8 @@
 // The main window's command icons, drawn rather than loaded so the program needs no image files.
 namespace RibbonIcons {
 QIcon NewChart();
+// A wave under a lens: the cycle scanner.
+QIcon Scanner();
 QIcon AutoTile();
 QIcon AutoMax();
 QIcon Charts();

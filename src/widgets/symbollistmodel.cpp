@@ -1,6 +1,8 @@
 #include "widgets/symbollistmodel.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -122,8 +124,14 @@ QVariant TQVSymbolListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const TQVPickerEntry& entry = entries_[static_cast<std::size_t>(row.entry)];
+    if (role == Qt::ToolTipRole && !entry.Note.isEmpty()) {
+        return entry.Note;
+    }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         return index.column() == 0 ? entry.Code : entry.Name;
+    }
+    if (role == Qt::DecorationRole && index.column() == 1 && !entry.Note.isEmpty()) {
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     }
     return {};
 }

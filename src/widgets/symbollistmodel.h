@@ -5,17 +5,20 @@
 
 #include <vector>
 
-// One entry of a picker list: a code, the name it stands for, and the group it is listed under.
+// One entry of a picker list: a code, the name it stands for, and the group it is listed under;
+// a note marks an entry that cannot be used and says why.
 struct TQVPickerEntry {
     QString Group;
     QString Code;
     QString Name;
+    QString Note = {};
 };
 
 // The rows of a grouped, filterable list: each group that has matching entries shows a heading
 // row followed by its entries, groups and entries in ascending order (groups by name, entries by
 // code within their group). An entry matches when its code or name contains the filter text,
-// ignoring case; an empty filter matches every entry. Columns: code, name.
+// ignoring case; an empty filter matches every entry. Columns: code, name. An entry with a note
+// shows a warning sign beside its name and the note as its tool tip.
 class TQVSymbolListModel : public QAbstractTableModel {
     Q_OBJECT
   public:

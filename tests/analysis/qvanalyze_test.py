@@ -9,6 +9,7 @@ the projection score as --help defines it.
 Usage: qvanalyze_test.py PATH_TO_QVANALYZE
 """
 import cmath
+import datetime
 import json
 import math
 import os
@@ -373,6 +374,86 @@ class ProjectionScore(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stdout, "")
                 self.assertIn("--help", result.stderr)
+
+
+def write_price_file(path, closes):
+    """Daily bars, one a day from 2021-01-04, open = high = low = close."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    start = datetime.date(2021, 1, 4)
+    with open(path, "w") as f:
+        f.write("Date,Open,High,Low,Close,Volume\n")
+        for i, c in enumerate(closes):
+            day = (start + datetime.timedelta(days=i)).isoformat()
+            f.write(f"{day},{c!r},{c!r},{c!r},{c!r},100\n")
+
+
+class CycleScan(unittest.TestCase):
+    """qvanalyze scan: a folder of price files ranked as the Cycle Scanner ranks them, each row's
+    projection score the one score gives for the last 20 cut points."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.TemporaryDirectory()
+        folder = cls.directory.name
+        cls.sine = [100 + 5 * math.sin(2 * math.pi * i / 25) for i in range(300)]
+        write_price_file(os.path.join(folder, "Daily", "SINE.csv"), cls.sine)
+        write_price_file(os.path.join(folder, "Daily", "FLAT.csv"), [50.0] * 300)
+        write_price_file(os.path.join(folder, "Daily", "SHORT.csv"), cls.sine[:30])
+        with open(os.path.join(folder, "BAD.csv"), "w") as f:
+            f.write("Ticker;Price\nABC;12\n")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.directory.cleanup()
+
+    def test_rows_ranked_with_the_score_of_the_last_twenty_cuts(self):
+        result = run("--bars", "300", "--jobs", "2", "scan", self.directory.name)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        report = json.loads(result.stdout)
+        self.assertEqual((report["function"], report["interval"], report["bars"], report["mode"]),
+                         ("scan", "Daily", 300, "all"))
+        rows = report["rows"]
+        self.assertEqual([r["symbol"] for r in rows], ["SINE", "FLAT", "SHORT", "BAD"])
+        sine, flat, short, bad = rows
+        self.assertEqual((sine["group"], sine["name"]), ("Daily", "SINE.csv"))
+        self.assertEqual(sine["cycle_length"], 25)
+        self.assertAlmostEqual(sine["amplitude"], 5, delta=0.1)
+        self.assertAlmostEqual(sine["last_close"], self.sine[-1], places=9)
+        self.assertAlmostEqual(sine["strength"], sine["amplitude"] / sine["last_close"] * 100 / 25)
+        self.assertEqual(sine["status"], "")
+        with tempfile.TemporaryDirectory() as elsewhere:
+            path = os.path.join(elsewhere, "sine-closes.csv")
+            write_closes(path, self.sine)
+            scored = run("--from", "279", "--to", "298", "score", path)
+        summary = json.loads(scored.stdout)["summary"]
+        self.assertEqual(summary["cuts"], 20)
+        self.assertEqual(sine["hit_rate"], summary["direction_rate"])
+        self.assertEqual(sine["correlation"], summary["correlation"])
+
+        self.assertEqual(flat["status"], "No cycle selected")
+        self.assertEqual((flat["cycle_length"], flat["turn"], flat["hit_rate"]), (None, None, None))
+        self.assertEqual(flat["last_close"], 50)
+        self.assertEqual(short["status"], "Too few bars: 30, the cycle scan needs 56")
+        self.assertTrue(bad["status"].startswith("Not loaded: "), bad["status"])
+        self.assertIsNone(bad["last_close"])
+
+        csv_rows = run("--bars", "300", "--format", "csv", "scan", self.directory.name)
+        self.assertEqual(csv_rows.returncode, 0, csv_rows.stderr)
+        lines = csv_rows.stdout.splitlines()
+        self.assertEqual(len(lines), 5)
+        self.assertTrue(lines[0].startswith("Symbol,Group,Name,Last Close,Cycle (bars),"))
+        self.assertTrue(lines[1].startswith("SINE,Daily,SINE.csv,"))
+
+    def test_wrong_scan_command_lines(self):
+        for arguments in (("--interval", "7"), ("--format", "xml"), ("--jobs", "0"),
+                          ("--bars", "0")):
+            with self.subTest(arguments=arguments):
+                result = run(*arguments, "scan", self.directory.name)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("--help", result.stderr)
+        missing = run("scan", os.path.join(self.directory.name, "missing"))
+        self.assertEqual(missing.returncode, 1)
+        self.assertIn("missing", missing.stderr)
 
 
 class BadInput(unittest.TestCase):

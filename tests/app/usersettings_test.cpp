@@ -9,6 +9,7 @@
 #include "app/setupwizard.h"
 #include "app/usersettings.h"
 #include "base/passwordcipher.h"
+#include "deepxml.h"
 #include "enginefixture.h"
 #include "tempdatahome.h"
 
@@ -166,15 +167,31 @@ TEST_F(SettingsEngineTest, FirstStartCreatesTheFileAtOnceAndShowsTheWizard) {
 }
 
 TEST_F(SettingsEngineTest, CorruptFileIsRecreatedAndKeptAside) {
-    WriteFileBytes(SettingsFile(), "<QVUserSettings><Defaults RTD=\"5\"");
-    CreateEngine().InitUserSettings();
-    const QStringList log = LogTexts();
-    EXPECT_TRUE(log.contains(QStringLiteral("User Settings File=Exists")));
-    EXPECT_TRUE(log.contains(QStringLiteral("User Settings File=Recreated")));
-    EXPECT_EQ(ReadFileBytes(SettingsFile()).toStdString(), std::string(kFreshFile));
-    EXPECT_EQ(ReadFileBytes(SettingsFile() + QStringLiteral(".bad")),
-              QByteArray("<QVUserSettings><Defaults RTD=\"5\""));
-    EXPECT_TRUE(Engine().Wizard()->isEnabled());
+    struct Case {
+        const char* what;
+        QByteArray text;
+        const char* reason;  // how the log entry's reason begins
+    };
+    const Case cases[] = {
+        {"cut off", "<QVUserSettings><Defaults RTD=\"5\"", "Premature end of document"},
+        {"nested 300 000 deep", DeeplyNestedXml("<QVUserSettings><Defaults RTD=\"5\">"),
+         "elements nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DestroyEngine();  // it saves its settings
+        WriteFileBytes(SettingsFile(), c.text);
+        CreateEngine().InitUserSettings();
+        const QStringList log = LogTexts();
+        EXPECT_TRUE(log.contains(QStringLiteral("User Settings File=Exists")));
+        EXPECT_TRUE(log.contains(QStringLiteral("User Settings File=Recreated")));
+        EXPECT_EQ(
+            log.filter(QStringLiteral("User Settings File=Unreadable file (") + c.reason).size(), 1)
+            << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ReadFileBytes(SettingsFile()).toStdString(), std::string(kFreshFile));
+        EXPECT_EQ(ReadFileBytes(SettingsFile() + QStringLiteral(".bad")), c.text);
+        EXPECT_TRUE(Engine().Wizard()->isEnabled());
+    }
 }
 
 TEST_F(SettingsEngineTest, ExistingFileLoadsDefaultsWithFallbacks) {

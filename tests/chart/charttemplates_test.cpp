@@ -11,6 +11,7 @@
 
 #include "chart/defaulttemplate.h"
 #include "chartwindowfixture.h"
+#include "deepxml.h"
 #include "plot/qvaxis.h"
 #include "plot/qvfunctionseries.h"
 #include "plot/qvlineseries.h"
@@ -378,6 +379,21 @@ TEST_F(ChartTemplatesTest, ATemplateAskingForMoreThanAChartDrawsIsCutWithAMessag
     EXPECT_EQ(chart->Boxes().Item(0).Series()->Pen().Width, 10);
     EXPECT_EQ(chart->ChartSeries().line->Pen().Width, 10);
     EXPECT_GE(chart->Chart().RightAxis()->EndPercent(), 30);
+}
+
+TEST_F(ChartTemplatesTest, ADeeplyNestedTemplateIsReportedAndLeftAlone) {
+    QDir().mkpath(TemplatePath());
+    const QByteArray deep = DeeplyNestedXml("<QVTemplate>");
+    WriteFileBytes(TemplatePath() + QStringLiteral("/Deep.xml"), deep);
+    TfrmChart* chart = CreateChart();
+    Choose(chart, QStringLiteral("Deep"));
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].startsWith(
+        QStringLiteral("The chart template \"Deep.xml\" could not be read: Chart template \"%1\": "
+                       "elements nested deeper than 64 levels (line 1, column")
+            .arg(TemplatePath() + QStringLiteral("/Deep.xml"))))
+        << Boxes()[0].toStdString();
+    EXPECT_EQ(ReadFileBytes(TemplatePath() + QStringLiteral("/Deep.xml")), deep);
 }
 
 }  // namespace

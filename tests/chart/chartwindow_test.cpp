@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "barvalues.h"
 #include "chart/chartexport.h"
 #include "chart/chartexportdialog.h"
 #include "chartwindowfixture.h"
 #include "data/seriesdatasource.h"
+#include "data/textfile/pricefile.h"
 #include "marketmodel.h"
 #include "plot/qvannotation.h"
 #include "plot/qvaxis.h"
@@ -188,7 +190,6 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     // Scrolled back, a new bar leaves the view where it is.
     date->setValue(date->maximum() - 10);
     const double shownLast = chart->Chart().BottomAxis()->Maximum();
-    QTest::qWait(300);  // notifications closer together than the user's RTD are dropped
     marketTime_ = marketTime_.addSecs(60);
     StandIn()->StreamNow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.candle->X(n - 1) == lastX + 3; }, 10000));
@@ -298,7 +299,7 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
     EXPECT_TRUE(cmd.btnSNText->isVisible());
     EXPECT_TRUE(cmd.itemDataPath->isVisible());
     EXPECT_EQ(cmd.editDataPath->text(), prices_.path());
-    EXPECT_EQ(cmd.cbSecurity->EntryCount(), 6);
+    EXPECT_EQ(cmd.cbSecurity->EntryCount(), 12);
 
     // A file of daily prices: the chart goes to the daily interval.
     chart->EnterSymbol(QStringLiteral("NMB"));
@@ -313,13 +314,21 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
               QStringLiteral("NMB - NMB.csv (Daily) - ") + candle.Label(candle.Count() - 1));
     EXPECT_EQ(chart->TabText(), QStringLiteral("NMB (D)"));
 
-    // A file of 5-minute prices: the default interval, which it offers.
+    // A file of 5-minute prices offers its own minutes and the days they make: the chart
+    // keeps its interval.
     chart->EnterSymbol(QStringLiteral("EURUSD"));
-    EXPECT_FALSE(cmd.intervalButtons[qviDaily]->isEnabled());
+    EXPECT_TRUE(cmd.intervalButtons[qviDaily]->isEnabled());
     EXPECT_TRUE(cmd.intervalButtons[qviMin5]->isEnabled());
-    EXPECT_EQ(chart->Interval(), qviMin60);
+    EXPECT_FALSE(cmd.intervalButtons[qviMin1]->isEnabled());
+    EXPECT_EQ(chart->Interval(), qviDaily);
     ASSERT_TRUE(WaitForHistory(chart));
-    EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (60)"));
+    EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (D)"));
+
+    // From five minutes, a file of daily prices goes to an interval it offers.
+    chart->SelectInterval(qviMin5);
+    ASSERT_TRUE(WaitForHistory(chart));
+    chart->EnterSymbol(QStringLiteral("NMB"));
+    EXPECT_EQ(chart->Interval(), qviDaily);
 
     // Another folder lists its own files.
     QTemporaryDir other;
@@ -329,6 +338,75 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
     cmd.btnDataPath->trigger();
     EXPECT_EQ(cmd.editDataPath->text(), other.path());
     EXPECT_EQ(cmd.cbSecurity->EntryCount(), 1);
+}
+
+// A file that cannot be charted is marked in the symbol list, with the reason as its tool tip,
+// and choosing it shows the reason in the box.
+TEST_F(ChartPriceFileTest, AFileThatCannotBeChartedSaysWhy) {
+    WriteFileBytes(prices_.path() + QStringLiteral("/Daily/NOTES.csv"), "My broker's notes\n");
+    TfrmMain& main = CreateMain();
+    TfrmChart* chart = main.NewChart();
+    const TQVSymbolListModel& list = chart->Commands().cbSecurity->Model();
+    const QString why =
+        QStringLiteral("Daily/NOTES.csv has no header naming Date, Open, High, Low and Close");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const int row = list.RowOfCode(QStringLiteral("NOTES"));
+        return row >= 0 && list.index(row, 1).data(Qt::ToolTipRole).toString() == why;
+    }));
+    EXPECT_EQ(list.index(list.RowOfCode(QStringLiteral("NMB")), 1).data(Qt::ToolTipRole),
+              QStringLiteral("NMB.csv"));
+
+    chart->EnterSymbol(QStringLiteral("NOTES"));
+    EXPECT_EQ(Boxes(), QStringList{QStringLiteral("No data history available!\n\n") + why});
+    EXPECT_EQ(chart->StatusText(), QStringLiteral("No Data!"));
+}
+
+// Rows of a file that were skipped, and the order its dates were read in, stay in the status
+// line after the history arrives.
+TEST_F(ChartPriceFileTest, TheStatusLineSaysWhatTheFileSkipped) {
+    WriteFileBytes(prices_.path() + QStringLiteral("/BAD.csv"),
+                   "Date,Open,High,Low,Close\n12/01/2026,1,2,0.5,1.5\n12/02/2026,1,2,x,1.5\n"
+                   "12/03/2026,1,0.5,2,1.5\n12/04/2026,1,2,0.5,1.6\n");
+    TfrmMain& main = CreateMain();
+    TfrmChart* chart = main.NewChart();
+    chart->EnterSymbol(QStringLiteral("BAD"));
+    ASSERT_TRUE(WaitForHistory(chart));
+    EXPECT_EQ(chart->ChartSeries().candle->Count(), 2);
+    EXPECT_EQ(chart->StatusText(),
+              QStringLiteral("2 rows skipped (first at line 3: \"x\" is not a number); dates read "
+                             "as MM/dd/yyyy, the order that keeps them in sequence"));
+}
+
+// The CSV export reads back as a price file: the same bars, each number as its shortest exact
+// text, the projections after the last bar no bars.
+TEST_F(ChartPriceFileTest, TheCsvExportReadsBackAsAPriceFile) {
+    TfrmMain& main = CreateMain();
+    TfrmChart* chart = main.NewChart();
+    chart->EnterSymbol(QStringLiteral("EURUSD"));
+    chart->SelectInterval(qviMin5);
+    ASSERT_TRUE(WaitForHistory(chart));
+    chart->AddIndicator(qvitCyclesTrig);
+    const TQVSeries& candle = *chart->ChartSeries().candle;
+    const QByteArray csv = chart->CsvText(TQVCsvOptions()).toUtf8();
+    EXPECT_TRUE(csv.contains("Cycles-Trig"));
+    // The file's prices have five decimals: none is written longer than "1.09155".
+    for (const QByteArray& line : csv.split('\n').mid(1)) {
+        for (const QByteArray& price : line.split(',').mid(1, 4)) {
+            EXPECT_LE(price.size(), 7) << line.toStdString();
+        }
+    }
+
+    const TQVPriceReading reading = ReadPriceText(csv);
+    ASSERT_TRUE(reading.problem.isEmpty()) << reading.problem.toStdString();
+    EXPECT_EQ(reading.skipped.count, 0) << reading.skipped.firstProblem.toStdString();
+    ASSERT_EQ(static_cast<int>(reading.bars.size()), candle.Count());
+    TQVPriceFile file(prices_.path() + QStringLiteral("/Intraday/EURUSD.csv"));
+    ASSERT_TRUE(file.Load());
+    const std::vector<PriceBar>& written = file.Bars();
+    for (const size_t i : {size_t{0}, reading.bars.size() - 1}) {
+        const PriceBar& source = written[written.size() - reading.bars.size() + i];
+        EXPECT_EQ(BarValues(reading.bars[i]), BarValues(source)) << "bar " << i;
+    }
 }
 
 TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {

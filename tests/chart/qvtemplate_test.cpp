@@ -10,6 +10,7 @@
 
 #include "analysis/qvfunctioncycles.h"
 #include "chart/qvtemplate.h"
+#include "deepxml.h"
 #include "tempdatahome.h"
 
 namespace {
@@ -365,6 +366,8 @@ TEST_F(TemplateTest, FaultsAreReportedAndLeaveTheTemplateAndTheFileAsTheyWere) {
          "<QVTemplate><Price/><Fourier/><Volume/><Indicators><Indicator Function=\"5\">"
          "<Smooth Color=\"blue\"/></Indicator></Indicators></QVTemplate>",
          "the colour \"blue\" of Smooth Color is not hexadecimal"},
+        {"Deep.xml", DeeplyNestedXml("<QVTemplate><Price/><Fourier/><Volume/><Indicators>"),
+         "elements nested deeper than 64 levels (line 1, column"},
     };
     const QString good = WriteWithIndicators(QStringLiteral("Good.xml"), "<Indicator/>");
     for (const auto& c : cases) {

@@ -6,7 +6,6 @@
 
 #include "data/barmodel.h"
 #include "data/interfacedata.h"
-#include "data/notifythrottle.h"
 #include "tempdatahome.h"
 
 TEST(BarModel, IntervalTables) {
@@ -50,27 +49,6 @@ TEST(BarModel, DateTimesCountDaysFromTheEndOf1899) {
     const QDateTime value(QDate(2026, 12, 11), QTime(23, 59, 59, 999));
     EXPECT_EQ(FromBarDateTime(ToBarDateTime(value)), value);
     EXPECT_EQ(FromBarDateTime(40931.4375), QDateTime(QDate(2012, 1, 23), QTime(10, 30)));
-}
-
-TEST(NotifyThrottle, RecordsEveryArrivalWhetherPassedOrDropped) {
-    // RTD 1000 with events every 500 ms: only the first passes until a one-second gap.
-    TQVNotifyThrottle throttle(1000);
-    const quint32 start = 5000000;
-    EXPECT_TRUE(throttle.Pass(start));
-    EXPECT_FALSE(throttle.Pass(start + 500));
-    EXPECT_FALSE(throttle.Pass(start + 1000));
-    EXPECT_FALSE(throttle.Pass(start + 1500));
-    EXPECT_TRUE(throttle.Pass(start + 2500));
-    EXPECT_EQ(throttle.LastArrival(), start + 2500);
-
-    TQVNotifyThrottle open(0);
-    for (quint32 t = start; t < start + 5; ++t) {
-        EXPECT_TRUE(open.Pass(t));
-    }
-    TQVNotifyThrottle wrapping(500);
-    EXPECT_TRUE(wrapping.Pass(0xFFFFFF00u));
-    EXPECT_FALSE(wrapping.Pass(0x00000010u));  // 272 ms later, across the wrap
-    EXPECT_TRUE(wrapping.Pass(0x00000300u));
 }
 
 namespace {

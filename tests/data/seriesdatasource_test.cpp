@@ -340,7 +340,7 @@ TEST_F(SeriesDataSourceTest, AChangeOfVolumeAloneChangesNothing) {
     EXPECT_FALSE(source_->Busy());
 }
 
-TEST_F(SeriesDataSourceTest, NotificationsWhileBusyPassBy) {
+TEST_F(SeriesDataSourceTest, NotificationsWhileBusyAreNotActedOnInsideTheWork) {
     TQVSeriesDataSource& source = Bind(300);
     // The interface's notifications, as they would arrive from a handler that processes events
     // while the source is working.
@@ -367,11 +367,13 @@ TEST_F(SeriesDataSourceTest, NotificationsWhileBusyPassBy) {
     ExpectBracketsClosed();
 }
 
-TEST_F(SeriesDataSourceTest, AChangeWhileTheNewestBarIsWrittenWaitsForTheNextNotification) {
+TEST_F(SeriesDataSourceTest, AChangeWhileTheSourceIsBusyIsTakenOnceItIsDone) {
+    // The interfaces tell a handle at most once per RTD: a telling that finds the source busy
+    // may be the last one for a while, so the source looks again by itself.
     TQVSeriesDataSource& source = Bind(300);
     OpenFilled();
     const auto prices = [this] {
-        const PriceBar bar = BarAt(299);
+        const PriceBar bar = BarAt(HeldBars() - 1);
         return TQVOhlc{bar.Open, bar.High, bar.Low, bar.Close};
     };
     // While the source writes the newest bar, the market moves on until the price differs
@@ -392,8 +394,28 @@ TEST_F(SeriesDataSourceTest, AChangeWhileTheNewestBarIsWrittenWaitsForTheNextNot
     ASSERT_EQ(beforeChangeBar_, 1);
     ASSERT_EQ(HeldBars(), 300);
     EXPECT_NE(price_.points.back().ohlc, prices());
-    Stream(1);
-    EXPECT_EQ(beforeChangeBar_, 2);
+    EXPECT_EQ(beforeChangeBar_, 1) << "not while the first change is still on the stack";
+    ASSERT_TRUE(Pump([this] { return beforeChangeBar_ == 2; }));
+    EXPECT_EQ(price_.points.back().ohlc, prices());
+    ExpectBarsAtTheirPositions();
+    ExpectBracketsClosed();
+
+    // A new bar that arrives while the source ends a fill is added once the fill is done.
+    source.SetBackTestPos(250);
+    const int before = HeldBars();
+    bool streamed = false;
+    QObject::connect(&source, &TQVSeriesDataSource::OnAfterAddBars, [&] {
+        if (!streamed) {
+            streamed = true;
+            Stream(60);
+        }
+    });
+    source.SetBackTestPos(0);  // the refill to the newest bar
+    ASSERT_TRUE(streamed);
+    ASSERT_EQ(HeldBars(), before + 1);
+    EXPECT_EQ(price_.points.back().x, before - 1);
+    ASSERT_TRUE(Pump([this] { return price_.points.back().x == HeldBars() - 1; }));
+    EXPECT_EQ(price_.Count(), 300);
     ExpectBarsAtTheirPositions();
     ExpectBracketsClosed();
 }

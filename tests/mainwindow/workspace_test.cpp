@@ -9,6 +9,7 @@
 
 #include "chart/defaulttemplate.h"
 #include "chartwindowfixture.h"
+#include "deepxml.h"
 #include "mainwindow/workspace.h"
 #include "plot/qvaxis.h"
 #include "plot/qvlinetool.h"
@@ -283,22 +284,35 @@ TEST_F(WorkspaceTest, WithTheSwitchOffTheProgramStartsEmpty) {
     EXPECT_TRUE(third.Commands().btnRestoreCharts->isChecked());
 }
 
-TEST_F(WorkspaceTest, AMalformedFileIsLoggedAndLeftAsItIs) {
-    const QByteArray malformed = "<QVWorkspace ID=\"QVWorkspace-v1.0\"><Chart Source=\"3\"";
-    WriteFileBytes(WorkspaceFile(), malformed);
-    TfrmMain& main = CreateMain();
-    EXPECT_TRUE(PumpUntil([&main] { return !main.Workspace().Restoring(); }, 1000));
-    EXPECT_TRUE(main.Charts().isEmpty());
-    const QStringList logged = Logged(QStringLiteral("Workspace File"));
-    ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("Cannot be Read (")))
-        << logged[0].toStdString();
-    EXPECT_TRUE(platform_.boxes.Boxes().empty());
+class RefusedWorkspaceTest : public WorkspaceTest {
+  protected:
+    // The file is refused as a whole, with the reason in the log and no box, and the close
+    // leaves it as it was, so that nothing of it is lost.
+    void ExpectRefusedAndKept(const QByteArray& text, const QString& reason) {
+        WriteFileBytes(WorkspaceFile(), text);
+        TfrmMain& main = CreateMain();
+        EXPECT_TRUE(PumpUntil([&main] { return !main.Workspace().Restoring(); }, 1000));
+        EXPECT_TRUE(main.Charts().isEmpty());
+        const QStringList logged = Logged(QStringLiteral("Workspace File"));
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged[0].startsWith(QStringLiteral("Cannot be Read (") + reason))
+            << logged[0].toStdString();
+        EXPECT_TRUE(platform_.boxes.Boxes().empty());
 
-    OpenPriceFileChart(main);
-    main.close();
-    EXPECT_EQ(ReadFileBytes(WorkspaceFile()), malformed);
-    EXPECT_EQ(Logged(QStringLiteral("Workspace File")).size(), 2);
+        OpenPriceFileChart(main);
+        main.close();
+        EXPECT_EQ(ReadFileBytes(WorkspaceFile()), text);
+        EXPECT_EQ(Logged(QStringLiteral("Workspace File")).size(), 2);
+    }
+};
+
+TEST_F(RefusedWorkspaceTest, AMalformedFileIsLoggedAndLeftAsItIs) {
+    ExpectRefusedAndKept("<QVWorkspace ID=\"QVWorkspace-v1.0\"><Chart Source=\"3\"", QString());
+}
+
+TEST_F(RefusedWorkspaceTest, ADeeplyNestedFileIsLoggedAndLeftAsItIs) {
+    ExpectRefusedAndKept(DeeplyNestedXml(R"(<QVWorkspace ID="QVWorkspace-v1.0">)"),
+                         QStringLiteral("elements nested deeper than 64 levels"));
 }
 
 TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {

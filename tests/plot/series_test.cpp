@@ -2,6 +2,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "plot/qvcandleseries.h"
 #include "plot/qvlineseries.h"
 #include "plotfixture.h"
@@ -226,6 +228,29 @@ TEST_F(SeriesTest, TheChartExportsToEveryFormat) {
     EXPECT_FALSE(plot.SavePng(folder.filePath(QStringLiteral("missing/chart.png"))));
     // After an export at another size the geometry is the widget's again.
     EXPECT_EQ(plot.PlotArea(), area);
+}
+
+// Every picture gets the permissions the user's umask gives a new file, as every other file
+// the program saves.
+TEST_F(SeriesTest, ExportedPicturesGetTheUsersPermissions) {
+    FillBars(*new TQVCandleSeries(plot), 50);
+    QTemporaryDir folder;
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        const mode_t previous = ::umask(mask);
+        const QString stem = folder.filePath(QString::number(mask, 8) + QStringLiteral("chart."));
+        EXPECT_TRUE(plot.SavePng(stem + QStringLiteral("png")));
+        EXPECT_TRUE(plot.SaveJpg(stem + QStringLiteral("jpg")));
+        EXPECT_TRUE(plot.SaveBmp(stem + QStringLiteral("bmp")));
+        EXPECT_TRUE(plot.SavePdf(stem + QStringLiteral("pdf")));
+        EXPECT_TRUE(plot.SaveSvg(stem + QStringLiteral("svg")));
+        ::umask(previous);
+        for (const char* suffix : {"png", "jpg", "bmp", "pdf", "svg"}) {
+            struct stat status {};
+            ASSERT_EQ(::stat(QFile::encodeName(stem + QLatin1String(suffix)).constData(), &status),
+                      0);
+            EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << suffix << " under umask " << mask;
+        }
+    }
 }
 
 }  // namespace

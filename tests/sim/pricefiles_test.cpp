@@ -17,7 +17,9 @@ TEST(SamplePriceFilesTest, TheSourceReadsEveryFileInItsIntervals) {
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(written,
               (QStringList{"Daily/ALX.csv", "Daily/NMB.csv", "Daily/XAUUSD.txt",
-                           "Intraday/EURUSD.csv", "Intraday/KRT.tsv", "Intraday/USDZAR.csv"}));
+                           "Intraday/EURUSD.csv", "Intraday/KRT.tsv", "Intraday/USDZAR.csv",
+                           "Daily/VLD.csv", "Daily/PRL.csv", "Intraday/GBPUSD.csv",
+                           "Intraday/USDJPY.csv", "Intraday/AUDUSD.txt", "Intraday/EURGBP.csv"}));
 
     QStringList logged;
     TQVTextServices services;
@@ -26,13 +28,14 @@ TEST(SamplePriceFilesTest, TheSourceReadsEveryFileInItsIntervals) {
         logged.append(title + '|' + text);
     };
     TQVInterfaceText source(services, nullptr);
-    ASSERT_EQ(source.IndexEntries().size(), 6u);
+    ASSERT_EQ(source.IndexEntries().size(), 12u);
     for (const TQVSymbolEntry& entry : source.IndexEntries()) {
         SCOPED_TRACE(entry.Symbol.toStdString());
         const std::bitset<kIntervalCount> intervals = source.SymbolIntervals(entry);
         const bool daily = entry.Folder == QLatin1String("Daily");
-        EXPECT_EQ(intervals.test(qviDaily), daily);
-        EXPECT_EQ(intervals.test(qviMonthly), daily);
+        // Five-minute bars make days and months too.
+        EXPECT_TRUE(intervals.test(qviDaily));
+        EXPECT_TRUE(intervals.test(qviMonthly));
         EXPECT_EQ(intervals.test(qviMin5), !daily);
         EXPECT_EQ(intervals.test(qviMin60), !daily);
         const int handle =
@@ -43,11 +46,11 @@ TEST(SamplePriceFilesTest, TheSourceReadsEveryFileInItsIntervals) {
         const QDateTime when = FromBarDateTime(newest.DateTime);
         EXPECT_EQ(when.date(), QDate(2024, 3, 15));
     }
-    // No row was skipped, and no date could be read two ways.
+    // No row was skipped, no date could be read two ways, no file was refused.
     for (const QString& line : logged) {
         EXPECT_FALSE(line.contains(QLatin1String("skipped")) ||
-                     line.contains(QLatin1String("dates read as")) ||
-                     line.contains(QLatin1String("cannot be charted")))
+                     line.contains(QLatin1String("Dates read as")) ||
+                     line.contains(QLatin1String("No history")))
             << line.toStdString();
     }
 }

@@ -40,16 +40,18 @@ void ShiftedWallClock::SetNowUtc(const QDateTime& utc) {
 
 void FakeClock::Advance(quint32 ms) {
     now_ += ms;
+    moved_ += ms;
     RunDueActions();
 }
 
 void FakeClock::At(quint32 tick, std::function<void()> action) {
-    actions_.emplace(tick, std::move(action));
+    // A tick up to 2^31 ms behind the clock is due now; the difference survives the wrap.
+    actions_.emplace(moved_ + static_cast<qint32>(tick - now_), std::move(action));
     RunDueActions();
 }
 
 void FakeClock::RunDueActions() {
-    while (!actions_.empty() && actions_.begin()->first <= now_) {
+    while (!actions_.empty() && actions_.begin()->first <= moved_) {
         auto action = std::move(actions_.begin()->second);
         actions_.erase(actions_.begin());
         action();

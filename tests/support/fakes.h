@@ -15,7 +15,8 @@
 // A tick clock that tests move by hand. Every pass of a message-processing wait handles the
 // pending events without blocking and then moves the clock on by one step, so a 30-second
 // wait finishes at once. Actions can be scheduled at a tick. The wall clock is the real one
-// until a test sets it; from then on it moves with the ticks.
+// until a test sets it; from then on it moves with the ticks. Like the real counter, the ticks
+// wrap at 2^32; actions keep their distance across the wrap.
 class FakeClock : public TickClock {
   public:
     explicit FakeClock(quint32 start = 1000000, quint32 step = 100) : now_(start), step_(step) {}
@@ -38,7 +39,8 @@ class FakeClock : public TickClock {
 
     quint32 now_;
     quint32 step_;
-    std::multimap<quint32, std::function<void()>> actions_;
+    qint64 moved_ = 0;  // milliseconds moved since creation, which never wrap
+    std::multimap<qint64, std::function<void()>> actions_;
     QDateTime wallAtSet_;
     quint32 tickAtSet_ = 0;
 };

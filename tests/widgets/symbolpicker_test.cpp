@@ -66,6 +66,23 @@ TEST(SymbolListModelTest, FilterMatchesCodeOrNameIgnoringCaseAndDropsEmptyGroups
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// An entry that cannot be used shows a warning sign and says why in its tool tip; the others
+// show their code and name.
+TEST(SymbolListModelTest, AnEntryWithANoteIsMarkedAndSaysWhyInItsToolTip) {
+    TQVSymbolListModel model;
+    model.SetEntries({{"", "ABC", "ABC.csv", "ABC.csv is empty"}, {"", "XYZ", "XYZ.csv"}});
+    ASSERT_EQ(Rows(model), QStringList({"#", "ABC", "XYZ"}));
+    for (const int column : {0, 1}) {
+        EXPECT_EQ(model.index(1, column).data(Qt::ToolTipRole).toString(),
+                  QStringLiteral("ABC.csv is empty"));
+    }
+    EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("ABC.csv"));
+    EXPECT_FALSE(model.index(1, 1).data(Qt::DecorationRole).isNull());
+    EXPECT_TRUE(model.index(2, 1).data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(model.index(2, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("XYZ.csv"));
+    EXPECT_TRUE(model.flags(model.index(1, 0)) & Qt::ItemIsSelectable);
+}
+
 TEST(SymbolListModelTest, FindCodeIsExactOrTheOneCodeEqualIgnoringCase) {
     TQVSymbolListModel model;
     std::vector<TQVPickerEntry> entries = Entries();

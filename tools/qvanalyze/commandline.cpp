@@ -2,14 +2,19 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace qv::tools {
 
 const char* const HelpText =
     R"(Usage: qvanalyze [OPTIONS] FUNCTION FILE
+       qvanalyze [--interval I] [--bars N] [--mode M] [--jobs N]
+                 [--format json|csv] scan FOLDER
 
 Runs one analysis function or indicator over the bars of a CSV file and prints
-the result as one JSON object on standard output.
+the result as one JSON object on standard output. "scan" ranks every price file
+of a folder by its dominant cycles, as the program's Cycle Scanner does (see
+"Cycle scan" below).
 
 FILE is comma-separated text whose first line names the columns, in any order
 and case: date, open, high, low, close, volume. A close column is required;
@@ -53,6 +58,12 @@ Options:
                  bars the model needs up to it)
   --to B         last cut bar of score (default: the last bar but one)
   --horizon H    bars that score compares after each cut, 1 to 80 (default 80)
+  --interval I   bar interval that scan builds from each file: daily (the
+                 default), weekly, monthly, or minutes: 1, 3, 5, 10, 15, 20,
+                 30, 60, 90, 120, 180, 300
+  --bars N       newest bars of each file that scan loads (default 900)
+  --jobs N       worker threads of scan (default: one per processor)
+  --format F     output of scan: json (the default) or csv
   --help         show this text
   --version      show the program's version
 
@@ -104,6 +115,37 @@ Output of score: "function", "n", "model", "mode", "horizon", "from", "to",
 "horizon_rate", "turns_projected", "turns_matched", "turn_rate",
 "correlation", "correlation_bars"}).
 
+Cycle scan. Every price file of FOLDER and of its subfolders one level down is
+read as the program's price-file source reads it (the layouts it knows, the bar
+interval built from the file's own bars) and its newest --bars bars are scanned
+by the Cycles-Trig model in the --mode, on --jobs threads. One row per file,
+ranked by cycle strength, then the files without a cycle, then those that
+could not be read:
+  symbol, group, name  the file's name without extension, its subfolder, its
+                 file name (with why it cannot be read, once known)
+  last_close     the close of the newest bar
+  cycle_length   the dominant cycle: of the cycles the mode selects, the one
+                 of the largest amplitude; its period in bars
+  amplitude      its fitted sinusoid's amplitude in price units
+  bartels        its Bartels score in percent
+  strength       the amplitude in percent of the last close, divided by the
+                 cycle length
+  bartels_cycles how many selected cycles score at least 60 % (the Bartels
+                 test)
+  turn_bars, turn, turn_change  the next turning point of the projection
+                 after the last bar: bars ahead, "top" (it stops rising) or
+                 "bottom", and the projection's change up to it in percent of
+                 the last close
+  hit_rate, correlation  the projection score (above) of the cuts at the last
+                 20 bars but the last: the summary's direction rate and
+                 correlation, as score --from n-21 --to n-2 gives them
+  status         why a file was not scanned, "Too few bars..." or "No cycle
+                 selected"
+A value a row does not have is null in JSON and empty in CSV. JSON: "function",
+"folder", "interval", "bars", "mode", "jobs", "rows" ([{key: value}, ...]).
+CSV: a header of the column captions, then the rows, numbers rounded as the
+window shows them.
+
 Exit status: 0 on success, 1 when the file cannot be read or holds bad data
 (the message names the line and column), 2 for a wrong command line.
 )";
@@ -148,6 +190,20 @@ void RequireOneOf(const std::string& option, const std::string& value,
 }
 
 }  // namespace
+
+int IntervalOrdinalOf(const std::string& interval) {
+    // The program's intervals in order: daily, weekly, monthly, three never offered, then the
+    // intraday ones.
+    static const char* const names[] = {"daily", "weekly", "monthly", "",    "",    "",
+                                        "1",     "3",      "5",       "10",  "15",  "20",
+                                        "30",    "60",     "90",      "120", "180", "300"};
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
+        if (!interval.empty() && interval == names[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 TQVCycles CycleModeOf(const std::string& mode) {
     if (mode == "mini") {
@@ -237,6 +293,24 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
                                  "'");
             }
             options.horizon = static_cast<int>(horizon);
+        } else if (argument == "--interval") {
+            options.interval = next();
+            if (IntervalOrdinalOf(options.interval) < 0) {
+                throw UsageError("unknown --interval value '" + options.interval + "'");
+            }
+        } else if (argument == "--bars") {
+            options.bars = ParseWholeNumber(argument, next());
+        } else if (argument == "--jobs") {
+            const std::string text = next();
+            const int jobs = ParseWholeNumber(argument, text);
+            if (jobs > 256) {
+                throw UsageError(argument + " needs a whole number from 1 to 256, not '" + text +
+                                 "'");
+            }
+            options.jobs = jobs;
+        } else if (argument == "--format") {
+            options.format = next();
+            RequireOneOf(argument, options.format, {"json", "csv"});
         } else if (argument.rfind("--", 0) == 0) {
             throw UsageError("unknown option " + argument);
         } else {
@@ -247,13 +321,13 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
         return options;
     }
     if (positional.size() != 2) {
-        throw UsageError("expected FUNCTION and FILE");
+        throw UsageError("expected FUNCTION and FILE (or scan and FOLDER)");
     }
     options.function = positional[0];
     options.file = positional[1];
     RequireOneOf("function", options.function,
                  {"fourier", "cycles-trig", "cycles-array", "trendic", "tobos", "ma", "ema",
-                  "bollinger", "macd", "rsi", "stochastic", "cci", "score"});
+                  "bollinger", "macd", "rsi", "stochastic", "cci", "score", "scan"});
     return options;
 }
 

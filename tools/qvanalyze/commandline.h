@@ -33,7 +33,17 @@ struct Options {
     std::optional<int> from;
     std::optional<int> to;
     int horizon = TQVFunctionCycles::ProjectionBars;
+    // scan
+    std::string interval = "daily";
+    int bars = 900;
+    std::optional<int> jobs;  // default: one per processor
+    std::string format = "json";
 };
+
+// The bar interval an --interval value names: daily, weekly, monthly or a number of minutes
+// (1, 3, 5, 10, 15, 20, 30, 60, 90, 120, 180, 300); its ordinal in the program's intervals, or
+// -1 for none of them.
+int IntervalOrdinalOf(const std::string& interval);
 
 // Whether value is a whole number from 1 to 100000, as every period option must be.
 bool IsWholePeriod(double value);

@@ -40,14 +40,14 @@ void JsonWriter::Key(std::string_view key) {
 }
 
 void JsonWriter::Number(double value) {
-    Separate();
     if (!std::isfinite(value)) {
-        text_ += "null";
-    } else {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        text_.append(buffer, result.ptr);
+        Null();
+        return;
     }
+    Separate();
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text_.append(buffer, result.ptr);
     needComma_ = true;
 }
 
@@ -60,6 +60,12 @@ void JsonWriter::Integer(long long value) {
 void JsonWriter::Bool(bool value) {
     Separate();
     text_ += value ? "true" : "false";
+    needComma_ = true;
+}
+
+void JsonWriter::Null() {
+    Separate();
+    text_ += "null";
     needComma_ = true;
 }
 

@@ -18,6 +18,7 @@ class JsonWriter {
     void Number(double value);  // null for a value that is not finite
     void Integer(long long value);
     void Bool(bool value);
+    void Null();
     void String(std::string_view text);
     // [[x0, y0], [x1, y1], ...]
     void Points(std::span<const double> x, std::span<const double> y);

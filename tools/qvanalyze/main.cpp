@@ -6,9 +6,12 @@
 #include <iostream>
 #include <sstream>
 
+#include <QCoreApplication>
+
 #include "analysisreport.h"
 #include "commandline.h"
 #include "csvbars.h"
+#include "scancommand.h"
 #include "scorereport.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +29,16 @@ int main(int argc, char** argv) {
     }
     if (options.version) {
         std::cout << "qvanalyze " << QV_VERSION_TEXT << "\n";
+        return 0;
+    }
+    if (options.function == "scan") {
+        QCoreApplication application(argc, argv);
+        try {
+            std::cout << ScanReport(options);
+        } catch (const UsageError& error) {
+            std::cerr << "qvanalyze: " << error.what() << "\n";
+            return 1;
+        }
         return 0;
     }
     std::error_code ignored;

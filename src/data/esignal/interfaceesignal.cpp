@@ -43,7 +43,9 @@ QString ESignalIntervalString(TQVInterval interval) {
 }
 
 TQVInterfaceESignal::TQVInterfaceESignal(TQVESignalServices services, QObject* owner)
-    : TQVInterfaceData(FeedTraits(), owner), services_(std::move(services)) {
+    : TQVInterfaceData(FeedTraits(), owner),
+      services_(std::move(services)),
+      notifier_(services_.feed.rtdMs, [this](int handle) { TellBarsChanged(handle); }) {
     LoadIndex();
     Connect();
 }
@@ -118,6 +120,7 @@ void TQVInterfaceESignal::ReleaseFeed(int handle) {
         released = false;
     }
     // The record goes whether or not the application let the history go.
+    notifier_.Forget(handle);
     if (const TQVSecurityESignal* record = securities_.Find(handle)) {
         const QString symbol = record->DataSource ? record->DataSource->Symbol() : QString();
         Log(kESData,
@@ -178,7 +181,7 @@ void TQVInterfaceESignal::LoadIndex() {
 void TQVInterfaceESignal::AttachDataSource(int handle, TQVBarListener* source) {
     TQVSecurityESignal* record = securities_.Find(handle);
     if (!record) {
-        record = &securities_.Add(handle, services_.feed.rtdMs);
+        record = &securities_.Add(handle);
     }
     record->DataSource = source;
 }
@@ -231,14 +234,19 @@ void TQVInterfaceESignal::HandleBarsReceived(int handle) {
 }
 
 void TQVInterfaceESignal::HandleBarsChanged(int handle) {
+    if (!securities_.Find(handle)) {
+        Log(QStringLiteral("ESData BarsChanged"), NotFound(handle), kDetail);
+        return;
+    }
+    notifier_.Changed(handle);
+}
+
+void TQVInterfaceESignal::TellBarsChanged(int handle) {
     const QPointer<TQVInterfaceESignal> self(this);
     try {
-        TQVSecurityESignal* record = securities_.Find(handle);
+        // The record may have gone while the telling waited.
+        const TQVSecurityESignal* record = securities_.Find(handle);
         if (!record) {
-            Log(QStringLiteral("ESData BarsChanged"), NotFound(handle), kDetail);
-            return;
-        }
-        if (!record->Throttle.Pass(Platform::Clock().Ticks())) {
             return;
         }
         services_.feed.SetState(FeedState::Activity);

@@ -7,6 +7,7 @@
 #include "data/esignal/securityesignal.h"
 #include "data/feedservices.h"
 #include "data/interfacedata.h"
+#include "data/notifycoalescer.h"
 
 class QObject;
 class THooks;
@@ -27,7 +28,8 @@ QString ESignalIntervalString(TQVInterval interval);
 
 // The data interface to the desktop data application, reached through its automation object.
 // Histories are loaded by the application; their handles are the application's. Bar events
-// are passed on to the series data source attached to the handle.
+// are passed on to the series data source attached to the handle, bars-changed events at most
+// once per RTD ms for each handle (the bars themselves are the application's, so none is lost).
 class TQVInterfaceESignal : public TQVInterfaceData {
     Q_OBJECT
   public:
@@ -61,6 +63,7 @@ class TQVInterfaceESignal : public TQVInterfaceData {
     void HandleEntitledValid();
     void HandleBarsReceived(int handle);
     void HandleBarsChanged(int handle);
+    void TellBarsChanged(int handle);
     // The automation object, or THooksError when it could not be created.
     THooks& Connected() const;
     void Log(const QString& title, const QString& text, int level = 1) const;
@@ -68,5 +71,6 @@ class TQVInterfaceESignal : public TQVInterfaceData {
     TQVESignalServices services_;
     THooks* hooks_ = nullptr;
     TQVSecuritiesESignal securities_;
+    TQVNotifyCoalescer notifier_;
     bool entitledCopy_ = false;
 };

@@ -8,8 +8,8 @@ TQVSecurityESignal* TQVSecuritiesESignal::Find(int handle) const {
     return found == items_.end() ? nullptr : found->get();
 }
 
-TQVSecurityESignal& TQVSecuritiesESignal::Add(int handle, quint32 rtdMs) {
-    items_.push_back(std::make_unique<TQVSecurityESignal>(handle, rtdMs));
+TQVSecurityESignal& TQVSecuritiesESignal::Add(int handle) {
+    items_.push_back(std::make_unique<TQVSecurityESignal>(handle));
     return *items_.back();
 }
 

@@ -7,7 +7,9 @@
 #include "data/sharenet/snfeed.h"
 
 TQVInterfaceSNet::TQVInterfaceSNet(TQVSharenetServices services, QObject* owner)
-    : TQVInterfaceData(FeedTraits(), owner), services_(std::move(services)) {
+    : TQVInterfaceData(FeedTraits(), owner),
+      services_(std::move(services)),
+      notifier_(services_.feed.rtdMs, [this](int handle) { TellBarsChanged(handle); }) {
     entitledCopy_ = false;
     LoadIndex();
     try {
@@ -98,6 +100,10 @@ void TQVInterfaceSNet::FeedBarsReceived(TQVSNetFeed*, int handle) {
 }
 
 void TQVInterfaceSNet::FeedBarsChanged(TQVSNetFeed*, int handle) {
+    notifier_.Changed(handle);
+}
+
+void TQVInterfaceSNet::TellBarsChanged(int handle) {
     if (TQVBarListener* source = feed_ ? feed_->DataSourceOf(handle) : nullptr) {
         source->BarsChanged(handle);
     }
@@ -123,6 +129,7 @@ int TQVInterfaceSNet::RequestHistory(const QString& source, const QString& symbo
 }
 
 void TQVInterfaceSNet::ReleaseFeed(int handle) {
+    notifier_.Forget(handle);
     if (feed_) {
         feed_->ReleaseHandle(handle);
     }

@@ -4,13 +4,15 @@
 #include <QString>
 
 #include "data/interfacedata.h"
+#include "data/notifycoalescer.h"
 #include "data/sharenet/snfeed.h"
 #include "data/sharenet/snservices.h"
 
 // The data interface of the line-feed service. It owns one feed, answers the six operations
 // from the feed's handle records, turns the feed's log-in into the entitlement and passes bar
-// notifications on to the series data sources. Reconnect replaces the feed by a new one, whose
-// handles carry on from the old feed's, so that no handle names two histories.
+// notifications on to the series data sources, each handle's at most once per RTD ms. Reconnect
+// replaces the feed by a new one, whose handles carry on from the old feed's, so that no handle
+// names two histories.
 class TQVInterfaceSNet : public TQVInterfaceData {
     Q_OBJECT
   public:
@@ -45,11 +47,13 @@ class TQVInterfaceSNet : public TQVInterfaceData {
     void Entitlement();
     void FeedBarsReceived(TQVSNetFeed* sender, int handle);
     void FeedBarsChanged(TQVSNetFeed* sender, int handle);
+    void TellBarsChanged(int handle);
 
     void Log(const QString& title, const QString& text) const;
 
     TQVSharenetServices services_;
     QPointer<TQVSNetFeed> feed_;
+    TQVNotifyCoalescer notifier_;
     // The last handle of the feeds so far (for a feed that could not be created).
     int lastHandle_ = 0;
     bool entitledCopy_ = false;

@@ -31,10 +31,7 @@ void TQVSNetFeed::SetKeepAliveInterval(int ms) {
 }
 
 TQVSNetFeed::TQVSNetFeed(const TQVSharenetServices& services, QObject* owner, int lastHandle)
-    : QObject(owner),
-      services_(services),
-      throttle_(services.feed.rtdMs),
-      handleCounter_(lastHandle) {
+    : QObject(owner), services_(services), handleCounter_(lastHandle) {
     KeepAliveTimer.setInterval(g_keepAliveMs);
     connect(&KeepAliveTimer, &QTimer::timeout, this, &TQVSNetFeed::KeepAliveTimeout);
     // The socket is not a child of the feed: the feed may be freed while one of the socket's
@@ -254,9 +251,7 @@ void TQVSNetFeed::LoggedIn(const QString& line) {
 }
 
 void TQVSNetFeed::HandlePrice(const QString& line) {
-    if (!throttle_.Pass(Platform::Clock().Ticks())) {
-        return;
-    }
+    // Every price reaches the bars; how often a chart is told is the interface's business.
     const std::optional<TQVPriceMessage> message = PriceMessageFromLine(line, SouthAfricanNow());
     if (message) {
         DistributeRecord(message->market, message->symbol, message->record);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "data/barmodel.h"
-#include "data/notifythrottle.h"
 #include "data/sharenet/snprotocol.h"
 #include "data/sharenet/snservices.h"
 #include "data/sharenet/snsubscription.h"
@@ -94,7 +93,6 @@ class TQVSNetFeed : public QObject {
     TQVSharenetServices services_;
     QTcpSocket* socket_ = nullptr;
     QTimer KeepAliveTimer;
-    TQVNotifyThrottle throttle_;
     bool connected_ = false;
     bool loggedIn_ = false;
     bool lost_ = false;

@@ -54,7 +54,7 @@ TQVBarSpacing CalendarSpacing(const std::vector<PriceBar>& bars) {
         spacing.kind = TQVBarSpacing::Kind::Monthly;
     } else {
         return Unknown(
-            QStringLiteral("its bars are %1 days apart, which is no chart interval").arg(days));
+            QStringLiteral("has bars %1 days apart, which is no chart interval").arg(days));
     }
     return spacing;
 }
@@ -63,10 +63,16 @@ QDate DateOf(double dateTime) {
     return kBarDateBase.addDays(DayOf(dateTime));
 }
 
-// The first day of the period a date falls in.
+// The first day of the daily, weekly or monthly period a date falls in.
 QDate PeriodStart(const QDate& date, TQVInterval interval) {
-    return interval == qviWeekly ? date.addDays(1 - date.dayOfWeek())
-                                 : QDate(date.year(), date.month(), 1);
+    switch (interval) {
+        case qviWeekly:
+            return date.addDays(1 - date.dayOfWeek());
+        case qviMonthly:
+            return QDate(date.year(), date.month(), 1);
+        default:
+            return date;
+    }
 }
 
 // Joins bars into periods; periodStart gives the start of a bar's period as a bar date-time.
@@ -125,7 +131,7 @@ QString SpacingName(const TQVBarSpacing& spacing) {
 
 TQVBarSpacing DetectSpacing(const std::vector<PriceBar>& bars) {
     if (bars.empty()) {
-        return Unknown(QStringLiteral("it holds no bars"));
+        return Unknown(QStringLiteral("holds no bars"));
     }
     bool calendar = true;
     for (size_t i = 1; i < bars.size() && calendar; ++i) {
@@ -144,16 +150,14 @@ TQVBarSpacing DetectSpacing(const std::vector<PriceBar>& bars) {
     }
     const qint64 minutes = MostCommon(gaps);
     if (minutes < 1) {
-        return Unknown(QStringLiteral("its bars are less than a minute apart"));
+        return Unknown(QStringLiteral("has bars less than a minute apart"));
     }
     TQVBarSpacing spacing;
     spacing.kind = TQVBarSpacing::Kind::Minutes;
     spacing.minutes = static_cast<int>(minutes);
     if (IntervalsBuiltFrom(spacing).none()) {
-        return Unknown(
-            QStringLiteral("its bars are %1 minutes apart, and no chart interval is built from "
-                           "them")
-                .arg(minutes));
+        return Unknown(QStringLiteral("has bars %1 minutes apart, which build no chart interval")
+                           .arg(minutes));
     }
     return spacing;
 }
@@ -176,6 +180,9 @@ std::bitset<kIntervalCount> IntervalsBuiltFrom(const TQVBarSpacing& spacing) {
                     intervals.set(interval);
                 }
             }
+            if (intervals.any()) {
+                intervals.set(qviDaily).set(qviWeekly).set(qviMonthly);
+            }
             break;
         case TQVBarSpacing::Kind::Unknown:
             break;
@@ -188,14 +195,22 @@ std::vector<PriceBar> BuildBars(const std::vector<PriceBar>& bars, const TQVBarS
     if (!IntervalsBuiltFrom(spacing).test(interval)) {
         return {};
     }
-    if (IsOwnInterval(spacing, interval)) {
-        return bars;
+    if (IsOwnInterval(spacing, interval) && spacing.Calendar()) {
+        // Calendar bars start at midnight, also where the file stamps them with a time.
+        std::vector<PriceBar> own = bars;
+        for (PriceBar& bar : own) {
+            bar.DateTime = std::floor(bar.DateTime);
+        }
+        return own;
     }
-    if (spacing.Calendar()) {
+    if (!IsIntradayInterval(interval)) {
         return JoinBars(bars, [interval](double dateTime) {
             return static_cast<double>(
                 kBarDateBase.daysTo(PeriodStart(DateOf(dateTime), interval)));
         });
+    }
+    if (IsOwnInterval(spacing, interval)) {
+        return bars;
     }
     const qint64 length = IntervalMinutes(interval);
     return JoinBars(bars, [length](double dateTime) {

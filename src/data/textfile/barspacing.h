@@ -29,12 +29,13 @@ TQVBarSpacing DetectSpacing(const std::vector<PriceBar>& bars);
 
 // The intervals bars of that spacing can be charted at: their own, and the longer ones made by
 // joining them (daily bars make weekly and monthly bars; minute bars every intraday interval
-// that is a whole multiple of their length).
+// that is a whole multiple of their length, and daily, weekly and monthly bars).
 std::bitset<kIntervalCount> IntervalsBuiltFrom(const TQVBarSpacing& spacing);
 
 // The bars at interval, joined from bars of the given spacing (oldest first); the bars as they
-// are for their own interval. A joined bar starts at its period's start (Monday of its week,
-// the first of its month, the whole multiple of its length since midnight), opens with its
+// are for their own interval, calendar bars at midnight. A joined bar starts at its period's
+// start (its day, Monday of its week, the first of its month, the whole multiple of its length
+// since midnight), opens with its
 // first bar, closes with its last and holds the highest high, lowest low and the sum of the
 // volumes. Nothing for an interval the spacing cannot build.
 std::vector<PriceBar> BuildBars(const std::vector<PriceBar>& bars, const TQVBarSpacing& spacing,

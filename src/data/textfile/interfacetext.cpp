@@ -10,6 +10,7 @@
 
 #include "base/platform/platform.h"
 #include "data/textfile/barspacing.h"
+#include "data/textfile/pricefilereader.h"
 
 namespace {
 
@@ -29,7 +30,16 @@ bool SameBar(const PriceBar& a, const PriceBar& b) {
 }  // namespace
 
 TQVInterfaceText::TQVInterfaceText(TQVTextServices services, QObject* owner)
-    : TQVInterfaceData(FeedTraits(), owner), services_(std::move(services)) {
+    : TQVInterfaceData(FeedTraits(), owner),
+      services_(std::move(services)),
+      notifier_(services_.feed.rtdMs, [this](int handle) { TellBarsChanged(handle); }) {
+    connect(&folder_, &TQVPriceFolder::Changed, this, [this] {
+        const size_t before = IndexEntries().size();
+        TakeIndex();
+        if (IndexEntries().size() != before) {
+            LogCount();
+        }
+    });
     refreshTimer_.setSingleShot(true);
     connect(&refreshTimer_, &QTimer::timeout, this, &TQVInterfaceText::RefreshDue);
     pollTimer_.setInterval(kPollMs);
@@ -87,21 +97,36 @@ void TQVInterfaceText::SetFolder(const QString& folder) {
 
 void TQVInterfaceText::LoadIndex() {
     TQVInterfaceData::LoadIndex();
-    listed_ = ListPriceFiles(services_.folder);
+    if (folder_.Folder() == services_.folder) {
+        folder_.List();
+    } else {
+        folder_.SetFolder(services_.folder);
+    }
+    TakeIndex();
+    LogCount();
+}
+
+void TQVInterfaceText::LogCount() const {
+    Log(QStringLiteral("TextIndex"), QStringLiteral("%1 price files").arg(folder_.Files().size()));
+}
+
+void TQVInterfaceText::TakeIndex() {
+    const std::vector<TQVListedFile>& files = folder_.Files();
     std::vector<TQVSymbolEntry> entries;
-    entries.reserve(listed_.size());
-    for (const TQVListedFile& file : listed_) {
+    entries.reserve(files.size());
+    for (const TQVListedFile& file : files) {
         entries.push_back(file.entry);
     }
     SetIndexEntries(std::move(entries));
-    Log(QStringLiteral("TextIndex"), QStringLiteral("%1 price files").arg(listed_.size()));
+    emit IndexChanged();
 }
 
 std::optional<size_t> TQVInterfaceText::Find(const QString& source, const QString& symbol) const {
     std::optional<size_t> found;
     int alike = 0;
-    for (size_t position = 0; position < listed_.size(); ++position) {
-        const TQVSymbolEntry& entry = listed_[position].entry;
+    const std::vector<TQVListedFile>& files = folder_.Files();
+    for (size_t position = 0; position < files.size(); ++position) {
+        const TQVSymbolEntry& entry = files[position].entry;
         if (entry.Folder == source && entry.Symbol == symbol) {
             return position;
         }
@@ -114,55 +139,22 @@ std::optional<size_t> TQVInterfaceText::Find(const QString& source, const QStrin
     return alike == 1 ? found : std::nullopt;
 }
 
-QString TQVInterfaceText::Shown(const QString& path) const {
-    // The file as the user knows it: its name below the folder.
-    const QString relative = QFileInfo(path).absoluteFilePath();
-    const QString folder = QFileInfo(services_.folder).absoluteFilePath() + QLatin1Char('/');
-    return relative.startsWith(folder) ? relative.mid(folder.size()) : relative;
-}
-
-void TQVInterfaceText::ShowProblem(const QString& path, const QString& problem) {
-    for (size_t position = 0; position < listed_.size(); ++position) {
-        if (listed_[position].path == path) {
-            const QString fileName = QFileInfo(path).fileName();
-            IndexEntryAt(position).Name =
-                problem.isEmpty() ? fileName : ProblemName(fileName, problem);
-            return;
-        }
-    }
-}
-
 void TQVInterfaceText::Report(const TQVPriceFile& file) {
     const QString& path = file.Path();
-    const QString shown = Shown(path);
-    ShowProblem(path, file.Problem());
+    const QString shown = folder_.Shown(path);
+    folder_.SetProblem(path, file.Problem());
     if (!file.Problem().isEmpty()) {
-        LogOnce(QStringLiteral("problem"), path,
-                shown + QStringLiteral(" cannot be charted: ") + file.Problem());
+        LogOnce(QStringLiteral("problem"), path, shown + QLatin1Char(' ') + file.Problem());
         return;
     }
-    const TQVSkippedRows& skipped = file.Skipped();
-    if (skipped.count > 0) {
-        QString text = shown + QStringLiteral(": line %1 skipped, as %2")
-                                   .arg(skipped.firstLine)
-                                   .arg(skipped.firstProblem);
-        if (skipped.count > 1) {
-            text += QStringLiteral(" (%1 malformed rows skipped)").arg(skipped.count);
-        }
-        LogOnce(QStringLiteral("skipped"), path, text);
-    }
-    if (file.DateFormatGuessed()) {
-        const bool dayFirst = file.DateFormat() == TQVDateFormat::DayFirst;
-        LogOnce(QStringLiteral("dates"), path,
-                shown + QStringLiteral(": dates read as %1, as they could be %1 or %2")
-                            .arg(DateFormatName(file.DateFormat()),
-                                 DateFormatName(dayFirst ? TQVDateFormat::MonthFirst
-                                                         : TQVDateFormat::DayFirst)));
+    const QString note = file.Note();
+    if (!note.isEmpty()) {
+        LogOnce(QStringLiteral("note"), path, shown + QStringLiteral(": ") + note);
     }
 }
 
 std::shared_ptr<TQVPriceFile> TQVInterfaceText::Read(size_t position) {
-    const QString& path = listed_[position].path;
+    const QString path = folder_.Files()[position].path;
     // The file of an open history is kept current by watching it.
     if (const auto open = watched_.find(path); open != watched_.end()) {
         return open->second;
@@ -195,7 +187,7 @@ std::bitset<kIntervalCount> TQVInterfaceText::IntervalsOf(const TQVSymbolEntry& 
     if (!position) {
         return {};
     }
-    const QString& path = listed_[*position].path;
+    const QString& path = folder_.Files()[*position].path;
     const QFileInfo info(path);
     if (const auto known = facts_.find(path); known != facts_.end() &&
                                               known->second.size == info.size() &&
@@ -210,44 +202,47 @@ int TQVInterfaceText::RequestHistory(const QString& source, const QString& symbo
                                      TQVInterval interval, int bars) {
     Log(kTextHistory,
         QStringLiteral("Requesting History for %1 (%2)").arg(symbol, IntervalName(interval)));
+    SetHistoryRefusal(QString());
     // A file too large for the memory left is the failure to expect.
     try {
         return OpenHistory(source, symbol, interval, bars);
     } catch (const std::exception& failure) {
         Log(kTextHistory,
             QStringLiteral("RequestHistory Exception: ") + QString::fromLocal8Bit(failure.what()));
+        SetHistoryRefusal(QStringLiteral("The file could not be read: ") +
+                          QString::fromLocal8Bit(failure.what()));
         return 0;
     }
+}
+
+int TQVInterfaceText::Refuse(const QString& why) {
+    Log(kTextHistory, QStringLiteral("No history: ") + why);
+    SetHistoryRefusal(why);
+    return 0;
 }
 
 int TQVInterfaceText::OpenHistory(const QString& source, const QString& symbol,
                                   TQVInterval interval, int bars) {
     const std::optional<size_t> position = Find(source, symbol);
     if (!position) {
-        Log(kTextHistory,
-            QStringLiteral("No price file for %1 in folder \"%2\"").arg(symbol, source));
-        return 0;
+        return Refuse(source.isEmpty()
+                          ? QStringLiteral("No price file for %1 is in the folder").arg(symbol)
+                          : QStringLiteral("No price file for %1 is in the folder \"%2\"")
+                                .arg(symbol, source));
     }
     const std::shared_ptr<TQVPriceFile> file = Read(*position);
-    const QString shown = Shown(file->Path());
+    const QString shown = folder_.Shown(file->Path());
     if (!file->Problem().isEmpty()) {
-        Log(kTextHistory, QStringLiteral("No history in %1: %2").arg(shown, file->Problem()));
-        return 0;
+        return Refuse(shown + QLatin1Char(' ') + file->Problem());
     }
     if (!file->Intervals().test(interval)) {
-        Log(kTextHistory, QStringLiteral("%1 holds %2 bars, which make no %3 bars")
-                              .arg(shown, SpacingName(file->Spacing()), IntervalName(interval)));
-        return 0;
+        return Refuse(QStringLiteral("%1 holds %2 bars, which make no %3 bars")
+                          .arg(shown, SpacingName(file->Spacing()), IntervalName(interval)));
     }
     History history;
     history.file = file;
     history.interval = interval;
-    history.bars = BuildBars(file->Bars(), file->Spacing(), interval);
-    const size_t wanted = static_cast<size_t>(qMax(bars, 1));
-    if (history.bars.size() > wanted) {
-        history.bars.erase(history.bars.begin(),
-                           history.bars.end() - static_cast<qsizetype>(wanted));
-    }
+    history.bars = HistoryOfFile(*file, interval, bars).bars;
     history.firstKept = history.bars.front().DateTime;
     const int handle = nextHandle_++;
     Log(kTextHistory, QStringLiteral("History for %1 (feed #%2): %3 bars")
@@ -260,6 +255,21 @@ int TQVInterfaceText::OpenHistory(const QString& source, const QString& symbol,
     return handle;
 }
 
+std::unique_ptr<TQVHistoryReader> TQVInterfaceText::HistoryReader(const QString& source,
+                                                                  const QString& symbol,
+                                                                  TQVInterval interval, int bars) {
+    const std::optional<size_t> position = Find(source, symbol);
+    if (!position) {
+        return nullptr;
+    }
+    return std::make_unique<TQVPriceFileReader>(folder_.Files()[*position].path, interval, bars);
+}
+
+QString TQVInterfaceText::HistoryNote(int handle) const {
+    const auto found = histories_.find(handle);
+    return found == histories_.end() ? QString() : found->second.file->Note();
+}
+
 void TQVInterfaceText::ReleaseFeed(int handle) {
     const auto found = histories_.find(handle);
     if (found == histories_.end()) {
@@ -269,6 +279,7 @@ void TQVInterfaceText::ReleaseFeed(int handle) {
     }
     const QString path = found->second.file->Path();
     histories_.erase(found);
+    notifier_.Forget(handle);
     Log(kTextData, QStringLiteral("Released feed #%1").arg(handle), kDetail);
     const bool stillOpen =
         std::any_of(histories_.begin(), histories_.end(),
@@ -332,14 +343,9 @@ void TQVInterfaceText::Unwatch(const QString& path) {
 
 void TQVInterfaceText::MarkDue(const QString& path) {
     due_.insert(path);
-    if (refreshTimer_.isActive()) {
-        return;
+    if (!refreshTimer_.isActive()) {
+        refreshTimer_.start(kSettleMs);
     }
-    // Notifications keep at least RTD apart; the changes wait rather than being dropped.
-    const quint32 since = Platform::Clock().Ticks() - lastNotified_;
-    const quint32 rtd = services_.feed.rtdMs;
-    const int wait = since < rtd ? static_cast<int>(rtd - since) : 0;
-    refreshTimer_.start(qMax(kSettleMs, wait));
 }
 
 bool TQVInterfaceText::Rebuild(History& history) {
@@ -373,7 +379,7 @@ void TQVInterfaceText::RefreshDue() {
         try {
             change = file.Refresh();
         } catch (const std::exception& failure) {
-            Log(kTextData, Shown(path) + QStringLiteral(": Refresh Exception: ") +
+            Log(kTextData, folder_.Shown(path) + QStringLiteral(": Refresh Exception: ") +
                                QString::fromLocal8Bit(failure.what()));
         }
         if (change == TQVPriceFile::Change::None) {
@@ -381,8 +387,9 @@ void TQVInterfaceText::RefreshDue() {
         }
         if (change == TQVPriceFile::Change::Lost) {
             LogOnce(QStringLiteral("lost"), path,
-                    Shown(path) + QStringLiteral(" can no longer be read; its charts keep their "
-                                                 "bars"));
+                    folder_.Shown(path) +
+                        QStringLiteral(" can no longer be read; its charts keep their "
+                                       "bars"));
             continue;
         }
         logged_.remove(QStringLiteral("lost|") + path);
@@ -394,21 +401,21 @@ void TQVInterfaceText::RefreshDue() {
             }
         }
     }
-    if (changed.empty()) {
-        return;
-    }
-    lastNotified_ = Platform::Clock().Ticks();
     // A data source may release its handle, or any other, while it takes the new bars.
     const QPointer<TQVInterfaceText> self(this);
     for (const int handle : changed) {
         if (!self) {
             return;
         }
-        const auto found = histories_.find(handle);
-        if (found == histories_.end() || !found->second.listener) {
-            continue;
-        }
-        services_.feed.SetState(FeedState::Activity);
-        found->second.listener->BarsChanged(handle);
+        notifier_.Changed(handle);
     }
+}
+
+void TQVInterfaceText::TellBarsChanged(int handle) {
+    const auto found = histories_.find(handle);
+    if (found == histories_.end() || !found->second.listener) {
+        return;
+    }
+    services_.feed.SetState(FeedState::Activity);
+    found->second.listener->BarsChanged(handle);
 }

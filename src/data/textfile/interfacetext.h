@@ -14,6 +14,7 @@
 
 #include "data/feedservices.h"
 #include "data/interfacedata.h"
+#include "data/notifycoalescer.h"
 #include "data/textfile/pricefile.h"
 #include "data/textfile/pricefolder.h"
 
@@ -25,11 +26,12 @@ struct TQVTextServices {
 
 // The data interface to a folder of the user's price files. Every price file in the folder and
 // its subfolders one level down is a symbol of the index (the subfolder is its Folder, passed
-// back as Source); files are listed by name and read only when a symbol's intervals or history
-// are asked for. A file offers the interval of its bar spacing and those joined from it. The
-// files of open histories are watched: bars written to them reach the histories' data sources
-// through BarsChanged. The interface is entitled while its folder can be read; it never writes
-// into the folder.
+// back as Source); the index follows files that come and go, and marks files that cannot be
+// charted with the reason. Files are read whole only when a symbol's intervals or history are
+// asked for. A file offers the interval of its bar spacing and those joined from it. The files
+// of open histories are watched: bars written to them reach the histories' data sources
+// through BarsChanged, at most once per RTD ms for each history. The interface is entitled
+// while its folder can be read; it never writes into the folder.
 class TQVInterfaceText : public TQVInterfaceData {
     Q_OBJECT
   public:
@@ -42,6 +44,9 @@ class TQVInterfaceText : public TQVInterfaceData {
 
     int RequestHistory(const QString& source, const QString& symbol, TQVInterval interval,
                        int bars) override;
+    // Reads the symbol's file anew each time, apart from the open histories.
+    std::unique_ptr<TQVHistoryReader> HistoryReader(const QString& source, const QString& symbol,
+                                                    TQVInterval interval, int bars) override;
     void ReleaseFeed(int handle) override;
     bool IsHistoryReady(int handle) override;
     int GetNumBars(int handle) override;
@@ -51,12 +56,16 @@ class TQVInterfaceText : public TQVInterfaceData {
     void AttachDataSource(int handle, TQVBarListener* source) override;
     bool IsEntitled() const override { return entitledCopy_; }
     // The intervals the symbol's file offers; none when it cannot be charted (its index entry's
-    // Name then says why). A file is read once while it stays unchanged.
+    // Problem then says why). A file is read once while it stays unchanged.
     std::bitset<kIntervalCount> SymbolIntervals(const TQVSymbolEntry& entry) override;
     // Lists the new folder; open histories carry on from their files.
     void SetFolder(const QString& folder) override;
+    // The rows its file skipped, and the order its dates were read in.
+    QString HistoryNote(int handle) const override;
 
     const QString& Folder() const { return services_.folder; }
+    // The files of the folder, with what is known of them.
+    TQVPriceFolder& PriceFolder() { return folder_; }
 
   private:
     // One open history: the file it is read from and its bars at its interval.
@@ -76,7 +85,12 @@ class TQVInterfaceText : public TQVInterfaceData {
     };
 
     void CheckFolder();
+    // Shows the folder's files as the index.
+    void TakeIndex();
+    void LogCount() const;
     int OpenHistory(const QString& source, const QString& symbol, TQVInterval interval, int bars);
+    // Logs why no history is given, and keeps it as the refusal; returns 0.
+    int Refuse(const QString& why);
     std::bitset<kIntervalCount> IntervalsOf(const TQVSymbolEntry& entry);
     // The index position of a symbol: its folder and symbol, else the one symbol of that name
     // in the index, without regard to case.
@@ -86,8 +100,6 @@ class TQVInterfaceText : public TQVInterfaceData {
     // Logs what a reading of the file found (once per file for each kind of finding) and shows
     // a problem in the file's index entry.
     void Report(const TQVPriceFile& file);
-    void ShowProblem(const QString& path, const QString& problem);
-    QString Shown(const QString& path) const;
     // Rebuilds a history's bars from its file; true when they changed.
     static bool Rebuild(History& history);
 
@@ -95,6 +107,7 @@ class TQVInterfaceText : public TQVInterfaceData {
     void Unwatch(const QString& path);
     void MarkDue(const QString& path);
     void RefreshDue();
+    void TellBarsChanged(int handle);
 
     void Log(const QString& title, const QString& text, int level = 1) const;
     // Logs a finding about a file once.
@@ -102,8 +115,8 @@ class TQVInterfaceText : public TQVInterfaceData {
 
     TQVTextServices services_;
     bool entitledCopy_ = false;
-    std::vector<TQVListedFile> listed_;  // the index entries' files, by position
-    std::map<QString, Facts> facts_;     // by path
+    TQVPriceFolder folder_;
+    std::map<QString, Facts> facts_;  // by path
     std::shared_ptr<TQVPriceFile> lastRead_;
     std::map<int, History> histories_;
     int nextHandle_ = 1;
@@ -112,6 +125,6 @@ class TQVInterfaceText : public TQVInterfaceData {
     QFileSystemWatcher watcher_;
     QTimer refreshTimer_;
     QTimer pollTimer_;
-    quint32 lastNotified_ = 0;
+    TQVNotifyCoalescer notifier_;
     QSet<QString> logged_;
 };

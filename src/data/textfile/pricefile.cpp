@@ -2,24 +2,77 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
 
 // Enough of the text's end to notice a file that was rewritten rather than appended to.
 constexpr qint64 kFingerprintBytes = 64;
+// Enough of a file's start to hold its header and first rows.
+constexpr qint64 kStartBytes = 16384;
 
 QByteArray Fingerprint(const QByteArray& text, qint64 end) {
     const qint64 length = qMin(end, kFingerprintBytes);
     return text.mid(end - length, length);
 }
 
+QString CannotBeRead(const QFile& file) {
+    QString reason = file.errorString();
+    if (!reason.isEmpty()) {
+        reason[0] = reason[0].toLower();
+    }
+    return QStringLiteral("cannot be read: ") + reason;
+}
+
 }  // namespace
 
 TQVPriceFile::TQVPriceFile(QString path) : path_(std::move(path)) {}
+
+QString TQVPriceFile::ProblemAtStart(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return CannotBeRead(file);
+    }
+    QByteArray start = file.read(kStartBytes);
+    // Only whole lines: a header cut short would name too little.
+    const qsizetype lineEnd = std::max(start.lastIndexOf('\n'), start.lastIndexOf('\r'));
+    if (!file.atEnd() && lineEnd >= 0) {
+        start.truncate(lineEnd + 1);
+    }
+    return ::ProblemAtStart(start);
+}
+
+QString TQVPriceFile::Note() const {
+    QStringList parts;
+    if (skipped_.count == 1) {
+        parts.append(QStringLiteral("1 row skipped (line %1: %2)")
+                         .arg(skipped_.firstLine)
+                         .arg(skipped_.firstProblem));
+    } else if (skipped_.count > 1) {
+        parts.append(QStringLiteral("%1 rows skipped (first at line %2: %3)")
+                         .arg(skipped_.count)
+                         .arg(skipped_.firstLine)
+                         .arg(skipped_.firstProblem));
+    }
+    const TQVDateOrder& order = reading_.dateOrder;
+    const QString dates =
+        QStringLiteral("dates read as ") + DateFormatName(order.format, reading_.dateSeparator);
+    if (order.by == TQVDateOrderBy::Sequence) {
+        parts.append(dates + QStringLiteral(", the order that keeps them in sequence"));
+    } else if (order.by == TQVDateOrderBy::Locale) {
+        parts.append(dates + QStringLiteral(", this computer's order, as they read either way"));
+    }
+    QString note = parts.join(QStringLiteral("; "));
+    if (!note.isEmpty()) {
+        note[0] = note[0].toUpper();
+    }
+    return note;
+}
 
 bool TQVPriceFile::Load() {
     // The time of change is taken before reading, so that a write during the reading is
@@ -27,37 +80,26 @@ bool TQVPriceFile::Load() {
     modified_ = QFileInfo(path_).lastModified();
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
-        problem_ = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        problem_ = CannotBeRead(file);
         size_ = -1;
         return false;
     }
     const QByteArray text = file.readAll();
     size_ = text.size();
-    TQVPriceReading reading = ReadPriceText(text);
-    fingerprint_ = Fingerprint(text, reading.completeBytes);
-    TakeReading(std::move(reading));
+    reading_ = ReadPriceText(text);
+    fingerprint_ = Fingerprint(text, reading_.completeBytes);
+    problem_ = reading_.problem;
+    bars_ = std::move(reading_.bars);
+    reading_.bars.clear();
+    skipped_ = reading_.skipped;
+    SettleSpacing();
     return problem_.isEmpty();
 }
 
-void TQVPriceFile::TakeReading(TQVPriceReading reading) {
-    problem_ = reading.problem;
-    skipped_ = reading.skipped;
-    bars_ = std::move(reading.bars);
-    reading.bars.clear();
-    reading_ = std::move(reading);
+void TQVPriceFile::SettleSpacing() {
     spacing_ = DetectSpacing(bars_);
     if (problem_.isEmpty() && spacing_.kind == TQVBarSpacing::Kind::Unknown) {
         problem_ = spacing_.problem;
-    }
-    SettleBars(bars_.begin());
-}
-
-void TQVPriceFile::SettleBars(std::vector<PriceBar>::iterator from) {
-    if (!spacing_.Calendar()) {
-        return;
-    }
-    for (auto bar = from; bar != bars_.end(); ++bar) {
-        bar->DateTime = std::floor(bar->DateTime);
     }
 }
 
@@ -92,53 +134,33 @@ TQVPriceFile::Change TQVPriceFile::Refresh() {
     }
     const qint64 end = reading_.completeBytes;
     const qint64 printed = fingerprint_.size();
-    // Only a readable file in date order can be followed by its tail.
-    if (!problem_.isEmpty() || !reading_.inFileOrder || file.size() < end ||
+    if (!problem_.isEmpty() || bars_.empty() || !reading_.Followable() || file.size() < end ||
         !file.seek(end - printed) || file.read(printed) != fingerprint_) {
         return Reload();
     }
     const QByteArray tail = file.readAll();
-    const TQVPriceTail read = ReadPriceTail(tail, reading_, reading_.completeLines + 1);
-    // Rows the guessed date format cannot read may show that the guess was wrong.
-    if (read.skipped.count > 0 && reading_.dateFormatGuessed) {
-        return Reload();
-    }
-
     // The unfinished line read last time is read again, so its bar makes way.
     const size_t kept = bars_.size() - (reading_.provisional ? 1 : 0);
-    double newest = kept > 0 ? bars_[kept - 1].DateTime : -1.0;
-    std::vector<PriceBar> added;
-    for (PriceBar bar : read.bars) {
-        if (spacing_.Calendar()) {
-            bar.DateTime = std::floor(bar.DateTime);
-        }
-        if (bar.DateTime < newest) {
-            return Reload();
-        }
-        newest = bar.DateTime;
-        added.push_back(bar);
-    }
-    if (kept == 0 && added.empty()) {
+    const double newest =
+        kept > 0 ? bars_[kept - 1].DateTime : std::numeric_limits<double>::lowest();
+    const TQVPriceTail read = ReadPriceTail(tail, reading_, reading_.completeLines + 1, newest);
+    if (read.needsWholeReading) {
         return Reload();
     }
     const size_t countBefore = bars_.size();
     const PriceBar newestBefore = bars_.back();
     bars_.resize(kept);
-    for (const PriceBar& bar : added) {
-        if (!bars_.empty() && bars_.back().DateTime == bar.DateTime) {
-            bars_.back() = bar;
-        } else {
-            bars_.push_back(bar);
-        }
-    }
+    bars_.insert(bars_.end(), read.bars.begin(), read.bars.end());
+    skipped_.Add(read.skipped);
     fingerprint_ = Fingerprint(fingerprint_ + tail, printed + read.completeBytes);
     modified_ = modified;
     size_ = file.pos();
-    skipped_ = read.skipped;
     reading_.completeBytes += read.completeBytes;
     reading_.completeLines += read.completeLines;
     reading_.provisional = read.provisional;
-    const bool changed = bars_.size() != countBefore ||
+    // A spacing told by a few bars may be told otherwise by more.
+    SettleSpacing();
+    const bool changed = bars_.size() != countBefore || bars_.empty() ||
                          std::memcmp(&bars_.back(), &newestBefore, sizeof(PriceBar)) != 0;
     return changed ? Change::Appended : Change::None;
 }

@@ -12,8 +12,8 @@
 #include "data/textfile/pricereader.h"
 
 // One price file of the user's folder and the bars read from it. The file is only ever read.
-// A file that grows is followed by reading what was appended; anything else that changes it
-// makes it read again in whole.
+// A file that grows is followed by reading what was appended, with the same outcome as reading
+// the grown file whole; anything else that changes it makes it read again in whole.
 class TQVPriceFile {
   public:
     // What a refresh found.
@@ -26,6 +26,11 @@ class TQVPriceFile {
 
     explicit TQVPriceFile(QString path);
 
+    // Why a file cannot be charted as far as its first lines show, without reading it all
+    // ("cannot be read: permission denied", "is empty", "has no header naming ..."); empty
+    // when it may be charted.
+    static QString ProblemAtStart(const QString& path);
+
     // Reads the whole file; false when it holds no price history (Problem says why).
     bool Load();
     // Reads what changed since the last reading. A rewritten file that cannot be read now (it
@@ -33,29 +38,33 @@ class TQVPriceFile {
     Change Refresh();
 
     const QString& Path() const { return path_; }
-    // Why the file cannot be charted; empty when it can.
+    // Why the file cannot be charted, to follow its name ("is empty", "cannot be read:
+    // permission denied"); empty when it can.
     const QString& Problem() const { return problem_; }
-    // Oldest first; calendar bars (daily and longer) start at midnight.
+    // Oldest first, with the date-times as written.
     const std::vector<PriceBar>& Bars() const { return bars_; }
     const TQVBarSpacing& Spacing() const { return spacing_; }
     std::bitset<kIntervalCount> Intervals() const { return IntervalsBuiltFrom(spacing_); }
-    TQVDateFormat DateFormat() const { return reading_.dateFormat; }
-    bool DateFormatGuessed() const { return reading_.dateFormatGuessed; }
-    // The rows skipped by the last Load or Refresh.
+    // What the reading decided: layout, date order, direction.
+    const TQVPriceReading& Reading() const { return reading_; }
+    // The rows of the whole file that were skipped.
     const TQVSkippedRows& Skipped() const { return skipped_; }
+    // What the user should know of the reading: the rows skipped ("3 rows skipped (first at
+    // line 7: "x" is not a number)") and how dates that read either way were read; empty when
+    // there is nothing to say.
+    QString Note() const;
     // The file on disk is the one last read: same size and time of change.
     bool IsCurrent() const;
 
   private:
     // Reads the file again in whole.
     Change Reload();
-    void TakeReading(TQVPriceReading reading);
-    // Drops the time of day from calendar bars.
-    void SettleBars(std::vector<PriceBar>::iterator from);
+    // Works the spacing out (again) from the bars.
+    void SettleSpacing();
 
     QString path_;
     QString problem_;
-    TQVPriceReading reading_;  // layout, date format and where the text read ends
+    TQVPriceReading reading_;  // its bars are moved out into bars_
     std::vector<PriceBar> bars_;
     TQVBarSpacing spacing_;
     TQVSkippedRows skipped_;

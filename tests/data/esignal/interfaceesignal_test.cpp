@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -198,14 +200,21 @@ TEST_F(ESignalTest, AttachedAfterTheHistoryIsReadyTheDataSourceRecoversThroughIs
     EXPECT_GT(BarValues(oldest).close, 0);
 }
 
-TEST_F(ESignalTest, BarsChangedPassesThePerHandleThrottle) {
+TEST_F(ESignalTest, BarsChangedIsToldAtMostOncePerRtdForEachHandleAndTheLastChangeAlways) {
     struct Case {
         int rtd;
-        std::vector<quint32> gaps;  // milliseconds before each event
-        std::vector<bool> passed;
+        std::vector<quint32> gaps;      // milliseconds before each event
+        std::vector<size_t> toldAfter;  // the handle's tellings right after each event
+        size_t toldAtEnd;               // once RTD has passed after the last event
     } cases[] = {
-        {0, {0, 200, 0, 1}, {true, true, true, true}},
-        {500, {0, 200, 300, 500, 499, 600}, {true, false, false, true, false, true}},
+        // Every event is told at once.
+        {0, {0, 200, 0, 1}, {1, 2, 3, 4}, 4},
+        // An event 1 ms inside RTD of the last telling waits for the trailing telling; one RTD
+        // after it is told at once.
+        {500, {0, 499}, {1, 1}, 2},
+        {500, {0, 500}, {1, 2}, 2},
+        // Events closer together are told once every RTD, and the last one after them.
+        {500, {0, 200, 200, 200, 500}, {1, 1, 1, 2, 3}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtd);
@@ -215,25 +224,55 @@ TEST_F(ESignalTest, BarsChangedPassesThePerHandleThrottle) {
         RecordingListener other(QStringLiteral("GBPUSD"));
         const int handle = RequestReady(QStringLiteral("EURUSD"), qviMin1, 50, listener);
         const int otherHandle = RequestReady(QStringLiteral("GBPUSD"), qviMin1, 50, other);
-        frame_.states[qvdsESignal].clear();
+        // Each telling reads the newest bar, as a data source does.
+        std::vector<BarValues> read;
+        listener.onChanged = [&](int) {
+            PriceBar bar;
+            interface_->GetBar(handle, 0, bar);
+            read.push_back(BarValues(bar));
+        };
+        const auto pass = [this](quint32 ms) {
+            platform_.clock.Advance(ms);
+            QCoreApplication::processEvents();
+        };
 
-        std::vector<bool> passed;
+        std::vector<size_t> toldAfter;
         for (const quint32 gap : c.gaps) {
-            platform_.clock.Advance(gap);
+            pass(gap);
             marketTime_ = marketTime_.addSecs(60);  // a new bar each time
-            const size_t before = listener.changed.size();
             Hooks().StreamNow();
-            passed.push_back(listener.changed.size() > before);
+            toldAfter.push_back(listener.changed.size());
         }
-        EXPECT_EQ(passed, c.passed);
-        // Each handle keeps its own clock: the other one saw its first event pass too.
+        EXPECT_EQ(toldAfter, c.toldAfter);
+        pass(static_cast<quint32>(c.rtd));
+        EXPECT_EQ(listener.changed.size(), c.toldAtEnd);
+        EXPECT_EQ(listener.changed, std::vector<int>(c.toldAtEnd, handle));
+        // The last telling brought the bar of the last event.
+        PriceBar newest;
+        interface_->GetBar(handle, 0, newest);
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.back(), BarValues(newest));
+        // Each handle keeps its own time: the other one was told of its first event at once.
+        ASSERT_FALSE(other.changed.empty());
         EXPECT_EQ(other.changed.front(), otherHandle);
-        EXPECT_EQ(frame_.states[qvdsESignal].size(),
-                  static_cast<size_t>(std::count(c.passed.begin(), c.passed.end(), true) +
-                                      other.changed.size()));
-        EXPECT_EQ(listener.changed.front(), handle);
         delete interface_.data();
     }
+}
+
+TEST_F(ESignalTest, AReleasedHandleIsNotToldWhatWaited) {
+    LoadSettingsWithRtd(500);
+    CreateEntitled();
+    RecordingListener listener;
+    const int handle = RequestReady(QStringLiteral("EURUSD"), qviMin1, 50, listener);
+    for (int event = 0; event < 2; ++event) {
+        marketTime_ = marketTime_.addSecs(60);
+        Hooks().StreamNow();
+    }
+    ASSERT_EQ(listener.changed.size(), 1u);
+    interface_->ReleaseFeed(handle);
+    platform_.clock.Advance(600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listener.changed.size(), 1u);
 }
 
 TEST_F(ESignalTest, EventsForHandlesWithoutARecordAreDropped) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "app/usersettings.h"
 #include "base/platform/platform.h"
 #include "data/sharenet/snfeedtime.h"
 
@@ -41,6 +42,24 @@ TQVInterfaceSNet& SharenetTest::Connect() {
     return *interface_;
 }
 
+TQVInterfaceSNet* SharenetTest::ConnectFromSettings(int rtd) {
+    TQVUserSettings settings;
+    settings.BuildDefaults();
+    settings.WriteSourceStr(qvdsSNFeed, QStringLiteral("Username"), QStringLiteral("trader"),
+                            false);
+    settings.WriteSourceStr(qvdsSNFeed, QStringLiteral("Password"), QStringLiteral("s3cret"), true);
+    settings.WriteSourceInt(qvdsSNFeed, QStringLiteral("Enabled"), 1);
+    if (rtd >= 0) {
+        settings.WriteInt(QStringLiteral("Defaults"), QStringLiteral("RTD"), rtd);
+    }
+    if (!settings.Save(engine_->SettingsFileName())) {
+        return nullptr;
+    }
+    engine_->InitUserSettings();
+    interface_ = qobject_cast<TQVInterfaceSNet*>(engine_->SNInterface());
+    return interface_ && interface_->IsEntitled() ? interface_.data() : nullptr;
+}
+
 bool SharenetTest::WaitFor(const std::function<bool()>& done, int ms) {
     return PumpUntil(done, static_cast<quint32>(ms));
 }
@@ -72,6 +91,16 @@ QStringList SharenetTest::Received(const QString& prefix) const {
 qint64 SharenetTest::TodayAt(int hour, int minute) {
     const QDate today = SouthAfricanToday();
     return market::SastMinuteFromCivil(today.year(), today.month(), today.day(), hour, minute);
+}
+
+BarValues SharenetTest::ModelBar(const market::Bar& bar) {
+    const market::CivilTime t = market::CivilFromSastMinute(bar.startMinute);
+    return {EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute, 0),
+            bar.open,
+            bar.high,
+            bar.low,
+            bar.close,
+            bar.volume};
 }
 
 QByteArray SharenetTest::PriceLine(const char* market, const char* symbol, const char* price,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/engine.h"
+#include "barvalues.h"
 #include "data/interfacedata.h"
 #include "data/sharenet/interfacesnet.h"
 #include "fakes.h"
@@ -34,6 +35,10 @@ class SharenetTest : public ::testing::Test {
                const QString& fallbackHost = QStringLiteral("127.0.0.1"));
     // Creates the interface and waits until it is entitled (or gives up after five seconds).
     TQVInterfaceSNet& Connect();
+    // Starts the engine from a settings file as the program writes it, with the line feed
+    // switched on (and RTD changed when rtd is not negative); the engine creates the interface
+    // and waits for its entitlement. Nullptr when it did not get it.
+    TQVInterfaceSNet* ConnectFromSettings(int rtd = -1);
 
     qvsim::MarketSimulator& Sim() { return sim_->Sim(); }
     TQVEngine& Engine() { return *engine_; }
@@ -48,6 +53,8 @@ class SharenetTest : public ::testing::Test {
     QStringList Received(const QString& prefix) const;
     // SAST minutes of today's date at the given time.
     static qint64 TodayAt(int hour, int minute);
+    // The six values of a bar of the market model, dated as the client dates South African time.
+    static BarValues ModelBar(const market::Bar& bar);
     // A price message as the service sends it.
     static QByteArray PriceLine(const char* market, const char* symbol, const char* price,
                                 const char* volume, const QString& time,

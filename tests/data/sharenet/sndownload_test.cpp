@@ -20,16 +20,6 @@ BarValues Values(TQVInterfaceSNet& sn, int handle, int index) {
     return BarValues(bar);
 }
 
-BarValues Values(const market::Bar& bar) {
-    const market::CivilTime t = market::CivilFromSastMinute(bar.startMinute);
-    return {EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute, 0),
-            bar.open,
-            bar.high,
-            bar.low,
-            bar.close,
-            bar.volume};
-}
-
 TEST_F(DownloadTest, IntradayHistoryHoldsTheModelsBars) {
     Start();
     TQVInterfaceSNet& sn = Connect();
@@ -43,7 +33,7 @@ TEST_F(DownloadTest, IntradayHistoryHoldsTheModelsBars) {
     const std::vector<market::Bar> model = Sim().Model().History(
         alx, market::BarKind::Minutes, 15, 100, market::SastMinuteFromCivil(2012, 1, 23, 10, 30));
     for (int index = -99; index <= 0; ++index) {
-        EXPECT_EQ(Values(sn, handle, index), Values(model[static_cast<size_t>(99 + index)]))
+        EXPECT_EQ(Values(sn, handle, index), ModelBar(model[static_cast<size_t>(99 + index)]))
             << index;
     }
     EXPECT_EQ(Values(sn, handle, 1), BarValues{});
@@ -90,7 +80,7 @@ TEST_F(DownloadTest, CalendarHistoriesKeepTheirDatesAndWeeksAndMonthsAreJoined) 
         ASSERT_EQ(sn.GetNumBars(handle), c.bars) << c.query;
         const std::vector<market::Bar> model = Sim().Model().History(pair, c.kind, 0, c.bars, end);
         for (int i = 0; i < c.bars; ++i) {
-            EXPECT_EQ(Values(sn, handle, i - c.bars + 1), Values(model[static_cast<size_t>(i)]))
+            EXPECT_EQ(Values(sn, handle, i - c.bars + 1), ModelBar(model[static_cast<size_t>(i)]))
                 << c.query << ' ' << i;
         }
     }
@@ -237,7 +227,7 @@ TEST_F(DownloadTest, IntradayAndDailyRowsAreTrimmedToTheBarsWanted) {
         const std::vector<market::Bar> model =
             Sim().Model().History(alx, c.kind, c.minutes, 30, end);
         for (int i = 0; i < 30; ++i) {
-            EXPECT_EQ(Values(sn, handle, i - 29), Values(model[static_cast<size_t>(i)])) << i;
+            EXPECT_EQ(Values(sn, handle, i - 29), ModelBar(model[static_cast<size_t>(i)])) << i;
         }
     }
 }

@@ -2,10 +2,10 @@
 // what the service may send that is not quite right.
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTime>
 
-#include "app/usersettings.h"
 #include "barvalues.h"
 #include "data/sharenet/snfeed.h"
 #include "data/sharenet/snfeedtime.h"
@@ -452,23 +452,13 @@ TEST_F(FeedTest, ALogInWithoutASessionFailsAndIsRetried) {
               QStringList({"Attempt 1 after 1 s"}));
 }
 
-TEST_F(FeedTest, ThrottleOfTheSettingsDropsPricesThatComeTooSoon) {
+TEST_F(FeedTest, EveryPriceReachesTheBarsAndRtdOfTheSettingsOnlySpacesTheTellings) {
     qvsim::SimOptions options = Options();
     options.historyEndMinute = TodayAt(0, 0);
     Start(options);
     // The engine brings the feed up from the user's settings at start-up, RTD included.
-    TQVUserSettings settings;
-    settings.BuildDefaults();
-    settings.WriteSourceStr(qvdsSNFeed, QStringLiteral("Username"), QStringLiteral("trader"),
-                            false);
-    settings.WriteSourceStr(qvdsSNFeed, QStringLiteral("Password"), QStringLiteral("s3cret"), true);
-    settings.WriteSourceInt(qvdsSNFeed, QStringLiteral("Enabled"), 1);
-    settings.WriteInt(QStringLiteral("Defaults"), QStringLiteral("RTD"), 1000);
-    ASSERT_TRUE(settings.Save(Engine().SettingsFileName()));
-    Engine().InitUserSettings();
+    ASSERT_TRUE(ConnectFromSettings(1000));
     ASSERT_EQ(Engine().RTDValue(), 1000);
-    interface_ = qobject_cast<TQVInterfaceSNet*>(Engine().SNInterface());
-    ASSERT_TRUE(interface_ && interface_->IsEntitled());
     TQVInterfaceSNet& sn = *interface_;
     const int handle =
         sn.RequestHistory(QStringLiteral("FOREX"), QStringLiteral("EURGBP"), qviMin15, 10);
@@ -483,14 +473,19 @@ TEST_F(FeedTest, ThrottleOfTheSettingsDropsPricesThatComeTooSoon) {
 
     Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.86000", "1", SaTimeIn()));
     ASSERT_TRUE(WaitFor([&] { return listener.changed.size() == 1; }));
-    Wait(100);
-    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.99000", "1", SaTimeIn()));
-    Wait(1100);
+    QElapsedTimer sinceTold;
+    sinceTold.start();
+    // Two more prices within the second: both reach the bar at once, the telling waits.
+    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.99000", "2", SaTimeIn()));
+    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.87000", "4", SaTimeIn()));
+    ASSERT_TRUE(WaitFor([&] { return newest().close == 0.87; }));
+    EXPECT_EQ(newest().high, 0.99);
     EXPECT_EQ(listener.changed.size(), 1u);
-    EXPECT_EQ(newest().close, 0.86);
-    Sim().Feed().SendToAll(PriceLine("FOREX", "EURGBP", "0.87000", "1", SaTimeIn()));
-    ASSERT_TRUE(WaitFor([&] { return listener.changed.size() == 2; }));
-    EXPECT_EQ(newest().high, 0.87);  // the dropped price never reached the high
+    // One trailing telling, a second after the first.
+    ASSERT_TRUE(WaitFor([&] { return listener.changed.size() == 2; }, 3000));
+    EXPECT_GE(sinceTold.elapsed(), 900);
+    Wait(1200);
+    EXPECT_EQ(listener.changed, (std::vector<int>{handle, handle}));
 }
 
 TEST_F(FeedTest, UnreachableFeedHostIsReportedAsFailed) {

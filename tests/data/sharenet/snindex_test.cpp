@@ -1,6 +1,7 @@
 // The symbol index of the line-feed service.
 
 #include "data/sharenet/snfeed.h"
+#include "deepxml.h"
 #include "sharenetfixture.h"
 
 namespace {
@@ -64,12 +65,24 @@ TEST_F(IndexTest, MissingIndexIsEmpty) {
 
 TEST_F(IndexTest, UnreadableIndexFailsTheInterfaceWithALogEntry) {
     Start();
-    WriteFileBytes(home_.DataPath() + QStringLiteral("/SNIndex.xml"), "<Index><Securities>");
-    EXPECT_THROW(TQVInterfaceSNet interface(Engine().SharenetServices(), &Engine()),
-                 std::runtime_error);
-    ASSERT_EQ(Logged(QStringLiteral("SNIndex")).size(), 1);
-    EXPECT_TRUE(
-        Logged(QStringLiteral("SNIndex")).front().startsWith(QStringLiteral("SNIndex.xml")));
+    const struct {
+        QByteArray text;
+        const char* reason;
+    } cases[] = {
+        {"<Index><Securities>", "Premature end of document"},
+        {DeeplyNestedXml("<Index><Securities>"), "elements nested deeper than 64 levels"},
+    };
+    int logged = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        WriteFileBytes(home_.DataPath() + QStringLiteral("/SNIndex.xml"), c.text);
+        EXPECT_THROW(TQVInterfaceSNet interface(Engine().SharenetServices(), &Engine()),
+                     std::runtime_error);
+        const QStringList entries = Logged(QStringLiteral("SNIndex"));
+        ASSERT_EQ(entries.size(), ++logged);
+        EXPECT_TRUE(entries.back().startsWith(QStringLiteral("SNIndex.xml: ") + c.reason))
+            << entries.back().toStdString();
+    }
     EXPECT_TRUE(Sim().Feed().ReceivedLines().isEmpty());
 }
 

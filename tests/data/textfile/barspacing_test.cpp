@@ -58,6 +58,7 @@ TEST(BarSpacingTest, TheSpacingTellsTheIntervalAndWhatCanBeBuiltFromIt) {
         weekly.push_back(Day(2024, 1, 1) + 7 * i);
         monthly.push_back(Day(2024, 1 + i, 1));
     }
+    const std::bitset<kIntervalCount> days = Of({qviDaily, qviWeekly, qviMonthly});
     std::vector<double> lateEvening = Session(3, 5);
     lateEvening.push_back(Day(2024, 3, 18, 9, 0));
     struct Case {
@@ -70,14 +71,17 @@ TEST(BarSpacingTest, TheSpacingTellsTheIntervalAndWhatCanBeBuiltFromIt) {
         {"one day", {Day(2024, 3, 15)}, "Daily", Of({qviDaily, qviWeekly, qviMonthly})},
         {"weekly", weekly, "Weekly", Of({qviWeekly})},
         {"monthly", monthly, "Monthly", Of({qviMonthly})},
-        {"1 minute", Session(30, 1), "1 Minute", IntradayIntervals()},
+        // Minute bars also make days, weeks and months.
+        {"1 minute", Session(30, 1), "1 Minute", IntradayIntervals() | days},
         {"5 minutes over two days", lateEvening, "5 Minutes",
          Of({qviMin5, qviMin10, qviMin15, qviMin20, qviMin30, qviMin60, qviMin90, qviMin120,
-             qviMin180, qviMin300})},
+             qviMin180, qviMin300}) |
+             days},
         {"2 minutes", Session(30, 2), "2 Minutes",
-         Of({qviMin10, qviMin20, qviMin30, qviMin60, qviMin90, qviMin120, qviMin180, qviMin300})},
+         Of({qviMin10, qviMin20, qviMin30, qviMin60, qviMin90, qviMin120, qviMin180, qviMin300}) |
+             days},
         {"60 minutes", Session(8, 60), "60 Minutes",
-         Of({qviMin60, qviMin120, qviMin180, qviMin300})},
+         Of({qviMin60, qviMin120, qviMin180, qviMin300}) | days},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,15 +97,14 @@ TEST(BarSpacingTest, SpacingsThatMakeNoChartIntervalSayWhy) {
         std::vector<double> times;
         const char* problem;
     } cases[] = {
-        {"no bars", {}, "it holds no bars"},
+        {"no bars", {}, "holds no bars"},
         {"quarterly",
          {Day(2024, 1, 1), Day(2024, 4, 1), Day(2024, 7, 1)},
-         "its bars are 91 days apart, which is no chart interval"},
-        {"7 minutes", Session(10, 7),
-         "its bars are 7 minutes apart, and no chart interval is built from them"},
+         "has bars 91 days apart, which is no chart interval"},
+        {"7 minutes", Session(10, 7), "has bars 7 minutes apart, which build no chart interval"},
         {"seconds",
          {Day(2024, 3, 15, 9, 0), Day(2024, 3, 15, 9, 0) + 10 / 86400.0},
-         "its bars are less than a minute apart"},
+         "has bars less than a minute apart"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +167,9 @@ TEST(BarSpacingTest, FiveMinuteBarsMakeQuartersAndHoursFromTheClock) {
     EXPECT_EQ(BarValues(hours[2]), BarValues(Day(2024, 3, 15, 11, 0), 114, 116, 113, 115.5, 20));
 
     EXPECT_TRUE(BuildBars(bars, spacing, qviMin3).empty());
-    EXPECT_TRUE(BuildBars(bars, spacing, qviDaily).empty());
+    const std::vector<PriceBar> days = BuildBars(bars, spacing, qviDaily);
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(BarValues(days[0]), BarValues(Day(2024, 3, 15), 100, 116, 99, 115.5, 160));
 }
 
 }  // namespace

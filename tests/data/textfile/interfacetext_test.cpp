@@ -1,10 +1,16 @@
 #include <QDirIterator>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "barvalues.h"
+#include "base/platform/platform.h"
 #include "textfilefixture.h"
 
 namespace {
@@ -63,17 +69,17 @@ class InterfaceTextTest : public TextFileTest {
         Write("Intraday/EURUSD.csv", FiveMinutes());
         QFile::link(PathOf("Daily/missing.csv"), PathOf("Daily/gone.csv"));
     }
-    std::vector<std::array<QString, 3>> Entries() {
-        std::vector<std::array<QString, 3>> entries;
+    std::vector<std::array<QString, 4>> Entries() {
+        std::vector<std::array<QString, 4>> entries;
         for (const TQVSymbolEntry& entry : Interface().IndexEntries()) {
-            entries.push_back({entry.Folder, entry.Symbol, entry.Name});
+            entries.push_back({entry.Folder, entry.Symbol, entry.Name, entry.Problem});
         }
         return entries;
     }
-    QString NameOf(const QString& folder, const QString& symbol) {
+    QString ProblemOf(const QString& folder, const QString& symbol) {
         for (const TQVSymbolEntry& entry : Interface().IndexEntries()) {
             if (entry.Folder == folder && entry.Symbol == symbol) {
-                return entry.Name;
+                return entry.Problem;
             }
         }
         return {};
@@ -87,14 +93,16 @@ TEST_F(InterfaceTextTest, ThePriceFilesOfTheFolderAndItsSubfoldersAreItsIndex) {
     EXPECT_TRUE(text.IsEntitled());
     EXPECT_FALSE(text.IndexLoading());
     EXPECT_EQ(states, std::vector{FeedState::Ready});
-    using Entry = std::array<QString, 3>;
+    using Entry = std::array<QString, 4>;
+    // Listing reads names only: what the names tell is known at once.
     EXPECT_EQ(Entries(), (std::vector<Entry>{
-                             {"", "ABC", "ABC.csv"},
-                             {"Daily", "gone", "gone.csv: it cannot be read"},
-                             {"Daily", "README", "README.txt"},
-                             {"Daily", "XYZ.csv", "XYZ.csv"},
-                             {"Daily", "XYZ.txt", "XYZ.txt"},
-                             {"Intraday", "EURUSD", "EURUSD.csv"},
+                             {"", "ABC", "ABC.csv", ""},
+                             {"Daily", "gone", "gone.csv",
+                              "Daily/gone.csv cannot be read: no such file or directory"},
+                             {"Daily", "README", "README.txt", ""},
+                             {"Daily", "XYZ.csv", "XYZ.csv", ""},
+                             {"Daily", "XYZ.txt", "XYZ.txt", ""},
+                             {"Intraday", "EURUSD", "EURUSD.csv", ""},
                          }));
     EXPECT_TRUE(logged.contains(QStringLiteral("TextData|Reading price files from ") + Folder()));
     EXPECT_TRUE(logged.contains(QStringLiteral("TextIndex|6 price files")));
@@ -125,31 +133,116 @@ TEST_F(InterfaceTextTest, EachSymbolOffersTheIntervalsItsFileCanMake) {
     const std::bitset<kIntervalCount> fiveMinutes =
         text.SymbolIntervals({"Intraday", "EURUSD", ""});
     EXPECT_TRUE(fiveMinutes.test(qviMin5) && fiveMinutes.test(qviMin15) &&
-                fiveMinutes.test(qviMin60));
-    EXPECT_FALSE(fiveMinutes.test(qviMin1) || fiveMinutes.test(qviMin3) ||
-                 fiveMinutes.test(qviDaily));
+                fiveMinutes.test(qviMin60) && fiveMinutes.test(qviDaily) &&
+                fiveMinutes.test(qviMonthly));
+    EXPECT_FALSE(fiveMinutes.test(qviMin1) || fiveMinutes.test(qviMin3));
     EXPECT_TRUE(text.SymbolIntervals({"Daily", "ABC", ""}).none()) << "not in that folder";
     // The services' own intervals are what the traits say.
     EXPECT_TRUE(TQVInterfaceText::FeedTraits().Serves(qviMin3));
 }
 
-TEST_F(InterfaceTextTest, AFileThatCannotBeChartedSaysWhyInItsEntryAndTheLogOnce) {
+TEST_F(InterfaceTextTest, AFileThatCannotBeChartedSaysWhyInItsEntryTheRefusalAndTheLogOnce) {
     WriteFolder();
+    Write("Daily/EMPTY.csv", "");
+    Write("Daily/BLANK.txt", "\n\n");
     TQVInterfaceText& text = Create();
+    const struct {
+        const char* symbol;
+        const char* why;
+    } files[] = {
+        {"README", "Daily/README.txt has no header naming Date, Open, High, Low and Close"},
+        {"EMPTY", "Daily/EMPTY.csv is empty"},
+        {"BLANK", "Daily/BLANK.txt is empty"},
+        {"gone", "Daily/gone.csv cannot be read: no such file or directory"},
+    };
     for (int ask = 0; ask < 2; ++ask) {
-        EXPECT_TRUE(text.SymbolIntervals({"Daily", "README", ""}).none());
-        EXPECT_EQ(Request("Daily", "README", qviDaily), 0);
-        EXPECT_TRUE(text.SymbolIntervals({"Daily", "gone", ""}).none());
-        EXPECT_EQ(Request("Daily", "gone", qviDaily), 0);
+        for (const auto& file : files) {
+            SCOPED_TRACE(file.symbol);
+            EXPECT_TRUE(text.SymbolIntervals({"Daily", file.symbol, ""}).none());
+            EXPECT_EQ(Request("Daily", file.symbol, qviDaily), 0);
+            EXPECT_EQ(text.HistoryRefusal(), QLatin1String(file.why));
+            EXPECT_EQ(ProblemOf("Daily", file.symbol), QLatin1String(file.why));
+        }
     }
-    EXPECT_EQ(
-        NameOf("Daily", "README"),
-        QStringLiteral("README.txt: it has no header naming Date, Open, High, Low and Close"));
-    EXPECT_TRUE(
-        NameOf("Daily", "gone").startsWith(QStringLiteral("gone.csv: it cannot be read (")));
-    EXPECT_EQ(LoggedStarting("TextData", "Daily/README.txt cannot be charted: ").size(), 1);
-    EXPECT_EQ(LoggedStarting("TextData", "Daily/gone.csv cannot be charted: ").size(), 1);
-    EXPECT_EQ(LoggedStarting("TextHistory", "No history in Daily/README.txt: ").size(), 2);
+    EXPECT_EQ(LoggedStarting("TextData", "Daily/README.txt has no header").size(), 1);
+    EXPECT_EQ(LoggedStarting("TextData", "Daily/gone.csv cannot be read").size(), 1);
+    EXPECT_EQ(LoggedStarting("TextHistory", "No history: Daily/README.txt has no header").size(),
+              2);
+    // A history that is given clears the refusal.
+    EXPECT_NE(Request("", "ABC", qviDaily), 0);
+    EXPECT_TRUE(text.HistoryRefusal().isEmpty());
+    EXPECT_EQ(Request("", "ABC", qviMin5), 0);
+    EXPECT_EQ(text.HistoryRefusal(),
+              QStringLiteral("ABC.csv holds Daily bars, which make no 5 Minutes bars"));
+}
+
+// Root reads every file whatever its permissions: while one lives, the calling thread (which
+// reads the files) gives up the capabilities that let it, and takes them back after.
+class FilePermissionsHonoured {
+  public:
+    FilePermissionsHonoured() {
+        if (::geteuid() != 0) {
+            honoured_ = true;
+            return;
+        }
+        if (::syscall(SYS_capget, &header_, saved_) != 0) {
+            return;
+        }
+        __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
+        dropped[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+        dropped_ = ::syscall(SYS_capset, &header_, dropped) == 0;
+        honoured_ = dropped_;
+    }
+    ~FilePermissionsHonoured() {
+        if (dropped_) {
+            ::syscall(SYS_capset, &header_, saved_);
+        }
+    }
+    FilePermissionsHonoured(const FilePermissionsHonoured&) = delete;
+    FilePermissionsHonoured& operator=(const FilePermissionsHonoured&) = delete;
+
+    bool Honoured() const { return honoured_; }
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+    bool honoured_ = false;
+};
+
+// Files without read permission say so before anyone picks them.
+TEST_F(InterfaceTextTest, AFileWithoutReadPermissionIsMarkedBeforeItIsPicked) {
+    const FilePermissionsHonoured permissions;
+    if (!permissions.Honoured()) {
+        GTEST_SKIP() << "this root process cannot give up reading every file";
+    }
+    Write("LOCKED.csv", TenDays());
+    QFile::setPermissions(PathOf("LOCKED.csv"), QFileDevice::WriteOwner);
+    TQVInterfaceText& text = Create();
+    ASSERT_TRUE(PumpUntil([&] { return !ProblemOf("", "LOCKED").isEmpty(); }, 10000));
+    EXPECT_EQ(ProblemOf("", "LOCKED"),
+              QStringLiteral("LOCKED.csv cannot be read: permission denied"));
+    EXPECT_EQ(Request("", "LOCKED", qviDaily), 0);
+    EXPECT_EQ(text.HistoryRefusal(),
+              QStringLiteral("LOCKED.csv cannot be read: permission denied"));
+}
+
+// The start of every listed file is looked at while the program is idle: files that cannot be
+// charted are marked before they are picked, and the index tells its users.
+TEST_F(InterfaceTextTest, FilesThatCannotBeChartedAreMarkedBeforeTheyArePicked) {
+    WriteFolder();
+    Write("Daily/EMPTY.csv", "");
+    TQVInterfaceText& text = Create();
+    int changes = 0;
+    QObject::connect(&text, &TQVInterfaceData::IndexChanged, [&changes] { ++changes; });
+    ASSERT_TRUE(PumpUntil([&] { return !ProblemOf("Daily", "EMPTY").isEmpty(); }, 10000));
+    EXPECT_GE(changes, 1);
+    EXPECT_EQ(ProblemOf("Daily", "EMPTY"), QStringLiteral("Daily/EMPTY.csv is empty"));
+    EXPECT_EQ(ProblemOf("Daily", "README"),
+              QStringLiteral("Daily/README.txt has no header naming Date, Open, High, Low and "
+                             "Close"));
+    EXPECT_TRUE(ProblemOf("", "ABC").isEmpty());
+    EXPECT_TRUE(ProblemOf("Intraday", "EURUSD").isEmpty());
 }
 
 TEST_F(InterfaceTextTest, HistoriesHonourTheBarsWantedAndCountBackFromTheNewest) {
@@ -172,7 +265,7 @@ TEST_F(InterfaceTextTest, HistoriesHonourTheBarsWantedAndCountBackFromTheNewest)
     // An interval the file cannot make, or a symbol not in the index, gives no history.
     EXPECT_EQ(Request("", "ABC", qviMin60), 0);
     EXPECT_EQ(LoggedStarting("TextHistory",
-                             "ABC.csv holds Daily bars, which make no 60 Minutes "
+                             "No history: ABC.csv holds Daily bars, which make no 60 Minutes "
                              "bars")
                   .size(),
               1);
@@ -211,22 +304,35 @@ TEST_F(InterfaceTextTest, AMalformedRowIsReportedOncePerFileWithItsLine) {
     EXPECT_EQ(text.GetNumBars(first), 8);
     EXPECT_NE(second, 0);
     EXPECT_EQ(LoggedStarting("TextData", "Daily/BAD.csv: "),
-              QStringList{QStringLiteral("Daily/BAD.csv: line 4 skipped, as \"1O2\" is not a "
-                                         "number (2 malformed rows skipped)")});
+              QStringList{QStringLiteral("Daily/BAD.csv: 2 rows skipped (first at line 4: "
+                                         "\"1O2\" is not a number)")});
+    EXPECT_EQ(text.HistoryNote(first),
+              QStringLiteral("2 rows skipped (first at line 4: \"1O2\" is not a number)"));
 }
 
-TEST_F(InterfaceTextTest, TheLogSaysHowDatesThatCouldBeEitherWayWereRead) {
-    Write("EITHER.csv",
-          "Date,Open,High,Low,Close\n01/02/2024,1,2,0.5,1.5\n02/02/2024,1,2,0.5,1.5\n");
+TEST_F(InterfaceTextTest, TheNoteSaysHowDatesThatCouldBeEitherWayWereRead) {
+    Write("EITHER.csv", "Date,Open,High,Low,Close\n05/06/2024,1,2,0.5,1.5\n");
+    Write("ORDER.csv",
+          "Date,Open,High,Low,Close\n12/01/2026,1,2,0.5,1.5\n12/02/2026,1,2,0.5,1.5\n");
     Write("DAYFIRST.csv",
           "Date,Open,High,Low,Close\n12/02/2024,1,2,0.5,1.5\n13/02/2024,1,2,0.5,1.5\n");
-    Create();
-    EXPECT_NE(Request("", "EITHER", qviDaily), 0);
-    EXPECT_NE(Request("", "DAYFIRST", qviDaily), 0);
-    EXPECT_EQ(BarValues(Bar(1, 0)).dateTime, Day(2024, 2, 2));
-    EXPECT_EQ(LoggedStarting("TextData", "EITHER.csv: dates read as "),
-              QStringList{QStringLiteral("EITHER.csv: dates read as dd/MM/yyyy, as they could be "
-                                         "dd/MM/yyyy or MM/dd/yyyy")});
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TQVInterfaceText& text = Create();
+    const int either = Request("", "EITHER", qviDaily);
+    const int order = Request("", "ORDER", qviDaily);
+    const int dayFirst = Request("", "DAYFIRST", qviDaily);
+    QLocale::setDefault(previous);
+    EXPECT_EQ(BarValues(Bar(order, 0)).dateTime, Day(2026, 12, 2));
+    EXPECT_EQ(text.HistoryNote(either),
+              QStringLiteral("Dates read as MM/dd/yyyy, this computer's order, as they read "
+                             "either way"));
+    EXPECT_EQ(text.HistoryNote(order),
+              QStringLiteral("Dates read as MM/dd/yyyy, the order that keeps them in sequence"));
+    EXPECT_TRUE(text.HistoryNote(dayFirst).isEmpty());
+    EXPECT_EQ(LoggedStarting("TextData", "EITHER.csv: "),
+              QStringList{QStringLiteral("EITHER.csv: Dates read as MM/dd/yyyy, this computer's "
+                                         "order, as they read either way")});
     EXPECT_TRUE(LoggedStarting("TextData", "DAYFIRST.csv").isEmpty());
 }
 

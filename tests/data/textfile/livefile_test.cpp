@@ -85,7 +85,7 @@ TEST_F(LiveFileTest, ALineStillBeingWrittenIsReadAgainWhenItIsFinished) {
     ASSERT_TRUE(WaitForChanges(listener, 2));
     EXPECT_EQ(Interface().GetNumBars(handle), 4);
     EXPECT_EQ(BarValues(Bar(handle, 0)).close, 2.45);
-    EXPECT_TRUE(LoggedStarting("TextData", "ABC.csv: line").isEmpty());
+    EXPECT_TRUE(LoggedStarting("TextData", "ABC.csv: ").isEmpty());
 }
 
 TEST_F(LiveFileTest, AMalformedRowAppendedIsReportedWithItsLineAndSkipped) {
@@ -97,9 +97,11 @@ TEST_F(LiveFileTest, AMalformedRowAppendedIsReportedWithItsLineAndSkipped) {
     ASSERT_TRUE(WaitForChanges(listener, 1));
     EXPECT_EQ(Interface().GetNumBars(handle), 4);
     EXPECT_EQ(BarValues(Bar(handle, 0)).dateTime, Day(2024, 3, 19));
-    EXPECT_EQ(LoggedStarting("TextData", "ABC.csv: line"),
-              QStringList{QStringLiteral("ABC.csv: line 5 skipped, as \"oops\" is not a number "
-                                         "(2 malformed rows skipped)")});
+    EXPECT_EQ(LoggedStarting("TextData", "ABC.csv: "),
+              QStringList{QStringLiteral("ABC.csv: 2 rows skipped (first at line 5: \"oops\" is "
+                                         "not a number)")});
+    EXPECT_EQ(Interface().HistoryNote(handle),
+              QStringLiteral("2 rows skipped (first at line 5: \"oops\" is not a number)"));
 }
 
 TEST_F(LiveFileTest, AFileReplacedByALongerOneIsFollowedOn) {
@@ -131,6 +133,61 @@ TEST_F(LiveFileTest, AFileReplacedByALongerOneIsFollowedOn) {
     ASSERT_TRUE(WaitForChanges(listener, 2));
     EXPECT_EQ(BarValues(Bar(quarter, 0)),
               BarValues(Day(2024, 3, 15, 10, 15), 1.8, 2.1, 1.7, 2.0, 20));
+}
+
+// A file first read with one bar looks daily; the five-minute bars written after it are
+// joined into that day's bar, and the file then offers its own interval.
+TEST_F(LiveFileTest, BarsOfAFinerSpacingAreJoinedIntoTheOpenHistory) {
+    Write("EURUSD.csv", "Date,Time,Open,High,Low,Close,Volume\n2024-03-15,10:00,1,2,0.5,1.5,10\n");
+    Create();
+    RecordingListener listener;
+    const int daily = Open("EURUSD", qviDaily, 900, listener);
+    ASSERT_EQ(Interface().GetNumBars(daily), 1);
+    Append("EURUSD.csv",
+           "2024-03-15,10:05,1.5,2.5,1.4,2.4,20\n2024-03-15,10:10,2.4,2.6,2.2,2.5,30\n");
+    ASSERT_TRUE(WaitForChanges(listener, 1));
+    ASSERT_EQ(Interface().GetNumBars(daily), 1);
+    EXPECT_EQ(BarValues(Bar(daily, 0)), BarValues(Day(2024, 3, 15), 1, 2.6, 0.5, 2.5, 60));
+    EXPECT_TRUE(Interface().SymbolIntervals({"", "EURUSD", ""}).test(qviMin5));
+    RecordingListener fiveMinutes;
+    const int minutes = Open("EURUSD", qviMin5, 900, fiveMinutes);
+    EXPECT_EQ(Interface().GetNumBars(minutes), 3);
+}
+
+// New files in the folder and its subfolders are listed without choosing the folder again;
+// files that go are dropped.
+TEST_F(LiveFileTest, TheIndexFollowsFilesThatComeAndGo) {
+    Write("ABC.csv", kThreeDays);
+    Write("Daily/XYZ.csv", kThreeDays);
+    Create();
+    int changes = 0;
+    QObject::connect(&Interface(), &TQVInterfaceData::IndexChanged, [&changes] { ++changes; });
+    const auto symbols = [this] {
+        QStringList listed;
+        for (const TQVSymbolEntry& entry : Interface().IndexEntries()) {
+            listed.append(entry.Folder + '/' + entry.Symbol);
+        }
+        return listed;
+    };
+    ASSERT_EQ(symbols(), (QStringList{"/ABC", "Daily/XYZ"}));
+
+    Write("NEW.csv", kThreeDays);
+    Write("Daily/MORE.txt", kThreeDays);
+    ASSERT_TRUE(PumpUntil([&] { return symbols().size() == 4; }, 10000))
+        << symbols().join(' ').toStdString();
+    EXPECT_EQ(symbols(), (QStringList{"/ABC", "/NEW", "Daily/MORE", "Daily/XYZ"}));
+    EXPECT_GE(changes, 1);
+    EXPECT_NE(Request(QString(), "NEW", qviDaily), 0);
+
+    // A new subfolder is watched as well.
+    Write("Weekly/W.csv", kThreeDays);
+    ASSERT_TRUE(PumpUntil([&] { return symbols().contains("Weekly/W"); }, 10000));
+    Write("Weekly/V.csv", kThreeDays);
+    ASSERT_TRUE(PumpUntil([&] { return symbols().contains("Weekly/V"); }, 10000));
+
+    QFile::remove(PathOf("ABC.csv"));
+    ASSERT_TRUE(PumpUntil([&] { return !symbols().contains("/ABC"); }, 10000));
+    EXPECT_FALSE(LoggedStarting("TextIndex", "5 price files").isEmpty());
 }
 
 TEST_F(LiveFileTest, AReleasedHistoryHearsNoMore) {
