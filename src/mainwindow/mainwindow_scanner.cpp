@@ -84,7 +84,7 @@ void TfrmMain::ShowCyclesTrigWhenLoaded(TfrmChart* chart, qv::TQVCycles mode) {
             chart->RebuildIndicatorList(chart->Indics().Count() + box);
         }
         // The scan's mode is chosen as the user would choose it, in the Cycles-Trig group.
-        QComboBox* modes = chart->Commands().cbCyclesTrig;
+        auto* modes = chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesTrig"));
         const int entry = static_cast<int>(mode);
         modes->setCurrentIndex(entry);
         emit modes->activated(entry);
