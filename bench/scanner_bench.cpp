@@ -6,9 +6,11 @@
 // histories are downloaded on the GUI thread; the peak resident memory of the whole run. Run a
 // Release build:
 //
-//   scanner_bench [--files 5000] [--bars 2000] [--one-job 1] [--line-feed 1]
+//   scanner_bench [--files 5000] [--bars 2000] [--one-job 1] [--line-feed 1] [--folder DIR]
 //
-// --one-job 0 leaves out the run with one worker thread, --line-feed 0 the line feed.
+// --one-job 0 leaves out the run with one worker thread, --line-feed 0 the line feed. With
+// QV_SCANNER_PROBE set, each scan also lists the GUI thread's five longest events, with the
+// thread's own CPU time in each: a long event of little CPU time waited for a core.
 
 #include <QApplication>
 #include <QDate>
@@ -21,6 +23,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -40,6 +45,63 @@ namespace {
 using namespace soak;
 
 constexpr int kSubfolders = 10;
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The application, timing each event it delivers on the GUI thread (the outermost, not those
+// sent while one is handled), so that a long pause shows whether the thread worked through it
+// (and at what) or waited for a core.
+class ProbedApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    struct Slow {
+        double wallMs = 0;
+        double cpuMs = 0;
+        QString what;
+    };
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!probing_ || depth_ > 0) {
+            return QApplication::notify(receiver, event);
+        }
+        ++depth_;
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = ThreadCpuSeconds();
+        const int type = event->type();
+        const char* className = receiver->metaObject()->className();
+        const bool handled = QApplication::notify(receiver, event);
+        --depth_;
+        Slow slow{static_cast<double>(wall.nsecsElapsed()) / 1e6, (ThreadCpuSeconds() - cpu) * 1000,
+                  QString()};
+        if (slow.wallMs >= slowest_.back().wallMs) {
+            slow.what = QStringLiteral("event %1 to %2").arg(type).arg(QLatin1String(className));
+            slowest_.back() = slow;
+            std::sort(slowest_.begin(), slowest_.end(),
+                      [](const Slow& a, const Slow& b) { return a.wallMs > b.wallMs; });
+        }
+        return handled;
+    }
+
+    void StartProbe() {
+        slowest_.assign(5, Slow{});
+        probing_ = true;
+    }
+    std::vector<Slow> StopProbe() {
+        probing_ = false;
+        return slowest_;
+    }
+
+  private:
+    bool probing_ = false;
+    int depth_ = 0;
+    std::vector<Slow> slowest_;
+};
 
 // Daily bars on weekdays: a random walk in the logarithm with a cycle of the file's own
 // length and size and some noise.
@@ -110,8 +172,10 @@ class Heartbeat {
 
 struct Run {
     double rankedSeconds = 0;  // until every symbol's row has come, but for its score
+    double rankedCpuSeconds = 0;
     double seconds = 0;
     double cpuSeconds = 0;
+    double guiCpuSeconds = 0;  // of the GUI thread
     qint64 longestPauseMs = 0;
     int rows = 0;
     int scanned = 0;
@@ -122,6 +186,7 @@ Run Await(TQVCycleScan& scan, const std::function<void()>& start) {
     Run run;
     QEventLoop loop;
     QElapsedTimer clock;
+    const double cpuBefore = CurrentUsage().cpuSeconds;
     const auto counting = QObject::connect(
         &scan, &TQVCycleScan::RowsArrived, &loop, [&](const std::vector<TQVScanRow>& rows) {
             for (const TQVScanRow& row : rows) {
@@ -130,12 +195,17 @@ Run Await(TQVCycleScan& scan, const std::function<void()>& start) {
             }
             if (scan.Done() == scan.Total()) {
                 run.rankedSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+                run.rankedCpuSeconds = CurrentUsage().cpuSeconds - cpuBefore;
             }
         });
     const auto finishing =
         QObject::connect(&scan, &TQVCycleScan::Finished, &loop, &QEventLoop::quit);
     Heartbeat heartbeat;
-    const double cpuBefore = CurrentUsage().cpuSeconds;
+    const double guiCpuBefore = ThreadCpuSeconds();
+    auto* probed = dynamic_cast<ProbedApplication*>(QCoreApplication::instance());
+    if (probed && qEnvironmentVariableIsSet("QV_SCANNER_PROBE")) {
+        probed->StartProbe();
+    }
     clock.start();
     heartbeat.Start();
     start();
@@ -145,6 +215,13 @@ Run Await(TQVCycleScan& scan, const std::function<void()>& start) {
     run.longestPauseMs = heartbeat.Stop();
     run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     run.cpuSeconds = CurrentUsage().cpuSeconds - cpuBefore;
+    run.guiCpuSeconds = ThreadCpuSeconds() - guiCpuBefore;
+    if (probed && qEnvironmentVariableIsSet("QV_SCANNER_PROBE")) {
+        for (const ProbedApplication::Slow& slow : probed->StopProbe()) {
+            std::printf("  slow event: %.1f ms (cpu %.1f ms) %s\n", slow.wallMs, slow.cpuMs,
+                        qPrintable(slow.what));
+        }
+    }
     QObject::disconnect(counting);
     QObject::disconnect(finishing);
     return run;
@@ -152,11 +229,12 @@ Run Await(TQVCycleScan& scan, const std::function<void()>& start) {
 
 void Report(const char* what, const Run& run, int files) {
     std::printf(
-        "%s: every row in %.2f s, scores in %.2f s (%.3f ms a symbol, cpu %.2f s, "
-        "%.3f ms a symbol); %d rows, %d scanned; longest GUI pause %lld ms\n",
-        what, run.rankedSeconds, run.seconds, run.seconds * 1000 / files, run.cpuSeconds,
-        run.cpuSeconds * 1000 / files, run.rows, run.scanned,
-        static_cast<long long>(run.longestPauseMs));
+        "%s: every row in %.2f s (cpu %.2f s), scores in %.2f s (%.3f ms a symbol, cpu %.2f s, "
+        "%.3f ms a symbol); %d rows, %d scanned; longest GUI pause %lld ms, GUI thread cpu "
+        "%.2f s\n",
+        what, run.rankedSeconds, run.rankedCpuSeconds, run.seconds, run.seconds * 1000 / files,
+        run.cpuSeconds, run.cpuSeconds * 1000 / files, run.rows, run.scanned,
+        static_cast<long long>(run.longestPauseMs), run.guiCpuSeconds);
     std::fflush(stdout);
 }
 
@@ -200,7 +278,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication application(argc, argv);
+    ProbedApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const int files = Option(arguments, "--files", 5000);
     const int bars = Option(arguments, "--bars", 2000);
@@ -208,15 +286,24 @@ int main(int argc, char* argv[]) {
     SilentBoxes boxes;
     Platform::Install(&boxes);
 
-    QTemporaryDir folder;
-    QElapsedTimer writing;
-    writing.start();
-    WriteFolder(folder.path(), files, bars);
-    std::printf("%d files of %d daily bars written in %.1f s; resident %ld kB\n", files, bars,
-                static_cast<double>(writing.elapsed()) / 1000, ResidentKilobytes());
+    // --folder DIR keeps the files there for the next run, which writes none.
+    QTemporaryDir temporary;
+    const qsizetype folderAt = arguments.indexOf(QStringLiteral("--folder"));
+    const QString folder = folderAt >= 0 && folderAt + 1 < arguments.size()
+                               ? arguments[folderAt + 1]
+                               : temporary.path();
+    if (QDir(folder).exists(QStringLiteral("Group0"))) {
+        std::printf("the files of %s scanned again\n", qPrintable(folder));
+    } else {
+        QElapsedTimer writing;
+        writing.start();
+        WriteFolder(folder, files, bars);
+        std::printf("%d files of %d daily bars written in %.1f s; resident %ld kB\n", files, bars,
+                    static_cast<double>(writing.elapsed()) / 1000, ResidentKilobytes());
+    }
 
     TQVTextServices services;
-    services.folder = folder.path();
+    services.folder = folder;
     TQVInterfaceText text(services, nullptr);
     TQVOneFeedTable feeds(text);
     TQVScanRequest request;

@@ -32,18 +32,7 @@ PRICES="$DEMO/prices"
 
 # Point the program at the simulator and the sample price files, and give the desktop data
 # application's stand-in its symbol index.
-cat >"$DATA_PATH/vendor.ini" <<INI
-; Written by scripts/run.sh: the demo's market services run on this computer.
-[Sharenet]
-FeedHost1=127.0.0.1
-FeedHost2=127.0.0.1
-FeedPort=$FEED_PORT
-WebServer=127.0.0.1:$HTTP_PORT
-[eSignal]
-DataApplication=present
-[PriceFiles]
-SampleFolder="$PRICES"
-INI
+write_demo_vendor_ini "$DATA_PATH" "$PRICES" scripts/run.sh
 "$BUILD/bin/qvesindex" "$DATA_PATH" >/dev/null
 
 export XDG_DATA_HOME="$DATA_HOME"

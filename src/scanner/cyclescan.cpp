@@ -15,6 +15,9 @@ constexpr int kSliceMs = 20;
 constexpr size_t kHistoriesInFlight = 4;
 // How often a scan that stops looks whether its workers have let go.
 constexpr int kAwaitMs = 5;
+// How long rows from the workers gather before they go to the GUI thread in one batch: a
+// sorted table takes a batch in about the time it takes one row.
+constexpr int kDrainMs = 100;
 
 std::vector<double> ClosesOf(const std::vector<PriceBar>& bars) {
     std::vector<double> closes;
@@ -63,6 +66,9 @@ TQVCycleScan::TQVCycleScan(TQVFeedTable& feeds, int jobs, QObject* parent)
     : QObject(parent), feeds_(feeds), pool_(std::make_unique<TQVScanPool>(jobs)) {
     awaitTimer_.setInterval(kAwaitMs);
     connect(&awaitTimer_, &QTimer::timeout, this, &TQVCycleScan::AwaitWorkers);
+    drainTimer_.setSingleShot(true);
+    drainTimer_.setInterval(kDrainMs);
+    connect(&drainTimer_, &QTimer::timeout, this, &TQVCycleScan::Drain);
 }
 
 TQVCycleScan::~TQVCycleScan() {
@@ -350,11 +356,19 @@ void TQVCycleScan::Push(int serial, int index, TQVScanRow row, Stage stage) {
     results_.push_back({serial, index, stage, std::move(row)});
     if (!drainPosted_) {
         drainPosted_ = true;
-        QMetaObject::invokeMethod(this, &TQVCycleScan::Drain, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!drainTimer_.isActive()) {
+                    drainTimer_.start();
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
 void TQVCycleScan::Drain() {
+    drainTimer_.stop();
     std::vector<Result> results;
     {
         const std::lock_guard lock(resultsMutex_);

@@ -131,6 +131,7 @@ class TQVCycleScan : public QObject {
     std::stop_source stop_;
     std::map<int, std::unique_ptr<PendingHistory>> pending_;  // by feed handle
     QTimer awaitTimer_;
+    QTimer drainTimer_;  // the next batch of rows for the GUI thread
 
     std::atomic<int> computed_ = 0;
     std::mutex resultsMutex_;

@@ -85,20 +85,40 @@ void TQVScanTableModel::Append(const std::vector<TQVScanRow>& rows) {
 }
 
 void TQVScanTableModel::Update(const std::vector<TQVScanRow>& rows) {
-    // One notice for the whole batch: a sorted view re-sorts once, not once per row.
-    int first = static_cast<int>(rows_.size());
-    int last = -1;
+    // The view hears of the cells that changed, in one notice per run of neighbouring rows: a
+    // sorted view re-sorts only those rows, and none when it sorts by a column that kept its
+    // values.
+    std::vector<int> changed;
+    int left = kScanColumnCount;
+    int right = -1;
     for (const TQVScanRow& row : rows) {
         const auto found = positions_.constFind(KeyOf(row.entry));
         if (found == positions_.constEnd()) {
             continue;
         }
-        rows_[static_cast<size_t>(*found)] = row;
-        first = std::min(first, *found);
-        last = std::max(last, *found);
+        TQVScanRow& kept = rows_[static_cast<size_t>(*found)];
+        for (int column = 0; column < kScanColumnCount; ++column) {
+            const TQVScanColumn scanColumn = ColumnOf(column);
+            if (ScanCellText(kept, scanColumn) != ScanCellText(row, scanColumn) ||
+                ScanCellNumber(kept, scanColumn) != ScanCellNumber(row, scanColumn)) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+            }
+        }
+        kept = row;
+        changed.push_back(*found);
     }
-    if (last >= first) {
-        emit dataChanged(index(first, 0), index(last, kScanColumnCount - 1));
+    if (right < left) {
+        return;
+    }
+    std::sort(changed.begin(), changed.end());
+    for (size_t first = 0; first < changed.size();) {
+        size_t last = first;
+        while (last + 1 < changed.size() && changed[last + 1] <= changed[last] + 1) {
+            ++last;
+        }
+        emit dataChanged(index(changed[first], left), index(changed[last], right));
+        first = last + 1;
     }
 }
 
@@ -186,27 +206,39 @@ bool TQVScanFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) con
 }
 
 bool TQVScanFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const QVariant a = left.data(TQVScanTableModel::kSortRole);
-    const QVariant b = right.data(TQVScanTableModel::kSortRole);
-    const bool missingA =
-        !a.isValid() || (a.typeId() == QMetaType::QString && a.toString().isEmpty());
-    const bool missingB =
-        !b.isValid() || (b.typeId() == QMetaType::QString && b.toString().isEmpty());
+    // Straight from the rows, as the sort role gives them: a sort compares many times.
+    const TQVScanRow& rowA = RowOf(left.row());
+    const TQVScanRow& rowB = RowOf(right.row());
+    const TQVScanColumn column = static_cast<TQVScanColumn>(left.column());
     const bool descending = sortOrder() == Qt::DescendingOrder;
+    int compared = 0;
+    bool missingA = false;
+    bool missingB = false;
+    if (IsNumericColumn(column)) {
+        const std::optional<double> a = ScanCellNumber(rowA, column);
+        const std::optional<double> b = ScanCellNumber(rowB, column);
+        missingA = !a;
+        missingB = !b;
+        if (a && b) {
+            compared = *a < *b ? -1 : (*a > *b ? 1 : 0);
+        }
+    } else {
+        const QString a = ScanCellText(rowA, column);
+        const QString b = ScanCellText(rowB, column);
+        missingA = a.isEmpty();
+        missingB = b.isEmpty();
+        if (!missingA && !missingB) {
+            compared = QString::localeAwareCompare(a, b);
+        }
+    }
     // The order the view shows is this one, reversed when descending; what has no value goes
     // last either way, and ties follow the ranking, which is never reversed.
     if (missingA != missingB) {
         return missingA == descending;
     }
-    if (!missingA) {
-        const int compared =
-            a.typeId() == QMetaType::QString
-                ? QString::localeAwareCompare(a.toString(), b.toString())
-                : (a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0));
-        if (compared != 0) {
-            return compared < 0;
-        }
+    if (compared != 0) {
+        return compared < 0;
     }
-    const bool ranked = RanksBefore(RowOf(left.row()), RowOf(right.row()));
+    const bool ranked = RanksBefore(rowA, rowB);
     return descending ? !ranked : ranked;
 }

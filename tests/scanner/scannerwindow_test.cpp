@@ -1,7 +1,10 @@
 #include "scanner/scannerwindow.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -273,6 +276,45 @@ TEST_F(KnownCyclesTest, ARescanRecomputesOnlyTheFilesThatChanged) {
     });
     ASSERT_NE(walk3, changed.end());
     EXPECT_EQ(walk3->scan.lastClose, 77);
+}
+
+TEST_F(KnownCyclesTest, ARescanReadsNoFileWhoseSizeAndTimeStayed) {
+    const auto walk2Close = [](const std::vector<TQVScanRow>& rows) {
+        const auto walk2 = std::find_if(rows.begin(), rows.end(), [](const TQVScanRow& row) {
+            return row.entry.Symbol == QStringLiteral("WALK2");
+        });
+        return walk2 == rows.end() ? -1.0 : walk2->scan.lastClose;
+    };
+    const double before = walk2Close(ScanShown());
+    ASSERT_GT(before, 0);
+
+    // The newest bar gets other prices of the same width, and the file its old time of change:
+    // a scan that read the file would show the new close.
+    const QString path = folder_->filePath(QStringLiteral("Walks/WALK2.csv"));
+    const QByteArray text = ReadFileBytes(path);
+    const QDateTime changedAt = QFileInfo(path).lastModified();
+    struct Restore {
+        QString path;
+        QByteArray text;
+        ~Restore() { WriteFileBytes(path, text); }
+    } restore{path, text};
+    const qsizetype lastLine = text.lastIndexOf('\n', text.size() - 2) + 1;
+    QList<QByteArray> fields = text.mid(lastLine).split(',');
+    ASSERT_EQ(fields.size(), 6);
+    QByteArray price = fields[4];
+    price[0] = price[0] == '9' ? '8' : '9';
+    for (int field = 1; field <= 4; ++field) {
+        fields[field] = price;
+    }
+    WriteFileBytes(path, text.left(lastLine) + fields.join(','));
+    ASSERT_EQ(QFileInfo(path).size(), text.size());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(changedAt, QFileDevice::FileModificationTime));
+    file.close();
+
+    EXPECT_EQ(walk2Close(ScanShown()), before);
+    EXPECT_EQ(window_->Scan().Computed(), 0);
 }
 
 }  // namespace

@@ -122,14 +122,19 @@ void TQVInterfaceText::TakeIndex() {
 }
 
 std::optional<size_t> TQVInterfaceText::Find(const QString& source, const QString& symbol) const {
-    std::optional<size_t> found;
-    int alike = 0;
     const std::vector<TQVListedFile>& files = folder_.Files();
+    // The exact name first, in a pass of plain comparisons: a scan looks up every file of the
+    // folder, and comparing in any case costs many times more.
     for (size_t position = 0; position < files.size(); ++position) {
         const TQVSymbolEntry& entry = files[position].entry;
         if (entry.Folder == source && entry.Symbol == symbol) {
             return position;
         }
+    }
+    std::optional<size_t> found;
+    int alike = 0;
+    for (size_t position = 0; position < files.size(); ++position) {
+        const TQVSymbolEntry& entry = files[position].entry;
         if (entry.Symbol.compare(symbol, Qt::CaseInsensitive) == 0 &&
             (source.isEmpty() || entry.Folder.compare(source, Qt::CaseInsensitive) == 0)) {
             found = position;
