@@ -79,6 +79,14 @@ std::optional<std::uint8_t> TQVIndicatorKind::Cycles(const TQVIndicator& /*setti
 
 void TQVIndicatorKind::SetCycles(TQVIndicator& /*settings*/, std::uint8_t /*mode*/) const {}
 
+bool TQVIndicatorKind::ShowsScans() const {
+    return false;
+}
+
+QString TQVIndicatorKind::CyclesEditor() const {
+    return {};
+}
+
 QString TQVIndicatorKind::EditorGroup() const {
     return {};
 }

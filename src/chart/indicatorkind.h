@@ -117,6 +117,10 @@ class TQVIndicatorKind {
     // The cycle mode of a cycle kind (TQVCycles); nothing for the other kinds.
     virtual std::optional<std::uint8_t> Cycles(const TQVIndicator& settings) const;
     virtual void SetCycles(TQVIndicator& settings, std::uint8_t mode) const;
+    // Whether a chart opened from a cycle scan shows the scan in a box of the kind.
+    virtual bool ShowsScans() const;
+    // The object name of the editor that chooses the kind's cycle mode; empty without one.
+    virtual QString CyclesEditor() const;
 
     // The name of the kind's own command group of editors; empty for a kind without one.
     virtual QString EditorGroup() const;

@@ -66,6 +66,15 @@ QList<const TQVIndicatorKind*> TQVIndicatorKinds::All() {
     return kinds;
 }
 
+const TQVIndicatorKind* TQVIndicatorKinds::ScanKind() {
+    for (const auto& kind : Table()) {
+        if (kind->ShowsScans()) {
+            return kind.get();
+        }
+    }
+    return nullptr;
+}
+
 bool TQVIndicatorKinds::Register(std::unique_ptr<TQVIndicatorKind> kind) {
     if (!kind || Find(kind->Code()) != nullptr) {
         return false;

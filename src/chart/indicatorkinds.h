@@ -19,6 +19,8 @@ class TQVIndicatorKinds {
     static const TQVIndicatorKind* Find(int code);
     // Every kind, in menu order.
     static QList<const TQVIndicatorKind*> All();
+    // The first kind that shows a cycle scan on a chart opened from it; nullptr when none does.
+    static const TQVIndicatorKind* ScanKind();
     // Adds a kind after the others; false, keeping the table as it is, when its code has a kind.
     static bool Register(std::unique_ptr<TQVIndicatorKind> kind);
     // Takes a registered kind out again (a kind a test made for itself).

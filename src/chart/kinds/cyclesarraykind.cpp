@@ -11,6 +11,8 @@ namespace {
 
 using TemplateFields::Text;
 
+const QString kCyclesEditor = QStringLiteral("cbCyclesArray");
+
 class CyclesArrayKind : public TQVIndicatorKind {
   public:
     CyclesArrayKind()
@@ -56,12 +58,13 @@ class CyclesArrayKind : public TQVIndicatorKind {
     void SetCycles(TQVIndicator& settings, std::uint8_t mode) const override {
         settings.Exponential = mode;
     }
+    QString CyclesEditor() const override { return kCyclesEditor; }
 
     QString EditorGroup() const override { return Name(); }
 
     void BuildEditors(TQVKindEditors& editors) const override {
         editors.Choice(
-            QStringLiteral("Cycles:"), QStringLiteral("cbCyclesArray"), CycleModes::Entries(),
+            QStringLiteral("Cycles:"), kCyclesEditor, CycleModes::Entries(),
             [](const TQVIndicator& s) { return CycleModes::Entry(s.Exponential); },
             [](TQVIndicator& s, int entry) { s.Exponential = static_cast<std::uint8_t>(entry); },
             TQVEditScope::DefinitionAndView);

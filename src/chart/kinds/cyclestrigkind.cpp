@@ -10,6 +10,8 @@ namespace {
 
 using TemplateFields::Text;
 
+const QString kCyclesEditor = QStringLiteral("cbCyclesTrig");
+
 class CyclesTrigKind : public TQVIndicatorKind {
   public:
     CyclesTrigKind()
@@ -47,6 +49,9 @@ class CyclesTrigKind : public TQVIndicatorKind {
     void SetCycles(TQVIndicator& settings, std::uint8_t mode) const override {
         settings.SubVisible = mode;
     }
+    // A chart opened from the Cycle Scanner shows the scan's cycles in a Cycles-Trig box.
+    bool ShowsScans() const override { return true; }
+    QString CyclesEditor() const override { return kCyclesEditor; }
 
     QString EditorGroup() const override { return Name(); }
     // The group stays while the box is hidden.
@@ -54,7 +59,7 @@ class CyclesTrigKind : public TQVIndicatorKind {
 
     void BuildEditors(TQVKindEditors& editors) const override {
         editors.Choice(
-            QStringLiteral("Cycles:"), QStringLiteral("cbCyclesTrig"), CycleModes::Entries(),
+            QStringLiteral("Cycles:"), kCyclesEditor, CycleModes::Entries(),
             [](const TQVIndicator& s) { return CycleModes::Entry(s.SubVisible); },
             [](TQVIndicator& s, int entry) { s.SubVisible = static_cast<std::uint8_t>(entry); },
             TQVEditScope::DefinitionAndView);
