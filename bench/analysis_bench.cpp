@@ -223,10 +223,7 @@ void BM_ScanRowScore(benchmark::State& state) {
         benchmark::DoNotOptimize(row.correlation);
     }
 }
-BENCHMARK(BM_ScanRowScore)
-    ->Arg(qv::qvcAll)
-    ->Arg(qv::qvcBartTrade)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanRowScore)->Arg(qv::qvcAll)->Arg(qv::qvcBartTrade)->Unit(benchmark::kMillisecond);
 
 #define QV_BARS ->Arg(300)->Arg(900)->Arg(2000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_ScanLiteral) QV_BARS;
