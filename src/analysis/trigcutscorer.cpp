@@ -58,30 +58,24 @@ ProjectionScore TrigCutScorer::ScoreOne(std::span<const double> closes, int cut)
         !Project(FirstBarRead(cut), scoredLast)) {
         return score;
     }
-    return ScoreProjection(closes, cut, {smooth_, projection_}, settings_.horizon);
+    return ScoreProjection(closes, cut, {spectrum_.Smooth(), projection_}, settings_.horizon);
 }
 
 bool TrigCutScorer::SelectCycles(std::span<const double> closes, int cut) {
-    const int n = cut + 1;
-    const std::span<const double> values = closes.first(n);
     try {
-        smooth_ = ScanSmoothing(values);
+        spectrum_.Update(closes.first(cut + 1));
     } catch (const ArithmeticError&) {
         return false;  // nothing to analyse
     }
-    detrended_.resize(n);
-    for (int i = 0; i < n; ++i) {
-        detrended_[i] = values[i] - smooth_[i];
-    }
     try {
-        cycles_ = PickPeaks(ScanAmplitudes(detrended_));
+        cycles_ = PickPeaks(spectrum_.Amplitudes());
     } catch (const ArithmeticError&) {
         return false;  // no peak is picked before the whole spectrum is known
     }
     const CyclePreset preset = PresetOf(settings_.mode);
     const bool selectAll = settings_.mode == qvcAll;
     if (!selectAll && Active(preset.bartels)) {
-        ScoreBartels(detrended_, cycles_);
+        ScoreBartels(spectrum_.Detrended(), cycles_);
     }
     periods_.assign(cycles_.periods.begin(), cycles_.periods.end());
     fits_.assign(cycles_.periods.size(), 0.0);

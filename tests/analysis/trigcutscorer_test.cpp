@@ -1,10 +1,16 @@
 #include "analysis/trigcutscorer.h"
 
+#include "analysis/cutspectrum.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysistestsupport.h"
@@ -31,7 +37,45 @@ void ExpectSameScore(const ProjectionScore& fast, const ProjectionScore& model) 
     EXPECT_EQ(fast.projectedTurns, model.projectedTurns);
     EXPECT_EQ(fast.matchedTurns, model.matchedTurns);
     EXPECT_EQ(fast.correlationBars, model.correlationBars);
-    EXPECT_EQ(fast.correlation, model.correlation);
+    // The spectrum carried from cut to cut differs from a fresh scan by rounding only (see
+    // CutSpectrum); the correlation of nearly equal lines, by as little.
+    EXPECT_NEAR(fast.correlation, model.correlation, 1e-9);
+}
+
+// The carried spectrum against a fresh smoothing and scan of every cut: the smoothing exactly,
+// the fit at every period within 1e-12 of the largest amplitude. Across 225 values (the
+// smoothing keeps one harmonic more) and 1024 (the padded length doubles) the sums are taken
+// afresh; periods that a longer cut reaches first are summed in full.
+TEST(CutSpectrum, MatchesAFreshScanAtEveryCut) {
+    const std::vector<double> closes = test::RandomWalk(1100, 17);
+    CutSpectrum carried;
+    double worst = 0;
+    for (const auto& [from, to] : {std::pair{200, 240}, std::pair{1000, 1060}}) {
+        for (int n = from; n <= to; ++n) {
+            SCOPED_TRACE(n);
+            const std::span<const double> values(closes.data(), n);
+            carried.Update(values);
+            const std::vector<double> smooth = ScanSmoothing(values);
+            ASSERT_TRUE(std::equal(smooth.begin(), smooth.end(), carried.Smooth().begin(),
+                                   carried.Smooth().end()));
+            std::vector<double> detrended(n);
+            for (int i = 0; i < n; ++i) {
+                detrended[i] = values[i] - smooth[i];
+            }
+            ASSERT_TRUE(std::equal(detrended.begin(), detrended.end(), carried.Detrended().begin(),
+                                   carried.Detrended().end()));
+            const Spectrum fresh = ScanAmplitudes(detrended);
+            const Spectrum fast = carried.Amplitudes();
+            ASSERT_EQ(fast.amp.size(), fresh.amp.size());
+            const double largest = *std::max_element(fresh.amp.begin(), fresh.amp.end());
+            for (std::size_t p = 0; p < fresh.amp.size(); ++p) {
+                worst = std::max({worst, std::abs(fast.a[p] - fresh.a[p]) / largest,
+                                  std::abs(fast.b[p] - fresh.b[p]) / largest});
+            }
+        }
+    }
+    EXPECT_LT(worst, 1e-12);
+    std::printf("largest difference: %g of the largest amplitude\n", worst);
 }
 
 struct Series {
