@@ -97,9 +97,9 @@ void TrigCutScorer::AddSelectedCycles(int first, int last, std::span<double> lin
         const PeriodTable& table = PeriodTableOf(period, own);
         const double a = cycles_.cos[c];
         const double b = cycles_.sin[c];
-        for (int k = first; k <= last; ++k) {
-            const int m = k % period;
+        for (int k = first, m = first % period; k <= last; ++k) {
             line[k] += a * table.cos[m] + b * table.sin[m];
+            m = m + 1 == period ? 0 : m + 1;
         }
     }
 }
