@@ -97,11 +97,28 @@ void TrigCutScorer::AddSelectedCycles(int first, int last, std::span<double> lin
         const PeriodTable& table = PeriodTableOf(period, own);
         const double a = cycles_.cos[c];
         const double b = cycles_.sin[c];
-        for (int k = first, m = first % period; k <= last; ++k) {
-            line[k] += a * table.cos[m] + b * table.sin[m];
-            m = m + 1 == period ? 0 : m + 1;
+        // One run of the table's phases at a time.
+        for (int k = first, phase = first % period; k <= last; k += period - phase, phase = 0) {
+            const int length = std::min(period - phase, last - k + 1);
+            double* out = line.data() + k;
+            const double* cosines = table.cos.data() + phase;
+            const double* sines = table.sin.data() + phase;
+            for (int j = 0; j < length; ++j) {
+                out[j] += a * cosines[j] + b * sines[j];
+            }
         }
     }
+}
+
+double TrigCutScorer::LineAt(int k) const {
+    PeriodTable own;
+    double value = 0.0;
+    for (const int c : selected_) {
+        const int period = cycles_.periods[c];
+        const PeriodTable& table = PeriodTableOf(period, own);
+        value += cycles_.cos[c] * table.cos[k % period] + cycles_.sin[c] * table.sin[k % period];
+    }
+    return value;
 }
 
 bool TrigCutScorer::Project(int first, int last) {
@@ -110,9 +127,20 @@ bool TrigCutScorer::Project(int first, int last) {
         return true;
     }
     // Every value read is at most 0: the model draws the line unless its largest value is 0.
-    std::vector<double> whole(projection_.size(), 0.0);
-    AddSelectedCycles(0, static_cast<int>(whole.size()) - 1, whole);
-    return *std::max_element(whole.begin(), whole.end()) != 0;
+    // Each value of the line is summed over the cycles in the same order wherever it is taken,
+    // so the search can stop at the first one above 0, nearest the bars read first.
+    const int total = static_cast<int>(projection_.size());
+    for (int k = first - 1; k >= 0; --k) {
+        if (LineAt(k) > 0) {
+            return true;
+        }
+    }
+    for (int k = last + 1; k < total; ++k) {
+        if (LineAt(k) > 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace qv

@@ -29,6 +29,8 @@ class TrigCutScorer {
     bool SelectCycles(std::span<const double> closes, int cut);
     // Adds the selected cycles' sinusoids to line[first .. last].
     void AddSelectedCycles(int first, int last, std::span<double> line) const;
+    // The projected line at bar k alone, as AddSelectedCycles sums it.
+    double LineAt(int k) const;
     // The projected line at bars first .. last of projection_ (zero and sized as the model's
     // output); false when the model draws no line: its largest value is 0.
     bool Project(int first, int last);
