@@ -60,6 +60,7 @@ Spectrum SolveSpectrum(int n, const SpectrumSums& sums) {
     spectrum.a.assign(lastPeriod + 1, 0.0);
     spectrum.b.assign(lastPeriod + 1, 0.0);
     PeriodTable own;
+    bool solved = true;
     for (int period = ScanFirstPeriod; period <= lastPeriod; ++period) {
         const PeriodTable& table = PeriodTableOf(period, own);
         const double* c = table.cos.data();
@@ -77,10 +78,20 @@ Spectrum SolveSpectrum(int n, const SpectrumSums& sums) {
         const double scc = 0.5 * n + 0.5 * dc;
         const double sss = 0.5 * n - 0.5 * dc;
         const double ssc = 0.5 * ds;
-        const Fit fit = SolveFit(scc, sss, ssc, sums.yc[period], sums.ys[period]);
-        spectrum.a[period] = fit.a;
-        spectrum.b[period] = fit.b;
-        spectrum.amp[period] = CheckedFinite(std::sqrt(fit.a * fit.a + fit.b * fit.b));
+        // SolveFit's arithmetic, its checks made once for the whole spectrum.
+        const double syc = sums.yc[period];
+        const double sys = sums.ys[period];
+        const double det = scc * sss - ssc * ssc;
+        const double a = (syc * sss - sys * ssc) / det;
+        const double b = (sys * scc - syc * ssc) / det;
+        const double amp = std::sqrt(a * a + b * b);
+        solved = solved && det != 0 && std::isfinite(a) && std::isfinite(b) && std::isfinite(amp);
+        spectrum.a[period] = a;
+        spectrum.b[period] = b;
+        spectrum.amp[period] = amp;
+    }
+    if (!solved) {
+        throw ArithmeticError("no finite fit at some period");
     }
     return spectrum;
 }
