@@ -195,6 +195,11 @@ void Transform(int N, double* re, double* im, const TransformTables& tables, boo
 }  // namespace
 
 std::vector<double> FourierSmooth(int n, int keep, std::span<const double> values) {
+    return FourierSmoothPadded(n, keep, values, n);
+}
+
+std::vector<double> FourierSmoothPadded(int n, int keep, std::span<const double> values,
+                                        int count) {
     if (n <= 0) {
         return {};
     }
@@ -279,7 +284,8 @@ std::vector<double> FourierSmooth(int n, int keep, std::span<const double> value
     }
     Transform(M, re.data(), im.data(), half, /*inverse=*/true);
 
-    std::vector<double> out(n);
+    count = std::clamp(count, n, N);
+    std::vector<double> out(count);
     int pairs = 0;
     for (; 2 * pairs + 1 < n; ++pairs) {
         out[2 * pairs] = values[2 * pairs] - 2 * re[pairs];
@@ -287,6 +293,10 @@ std::vector<double> FourierSmooth(int n, int keep, std::span<const double> value
     }
     if (2 * pairs < n) {
         out[2 * pairs] = values[2 * pairs] - 2 * re[pairs];
+    }
+    // The padding holds the last value.
+    for (int i = n; i < count; ++i) {
+        out[i] = last - 2 * (i % 2 == 0 ? re[i / 2] : im[i / 2]);
     }
     for (const double value : out) {
         CheckedFinite(value);

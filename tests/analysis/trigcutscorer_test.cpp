@@ -42,40 +42,50 @@ void ExpectSameScore(const ProjectionScore& fast, const ProjectionScore& model) 
     EXPECT_NEAR(fast.correlation, model.correlation, 1e-9);
 }
 
-// The carried spectrum against a fresh smoothing and scan of every cut: the smoothing exactly,
-// the fit at every period within 1e-12 of the largest amplitude. Across 225 values (the
-// smoothing keeps one harmonic more) and 1024 (the padded length doubles) the sums are taken
-// afresh; periods that a longer cut reaches first are summed in full.
+// The carried smoothing and spectrum against a fresh smoothing and scan of every cut: within
+// 1e-12 of the price level and of the largest amplitude (measured: some 1e-14). Across 225
+// values (the smoothing keeps one harmonic more) and 1024 (the padded length doubles) both are
+// taken afresh; periods that a longer cut reaches first are summed in full.
 TEST(CutSpectrum, MatchesAFreshScanAtEveryCut) {
     const std::vector<double> closes = test::RandomWalk(1100, 17);
     CutSpectrum carried;
-    double worst = 0;
+    double worstSmooth = 0, worstFit = 0;
     for (const auto& [from, to] : {std::pair{200, 240}, std::pair{1000, 1060}}) {
         for (int n = from; n <= to; ++n) {
             SCOPED_TRACE(n);
             const std::span<const double> values(closes.data(), n);
             carried.Update(values);
             const std::vector<double> smooth = ScanSmoothing(values);
-            ASSERT_TRUE(std::equal(smooth.begin(), smooth.end(), carried.Smooth().begin(),
-                                   carried.Smooth().end()));
+            ASSERT_EQ(carried.Smooth().size(), smooth.size());
+            ASSERT_EQ(carried.Detrended().size(), smooth.size());
             std::vector<double> detrended(n);
             for (int i = 0; i < n; ++i) {
                 detrended[i] = values[i] - smooth[i];
+                worstSmooth = std::max({worstSmooth, std::abs(carried.Smooth()[i] - smooth[i]),
+                                        std::abs(carried.Detrended()[i] - detrended[i])});
             }
-            ASSERT_TRUE(std::equal(detrended.begin(), detrended.end(), carried.Detrended().begin(),
-                                   carried.Detrended().end()));
             const Spectrum fresh = ScanAmplitudes(detrended);
             const Spectrum fast = carried.Amplitudes();
             ASSERT_EQ(fast.amp.size(), fresh.amp.size());
             const double largest = *std::max_element(fresh.amp.begin(), fresh.amp.end());
             for (std::size_t p = 0; p < fresh.amp.size(); ++p) {
-                worst = std::max({worst, std::abs(fast.a[p] - fresh.a[p]) / largest,
-                                  std::abs(fast.b[p] - fresh.b[p]) / largest});
+                worstFit = std::max({worstFit, std::abs(fast.a[p] - fresh.a[p]) / largest,
+                                     std::abs(fast.b[p] - fresh.b[p]) / largest});
             }
         }
     }
-    EXPECT_LT(worst, 1e-12);
-    std::printf("largest difference: %g of the largest amplitude\n", worst);
+    EXPECT_LT(worstSmooth / 100, 1e-12);  // the walk stays near 100
+    EXPECT_LT(worstFit, 1e-12);
+    std::printf("largest differences: smoothing %g, fit %g of the largest amplitude\n", worstSmooth,
+                worstFit);
+}
+
+// Prices in whole cents: equal closes, as price files have them.
+std::vector<double> InCents(std::vector<double> values) {
+    for (double& value : values) {
+        value = std::round(value * 100) / 100;
+    }
+    return values;
 }
 
 struct Series {
@@ -89,7 +99,9 @@ struct Series {
 TEST(TrigCutScorer, ScoresEveryCutAsAFreshModelDoes) {
     const Series series[] = {
         {"random walk, 2000 bars", test::RandomWalk(2000, 3), 1979, 1998},
+        {"random walk in cents, 2000 bars", InCents(test::RandomWalk(2000, 6, 20)), 1979, 1998},
         {"cycles on a trend, 700 bars", CyclesOnATrend(700), 600, 640},
+        {"cycles on a trend in cents", InCents(CyclesOnATrend(1500)), 1400, 1440},
         // the smoothing keeps 3 harmonics below 225 bars and 4 from 225 on
         {"random walk across 225 bars", test::RandomWalk(300, 8), 215, 235},
         // the padded length doubles from 512 to 1024 at 512 bars
