@@ -3,7 +3,8 @@
 // and the speed-up; then the scan in the Cycle Scanner window, with the longest time its GUI
 // thread went without serving events, and a rescan with no file changed; then the window's
 // scan of the line feed's symbols from the market simulator (run as its own process), whose
-// histories are downloaded on the GUI thread; the peak resident memory of the whole run. Run a
+// histories are downloaded on the GUI thread; how soon Cancel, clicked the moment the first
+// rows are shown, stops a scan; the peak resident memory of the whole run. Run a
 // Release build:
 //
 //   scanner_bench [--files 5000] [--bars 2000] [--one-job 1] [--line-feed 1] [--folder DIR]
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include <functional>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "data/sharenet/interfacesnet.h"
 #include "data/textfile/interfacetext.h"
@@ -238,6 +241,40 @@ void Report(const char* what, const Run& run, int files) {
     std::fflush(stdout);
 }
 
+// Clicks Cancel in the window the moment its first rows are shown, five times, and reports how
+// long each scan took to stop. Each scan asks for one bar fewer, so no row comes from the rows
+// kept by the previous scans.
+void CancelInTheWindow(TQVScannerWindow& window) {
+    std::vector<qint64> stops;
+    for (int i = 0; i < 5; ++i) {
+        window.BarsBox()->setValue(window.BarsBox()->value() - 1);
+        window.StartScan();
+        TQVCycleScan& scan = window.Scan();
+        QElapsedTimer stopping;
+        QEventLoop loop;
+        const auto cancelling = QObject::connect(&scan, &TQVCycleScan::RowsArrived, &loop, [&] {
+            if (!stopping.isValid()) {
+                stopping.start();
+                window.CancelButton()->click();
+            }
+        });
+        const auto finishing =
+            QObject::connect(&scan, &TQVCycleScan::Finished, &loop, &QEventLoop::quit);
+        if (scan.Running()) {
+            loop.exec();
+        }
+        stops.push_back(stopping.isValid() ? stopping.elapsed() : -1);
+        QObject::disconnect(cancelling);
+        QObject::disconnect(finishing);
+    }
+    std::printf("Cancel clicked at the first rows stopped the scan in");
+    for (const qint64 ms : stops) {
+        std::printf(" %lld", static_cast<long long>(ms));
+    }
+    std::printf(" ms\n");
+    std::fflush(stdout);
+}
+
 // The window's scan of every symbol the market simulator serves, at 60 minutes.
 void ScanLineFeed(int bars) {
     QTemporaryDir home;
@@ -338,6 +375,7 @@ int main(int argc, char* argv[]) {
     Report("scan in the window, 2 threads", shown, files);
     const Run again = Await(window.Scan(), [&] { window.StartScan(); });
     Report("rescan in the window, no change", again, files);
+    CancelInTheWindow(window);
 
     if (Option(arguments, "--line-feed", 1) != 0) {
         ScanLineFeed(bars);

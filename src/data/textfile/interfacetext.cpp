@@ -114,8 +114,11 @@ void TQVInterfaceText::TakeIndex() {
     const std::vector<TQVListedFile>& files = folder_.Files();
     std::vector<TQVSymbolEntry> entries;
     entries.reserve(files.size());
-    for (const TQVListedFile& file : files) {
-        entries.push_back(file.entry);
+    bySymbol_.clear();
+    bySymbol_.reserve(static_cast<qsizetype>(files.size()));
+    for (size_t position = 0; position < files.size(); ++position) {
+        entries.push_back(files[position].entry);
+        bySymbol_.insert(files[position].entry.Symbol.toCaseFolded(), position);
     }
     SetIndexEntries(std::move(entries));
     emit IndexChanged();
@@ -123,21 +126,19 @@ void TQVInterfaceText::TakeIndex() {
 
 std::optional<size_t> TQVInterfaceText::Find(const QString& source, const QString& symbol) const {
     const std::vector<TQVListedFile>& files = folder_.Files();
-    // The exact name first, in a pass of plain comparisons: a scan looks up every file of the
-    // folder, and comparing in any case costs many times more.
-    for (size_t position = 0; position < files.size(); ++position) {
-        const TQVSymbolEntry& entry = files[position].entry;
-        if (entry.Folder == source && entry.Symbol == symbol) {
-            return position;
-        }
-    }
+    // A scan looks up every file of the folder: only the files of the same name in any case are
+    // compared. The exact name wins; else the name in any case, when only one file has it.
     std::optional<size_t> found;
     int alike = 0;
-    for (size_t position = 0; position < files.size(); ++position) {
-        const TQVSymbolEntry& entry = files[position].entry;
+    const auto [first, last] = bySymbol_.equal_range(symbol.toCaseFolded());
+    for (auto it = first; it != last; ++it) {
+        const TQVSymbolEntry& entry = files[it.value()].entry;
+        if (entry.Folder == source && entry.Symbol == symbol) {
+            return it.value();
+        }
         if (entry.Symbol.compare(symbol, Qt::CaseInsensitive) == 0 &&
             (source.isEmpty() || entry.Folder.compare(source, Qt::CaseInsensitive) == 0)) {
-            found = position;
+            found = it.value();
             ++alike;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QMultiHash>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -116,7 +117,8 @@ class TQVInterfaceText : public TQVInterfaceData {
     TQVTextServices services_;
     bool entitledCopy_ = false;
     TQVPriceFolder folder_;
-    std::map<QString, Facts> facts_;  // by path
+    QMultiHash<QString, size_t> bySymbol_;  // positions in the folder's list, by case-folded symbol
+    std::map<QString, Facts> facts_;        // by path
     std::shared_ptr<TQVPriceFile> lastRead_;
     std::map<int, History> histories_;
     int nextHandle_ = 1;
