@@ -34,9 +34,7 @@ ProjectionScore TrigCutScorer::ScoreOne(std::span<const double> closes, int cut)
     if (cut < 0 || cut >= last || settings_.horizon < 1 || cut + 1 < ScanMinPoints) {
         return ScoreCut(closes, cut, settings_);  // nothing to run
     }
-    const CyclePreset preset = PresetOf(settings_.mode);
-    const double fitThreshold = preset.fit;
-    if (settings_.mode != qvcAll && Active(fitThreshold)) {
+    if (settings_.mode != qvcAll && Active(PresetOf(settings_.mode).fit)) {
         // The fits take the model's own curves; only the custom mode tests them.
         return ScoreCut(closes, cut, settings_);
     }
