@@ -30,7 +30,7 @@
 #include "chart/chartenvironment.h"
 #include "chart/charthost.h"
 #include "chart/defaulttemplate.h"
-#include "chart/indicatordefaults.h"
+#include "chart/indicatorkinds.h"
 #include "chart/qvchart.h"
 #include "chart/qvtemplate.h"
 #include "data/interfacedata.h"

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "analysis/indicators/bollinger.h"
+#include "analysis/indicators/movingaverage.h"
 #include "analysis/qvfunctionfourier.h"
 #include "offscreenbenchmain.h"
 #include "plot/qvaxis.h"
@@ -73,10 +75,22 @@ struct Chart {
         fourier->SetAnalysis<qv::TQVFunctionFourier>();
         auto* average = new TQVFunctionSeries(plot);
         average->SetSource(candles);
-        average->SetMovingAverage(20);
+        average->SetComputation([](const TQVSeries& source, TQVFunctionSeries& output) {
+            const qv::IndicatorLine line =
+                qv::MovingAverage(source.XValues(), source.YValues(), 20, qv::AverageKind::Simple);
+            output.AssignPoints(line.x, line.y);
+        });
         auto* bands = new TQVFunctionSeries(plot);
         bands->SetSource(candles);
-        bands->SetBollinger(20, false, 2);
+        bands->SetComputation(
+            [](const TQVSeries& source, TQVFunctionSeries& output) {
+                const qv::BollingerLines lines =
+                    qv::Bollinger(source.XValues(), source.YValues(), 20, false, 2);
+                output.AssignPoints(lines.upper.x, lines.upper.y);
+                output.Companion(TQVCompanion::LowerBand)
+                    ->AssignPoints(lines.lower.x, lines.lower.y);
+            },
+            {TQVCompanion::LowerBand});
         functions = {fourier, average, bands};
 
         for (TQVAxis* axis : {plot.BottomAxis(), volumeTop}) {

@@ -11,8 +11,8 @@
 #include "analysis/qvfunctioncycles.h"
 #include "chart/projectionscorepanels.h"
 #include "chart/qvchart.h"
+#include "chart/seriesdatasource.h"
 #include "data/interfacedata.h"
-#include "data/seriesdatasource.h"
 #include "plot/qvfunctionseries.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "analysis/qvfunctioncycles.h"
-#include "chart/qvindicator.h"
+#include "chart/commandparts.h"
+#include "chart/indicatorkinds.h"
 #include "widgets/colorbox.h"
 #include "widgets/commandbar.h"
 #include "widgets/rangespinbox.h"
@@ -24,29 +24,9 @@
 #include "widgets/ribbonicons.h"
 #include "widgets/symbolpicker.h"
 
+using namespace CommandParts;
+
 namespace {
-
-constexpr int kMinWidth = 1;
-constexpr int kMaxWidth = 4;
-
-QAction* Command(TQVCommandBar* bar, const QString& caption, const QString& hint = {}) {
-    auto* action = new QAction(caption, bar);
-    if (!hint.isEmpty()) {
-        action->setToolTip(hint);
-    }
-    bar->Add(action);
-    return action;
-}
-
-QAction* Toggle(TQVCommandBar* bar, const QString& caption, const QString& hint = {}) {
-    QAction* action = Command(bar, caption, hint);
-    action->setCheckable(true);
-    return action;
-}
-
-void Editor(TQVCommandBar* bar, const QString& caption, QWidget* editor, const QString& hint = {}) {
-    bar->Add(RibbonItem::Editor(bar, caption, editor, hint));
-}
 
 QScrollBar* DisabledScrollBar(int minimum, int maximum, int position) {
     auto* bar = new QScrollBar(Qt::Horizontal);
@@ -55,21 +35,6 @@ QScrollBar* DisabledScrollBar(int minimum, int maximum, int position) {
     bar->setMinimumWidth(160);
     bar->setEnabled(false);
     return bar;
-}
-
-TQVRangeSpinBox* WidthEditor() {
-    auto* spin = new TQVRangeSpinBox(kMinWidth, kMaxWidth, 1, nullptr);
-    spin->ShowValue(kMinWidth);
-    return spin;
-}
-
-// A colour box under caption followed by its "Width:" editor: the pen of one line.
-void PenEditors(TQVCommandBar* bar, const QString& caption, TQVColorBox*& color,
-                TQVRangeSpinBox*& width) {
-    color = new TQVColorBox;
-    Editor(bar, caption, color);
-    width = WidthEditor();
-    Editor(bar, QStringLiteral("Width:"), width);
 }
 
 void AddDataBar(TQVChartCommands& c, QWidget* owner) {
@@ -250,37 +215,26 @@ void AddPriceBar(TQVChartCommands& c, QWidget* owner) {
     c.btnVisVolume = Command(c.tbarPriceEdit, QStringLiteral("Hide"));
 }
 
-constexpr int kMinPeriod = 1;
-constexpr int kMaxPeriod = 200;
-
-TQVRangeSpinBox* PeriodEditor() {
-    auto* spin = new TQVRangeSpinBox(kMinPeriod, kMaxPeriod, 1, nullptr);
-    spin->ShowValue(kMinPeriod);
-    return spin;
-}
-
-QComboBox* ListEditor(const QStringList& entries) {
-    auto* list = new QComboBox;
-    list->addItems(entries);
-    return list;
-}
-
-// The cycle modes a user can choose, in their order; the custom mode has no entry.
-QComboBox* CyclesEditor() {
-    QStringList entries;
-    for (int mode = qv::qvcAll; mode < qv::qvcCustom; ++mode) {
-        const std::string_view name = qv::CyclesName(static_cast<qv::TQVCycles>(mode));
-        entries.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+// The items of the kinds a menu offers, section by section; the item's data is the kind's code.
+QHash<int, QAction*> KindItems(QMenu* menu, bool change) {
+    QHash<int, QAction*> items;
+    int section = -1;
+    for (const TQVIndicatorKind* kind : TQVIndicatorKinds::All()) {
+        const std::optional<TQVKindMenuItem> offered =
+            change ? kind->ChangeItem() : kind->AddItem();
+        if (!offered) {
+            continue;
+        }
+        if (section >= 0 && offered->section != section) {
+            menu->addSeparator();
+        }
+        section = offered->section;
+        QAction* item = menu->addAction(offered->caption);
+        item->setToolTip(offered->hint);
+        item->setData(static_cast<int>(kind->Code()));
+        items.insert(kind->Code(), item);
     }
-    return ListEditor(entries);
-}
-
-// A menu item that runs its menu's handler with an indicator kind.
-QAction* KindItem(QMenu* menu, const QString& caption, const QString& hint, IndicatorType code) {
-    QAction* item = menu->addAction(caption);
-    item->setToolTip(hint);
-    item->setData(static_cast<int>(code));
-    return item;
+    return items;
 }
 
 void AddToolsBar(TQVChartCommands& c, QWidget* owner) {
@@ -291,38 +245,7 @@ void AddToolsBar(TQVChartCommands& c, QWidget* owner) {
     auto* menu = new QMenu(owner);
     menu->setToolTipsVisible(true);
     c.subIndicatorAdd->setMenu(menu);
-    c.btnIndicMA = KindItem(menu, QStringLiteral("Moving Average"),
-                            QStringLiteral("Add a Moving Average Indicator to the Price Chart"),
-                            qvitMovingAverage);
-    c.btnIndicEMA =
-        KindItem(menu, QStringLiteral("Exponential Moving Average"),
-                 QStringLiteral("Add an Exponential Moving Average Indicator to the Price Chart"),
-                 qvitExpMovingAverage);
-    c.btnIndicBB =
-        KindItem(menu, QStringLiteral("Bollinger Bands"),
-                 QStringLiteral("Add Bollinger Bands to the Price Chart"), qvitBollinger);
-    menu->addSeparator();
-    c.btnIndicCyclesTrig =
-        KindItem(menu, QStringLiteral("Cycles-Trig"),
-                 QStringLiteral("Add a Cycles-Trig Indicator Box"), qvitCyclesTrig);
-    c.btnIndicCyclesArray =
-        KindItem(menu, QStringLiteral("Cycles-Array"),
-                 QStringLiteral("Add a Cycles-Array Indicator Box"), qvitCyclesArray);
-    c.btnIndicTrendic = KindItem(menu, QStringLiteral("Trendic"),
-                                 QStringLiteral("Add a Trendic Indicator Box"), qvitTrendic);
-    c.btnIndicTOBOS = KindItem(menu, QStringLiteral("TrueOBOS"),
-                               QStringLiteral("Add a TrueOBOS Indicator Box"), qvitTrueOBOS);
-    menu->addSeparator();
-    c.btnIndicMACD = KindItem(menu, QStringLiteral("MACD"),
-                              QStringLiteral("Add a MACD Indicator Box"), qvitMACD);
-    c.btnIndicRSI =
-        KindItem(menu, QStringLiteral("Relative Strength Index (RSI)"),
-                 QStringLiteral("Add a Relative Strength Index (RSI) Indicator Box"), qvitRSI);
-    c.btnIndicStochastic =
-        KindItem(menu, QStringLiteral("Stochastic"),
-                 QStringLiteral("Add a Stochastic Indicator Box"), qvitStochastic);
-    c.btnIndicCCI =
-        KindItem(menu, QStringLiteral("CCI"), QStringLiteral("Add a CCI Indicator Box"), qvitCCI);
+    c.addItems = KindItems(menu, false);
     c.btnToolTrendLine = Toggle(c.tbarTools, QStringLiteral("Trend Line"),
                                 QStringLiteral("Draw a Trend Line on this Chart"));
     c.btnToolCursor = Toggle(c.tbarTools, QStringLiteral("Crosshair Cursor"),
@@ -351,26 +274,7 @@ void AddChangeMenu(TQVChartCommands& c, QWidget* owner) {
     menu->setToolTipsVisible(true);
     c.popupIndicators = menu;
     menu->addSection(QStringLiteral("Change Indicator"));
-    const auto item = [menu](const QString& caption, const QString& kind, IndicatorType code) {
-        return KindItem(
-            menu, caption,
-            QStringLiteral("Replace this Indicator with a ") + kind + QStringLiteral(" Indicator"),
-            code);
-    };
-    c.btnChangeCyclesTrig =
-        item(QStringLiteral("Cycles-Trig"), QStringLiteral("Cycles-Trig"), qvitCyclesTrig);
-    c.btnChangeCyclesArray =
-        item(QStringLiteral("Cycles-Array"), QStringLiteral("Cycles-Array"), qvitCyclesArray);
-    c.btnChangeTrendic = item(QStringLiteral("Trendic"), QStringLiteral("Trendic"), qvitTrendic);
-    c.btnChangeTrueOBOS =
-        item(QStringLiteral("TrueOBOS"), QStringLiteral("TrueOBOS"), qvitTrueOBOS);
-    menu->addSeparator();
-    c.btnChangeMACD = item(QStringLiteral("MACD"), QStringLiteral("MACD"), qvitMACD);
-    c.btnChangeRSI = item(QStringLiteral("Relative Strength Index (RSI)"),
-                          QStringLiteral("Relative Strength Index (RSI)"), qvitRSI);
-    c.btnChangeStochastic =
-        item(QStringLiteral("Stochastic"), QStringLiteral("Stochastic"), qvitStochastic);
-    c.btnChangeCCI = item(QStringLiteral("CCI"), QStringLiteral("CCI"), qvitCCI);
+    c.changeItems = KindItems(menu, true);
 }
 
 void AddIndicatorEditBar(TQVChartCommands& c, QWidget* owner) {
@@ -396,55 +300,6 @@ void AddIndicatorEditBar(TQVChartCommands& c, QWidget* owner) {
     c.btnVisAllIndics =
         Command(bar, QStringLiteral("Hide All"),
                 QStringLiteral("Hide All Indicator Boxes and Show Only the Price Chart"));
-}
-
-void AddKindBars(TQVChartCommands& c, QWidget* owner) {
-    c.tbarMA = new TQVCommandBar(QStringLiteral("Moving Average"), QStringLiteral("Moving Average"),
-                                 owner);
-    c.spinPeriodMA = PeriodEditor();
-    Editor(c.tbarMA, QStringLiteral("Period:"), c.spinPeriodMA);
-    c.cbAvgMA = ListEditor({QStringLiteral("Normal"), QStringLiteral("Weighted"),
-                            QStringLiteral("Weighted by Index")});
-    Editor(c.tbarMA, QStringLiteral("Average:"), c.cbAvgMA);
-
-    c.tbarBB = new TQVCommandBar(QStringLiteral("Bollinger Bands"),
-                                 QStringLiteral("Bollinger Bands"), owner);
-    c.spinPeriodBB = PeriodEditor();
-    Editor(c.tbarBB, QStringLiteral("Period:"), c.spinPeriodBB);
-    c.spinDeviationBB = new QDoubleSpinBox;
-    c.spinDeviationBB->setRange(0.5, 5);
-    c.spinDeviationBB->setSingleStep(0.1);
-    c.spinDeviationBB->setDecimals(1);
-    c.spinDeviationBB->setValue(2.0);
-    c.spinDeviationBB->setKeyboardTracking(false);
-    Editor(c.tbarBB, QStringLiteral("Deviation:"), c.spinDeviationBB);
-    c.cbAvgBB = ListEditor({QStringLiteral("Normal"), QStringLiteral("Exponential")});
-    Editor(c.tbarBB, QStringLiteral("Average:"), c.cbAvgBB);
-
-    c.tbarCyclesTrig =
-        new TQVCommandBar(QStringLiteral("Cycles-Trig"), QStringLiteral("Cycles-Trig"), owner);
-    c.cbCyclesTrig = CyclesEditor();
-    Editor(c.tbarCyclesTrig, QStringLiteral("Cycles:"), c.cbCyclesTrig);
-
-    c.tbarCyclesArray =
-        new TQVCommandBar(QStringLiteral("Cycles-Array"), QStringLiteral("Cycles-Array"), owner);
-    c.cbCyclesArray = CyclesEditor();
-    Editor(c.tbarCyclesArray, QStringLiteral("Cycles:"), c.cbCyclesArray);
-    PenEditors(c.tbarCyclesArray, QStringLiteral("Fourier Smooth:"), c.cbColorArrayFourier,
-               c.spinWidthArrayFourier);
-    c.btnVisArrayFourier = Toggle(c.tbarCyclesArray, QStringLiteral("Hide"));
-
-    c.tbarMACD = new TQVCommandBar(QStringLiteral("MACD"), QStringLiteral("MACD"), owner);
-    c.spinBigPeriodMACD = PeriodEditor();
-    Editor(c.tbarMACD, QStringLiteral("Big Period:"), c.spinBigPeriodMACD);
-    c.spinSmallPeriodMACD = PeriodEditor();
-    Editor(c.tbarMACD, QStringLiteral("Small Period:"), c.spinSmallPeriodMACD);
-    c.spinSignalPeriodMACD = PeriodEditor();
-    Editor(c.tbarMACD, QStringLiteral("Signal Period:"), c.spinSignalPeriodMACD);
-    PenEditors(c.tbarMACD, QStringLiteral("Histogram:"), c.cbColorMACDHisto, c.spinWidthMACDHisto);
-    c.btnVisMACDHisto = Toggle(c.tbarMACD, QStringLiteral("Hide"));
-    PenEditors(c.tbarMACD, QStringLiteral("Exp. Line"), c.cbColorMACDExp, c.spinWidthMACDExp);
-    c.btnVisMACDExp = Toggle(c.tbarMACD, QStringLiteral("Hide"));
 }
 
 void AddTrendLineBar(TQVChartCommands& c, QWidget* owner) {
@@ -526,7 +381,6 @@ TQVChartCommands TQVChartCommands::Create(QWidget* owner) {
     AddToolsBar(commands, owner);
     AddChangeMenu(commands, owner);
     AddIndicatorEditBar(commands, owner);
-    AddKindBars(commands, owner);
     AddTrendLineBar(commands, owner);
     AddCrosshairBar(commands, owner);
     AddMagnifierBar(commands, owner);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 #include "chart/chartpanes.h"
@@ -90,35 +91,20 @@ struct TQVChartCommands {
 
     // Indicator management
     // "Chart Tools": the "Indicators" sub-menu, which adds an indicator of the item's kind (the
-    // item's data is the IndicatorType code). The chart tools' items follow it.
+    // item's data is the kind's code), one item for each kind the table offers. The chart tools'
+    // items follow it.
     TQVCommandBar* tbarTools = nullptr;
     QAction* subIndicatorAdd = nullptr;
-    QAction* btnIndicMA = nullptr;
-    QAction* btnIndicEMA = nullptr;
-    QAction* btnIndicBB = nullptr;
-    QAction* btnIndicCyclesTrig = nullptr;
-    QAction* btnIndicCyclesArray = nullptr;
-    QAction* btnIndicTrendic = nullptr;
-    QAction* btnIndicTOBOS = nullptr;
-    QAction* btnIndicMACD = nullptr;
-    QAction* btnIndicRSI = nullptr;
-    QAction* btnIndicStochastic = nullptr;
-    QAction* btnIndicCCI = nullptr;
+    QHash<int, QAction*> addItems;
     // The menu of a box's label: replaces the box's indicator by one of the item's kind.
     QMenu* popupIndicators = nullptr;
-    QAction* btnChangeCyclesTrig = nullptr;
-    QAction* btnChangeCyclesArray = nullptr;
-    QAction* btnChangeTrendic = nullptr;
-    QAction* btnChangeTrueOBOS = nullptr;
-    QAction* btnChangeMACD = nullptr;
-    QAction* btnChangeRSI = nullptr;
-    QAction* btnChangeStochastic = nullptr;
-    QAction* btnChangeCCI = nullptr;
+    QHash<int, QAction*> changeItems;
 
-    // "Indicator": the chart's indicators (overlays, then boxes) and the editors of every kind.
+    // "Indicator": the chart's indicators (overlays, then boxes) and the editors every kind
+    // shares; the kinds' own editors are in groups of their own (TQVKindEditorBars).
     TQVCommandBar* tbarIndicatorEdit = nullptr;
     QComboBox* cbIndics = nullptr;
-    QWidgetAction* itemPeriodIndic = nullptr;  // shown for the kinds with a period of their own
+    QWidgetAction* itemPeriodIndic = nullptr;  // shown for the kinds edited there
     QLabel* lblPeriodIndic = nullptr;          // "Period:", or "Cycles:" for Trendic
     TQVRangeSpinBox* spinPeriodIndic = nullptr;
     TQVColorBox* cbColorIndic = nullptr;
@@ -126,32 +112,6 @@ struct TQVChartCommands {
     QAction* btnVisIndic = nullptr;
     QAction* btnRemoveIndic = nullptr;
     QAction* btnVisAllIndics = nullptr;
-
-    // The editors of one kind each.
-    TQVCommandBar* tbarMA = nullptr;
-    TQVRangeSpinBox* spinPeriodMA = nullptr;
-    QComboBox* cbAvgMA = nullptr;
-    TQVCommandBar* tbarBB = nullptr;
-    TQVRangeSpinBox* spinPeriodBB = nullptr;
-    QDoubleSpinBox* spinDeviationBB = nullptr;
-    QComboBox* cbAvgBB = nullptr;
-    TQVCommandBar* tbarCyclesTrig = nullptr;
-    QComboBox* cbCyclesTrig = nullptr;
-    TQVCommandBar* tbarCyclesArray = nullptr;
-    QComboBox* cbCyclesArray = nullptr;
-    TQVColorBox* cbColorArrayFourier = nullptr;
-    TQVRangeSpinBox* spinWidthArrayFourier = nullptr;
-    QAction* btnVisArrayFourier = nullptr;
-    TQVCommandBar* tbarMACD = nullptr;
-    TQVRangeSpinBox* spinBigPeriodMACD = nullptr;
-    TQVRangeSpinBox* spinSmallPeriodMACD = nullptr;
-    TQVRangeSpinBox* spinSignalPeriodMACD = nullptr;
-    TQVColorBox* cbColorMACDHisto = nullptr;
-    TQVRangeSpinBox* spinWidthMACDHisto = nullptr;
-    QAction* btnVisMACDHisto = nullptr;
-    TQVColorBox* cbColorMACDExp = nullptr;
-    TQVRangeSpinBox* spinWidthMACDExp = nullptr;
-    QAction* btnVisMACDExp = nullptr;
 
     // Chart tools and back test
     // "Chart Tools" (after the "Indicators" sub-menu): the tool switches, then the back-test
@@ -184,11 +144,13 @@ struct TQVChartCommands {
     TQVCommandBar* tbarMagnifier = nullptr;
 
     QList<TQVCommandBar*> Bars() const {
-        return {tbarData,      tbarInterval,   tbarStyle,       tbarTemplates,     tbarZoom,
-                tbarScroll,    tbarPriceEdit,  tbarTools,       tbarIndicatorEdit, tbarMA,
-                tbarBB,        tbarCyclesTrig, tbarCyclesArray, tbarMACD,          tbarTrendLine,
-                tbarCrosshair, tbarMagnifier};
+        return {tbarData,          tbarInterval,  tbarStyle,     tbarTemplates,
+                tbarZoom,          tbarScroll,    tbarPriceEdit, tbarTools,
+                tbarIndicatorEdit, tbarTrendLine, tbarCrosshair, tbarMagnifier};
     }
+    // The items of a kind in the "Indicators" and the change menu; nullptr when not offered.
+    QAction* AddItem(int code) const { return addItems.value(code); }
+    QAction* ChangeItem(int code) const { return changeItems.value(code); }
     // The source button of a kind of data source; nullptr for none.
     QAction* SourceButton(TQVDataSource source) const;
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "chart/qvchart.h"
+#include "chart/seriesdatasource.h"
 #include "data/interfacedata.h"
-#include "data/seriesdatasource.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvlineseries.h"

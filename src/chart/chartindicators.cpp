@@ -11,8 +11,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "analysis/qvfunctioncycles.h"
-#include "chart/indicatordefaults.h"
+#include "chart/indicatorkinds.h"
 #include "chart/qvchart.h"
 #include "plot/qvannotation.h"
 #include "plot/qvcandleseries.h"
@@ -26,11 +25,6 @@
 namespace {
 
 const QString kGroupIndicator = QStringLiteral("Indicator");
-const QString kGroupMA = QStringLiteral("Moving Average");
-const QString kGroupBB = QStringLiteral("Bollinger Bands");
-const QString kGroupCyclesTrig = QStringLiteral("Cycles-Trig");
-const QString kGroupCyclesArray = QStringLiteral("Cycles-Array");
-const QString kGroupMACD = QStringLiteral("MACD");
 // The frame groups of the other editors that selecting an indicator puts away.
 const QStringList kOtherEditGroups = {QStringLiteral("Trend Line"),
                                       QStringLiteral("Crosshair Cursor"),
@@ -61,10 +55,15 @@ TQVIndic& TfrmChart::AddOverlayRecord(TQVIndicator& def) {
     if (TQVFunctionSeries* line = overlay.Series()) {
         line->SetHorizontalAxis(series_.candle->HorizontalAxis());
         line->SetVerticalAxis(series_.candle->VerticalAxis());
-        // A click on the line (or on the Bollinger lower band) selects the overlay.
+        // A click on the line (or on a companion that carries its title, the Bollinger lower
+        // band) selects the overlay.
         QList<TQVSeries*> clickable = {line};
-        if (TQVSeries* lower = line->Companion(TQVCompanion::LowerBand)) {
-            clickable.append(lower);
+        const TQVIndicatorKind& kind = overlay.Kind();
+        for (TQVCompanion which : kind.Companions()) {
+            TQVSeries* companion = line->Companion(which);
+            if (companion != nullptr && kind.FollowsMainLine(which)) {
+                clickable.append(companion);
+            }
         }
         for (TQVSeries* drawn : clickable) {
             drawn->SetHoverCursor(Qt::PointingHandCursor);
@@ -101,6 +100,7 @@ void TfrmChart::BoxLabelClicked(TQVIndicBox* box) {
 }
 
 void TfrmChart::ConnectIndicatorCommands() {
+    kindEditors_ = new TQVKindEditorBars(*this, this);
     connect(cmd_.subIndicatorAdd->menu(), &QMenu::triggered, this,
             [this](QAction* item) { AddIndicator(item->data().toInt()); });
     connect(cmd_.popupIndicators, &QMenu::triggered, this,
@@ -110,7 +110,8 @@ void TfrmChart::ConnectIndicatorCommands() {
 }
 
 void TfrmChart::AddIndicator(int code) {
-    if (code <= qvitNone || code >= kIndicatorTypeCount) {
+    const TQVIndicatorKind* kind = TQVIndicatorKinds::Find(code);
+    if (kind == nullptr || !kind->Draws()) {
         return;
     }
     if (indics_.Count() + boxes_.Count() >= kMaxChartIndicators) {
@@ -124,7 +125,7 @@ void TfrmChart::AddIndicator(int code) {
     TQVIndicator& def = definitions_.Add();
     def.Active = true;
     SetKindDefaults(def, code);
-    if (IsOverlayType(def.Function)) {
+    if (kind->Pane() == TQVIndicatorPane::Overlay) {
         AddOverlayRecord(def);
         FitPricePane();
         RebuildIndicatorList(indics_.Count() - 1);
@@ -138,8 +139,9 @@ void TfrmChart::AddIndicator(int code) {
 }
 
 void TfrmChart::ChangeIndicator(int code) {
-    if (changeTarget_ < 0 || changeTarget_ >= boxes_.Count() || code <= qvitBollinger ||
-        code >= kIndicatorTypeCount) {
+    const TQVIndicatorKind* kind = TQVIndicatorKinds::Find(code);
+    if (changeTarget_ < 0 || changeTarget_ >= boxes_.Count() || kind == nullptr || !kind->Draws() ||
+        kind->Pane() != TQVIndicatorPane::Box) {
         return;
     }
     TQVIndicBox& box = boxes_.Item(changeTarget_);
@@ -148,11 +150,13 @@ void TfrmChart::ChangeIndicator(int code) {
     if (line == nullptr || def == nullptr) {
         return;
     }
-    // The old function goes with its companion lines; the new one starts with fresh ones.
+    // The old function goes with its companion lines; the new one starts with fresh ones. The
+    // line keeps its width.
     line->RemoveFunction();
     SetKindDefaults(*def, code);
-    line->SetColor(ToQColor(def->Color));
-    box.ApplySettings(*def);
+    TQVIndicator settings = *def;
+    settings.Width = box.Settings().Width;
+    box.ApplySettings(settings);
     line->SetSource(series_.candle);
     line->RecomputeNow();
     chartQV_->Repaint();
@@ -189,9 +193,9 @@ TQVIndic* TfrmChart::SelectedRecord() const {
                                                                   : nullptr;
 }
 
-TQVIndic* TfrmChart::SelectedRecord(int code) const {
+TQVIndic* TfrmChart::SelectedRecord(const TQVIndicatorKind& kind) const {
     TQVIndic* record = SelectedRecord();
-    return record != nullptr && record->Settings().Function == code ? record : nullptr;
+    return record != nullptr && &record->Kind() == &kind ? record : nullptr;
 }
 
 int TfrmChart::SelectedEntry() const {
@@ -206,8 +210,7 @@ void TfrmChart::SelectIndicator() {
     if (entry < 0) {
         // Nothing is selected: the editors of a record that is gone go away.
         selectedIndex_ = -1;
-        for (const QString& group :
-             {kGroupMA, kGroupBB, kGroupCyclesTrig, kGroupCyclesArray, kGroupMACD}) {
+        for (const QString& group : kindEditors_->Groups()) {
             ShowIndicatorGroup(group, false);
         }
         return;
@@ -221,93 +224,25 @@ void TfrmChart::SelectIndicator() {
     }
     const TQVIndicator& settings = record->Settings();
     cmd_.btnVisIndic->setChecked(record->Visible());
-    cmd_.cbColorIndic->SetColor(line->Color());
-    cmd_.spinWidthIndic->ShowValue(line->Pen().Width);
+    cmd_.cbColorIndic->SetColor(ToQColor(settings.Color));
+    cmd_.spinWidthIndic->ShowValue(settings.Width);
 
     if (host_.ActiveChart() == this) {
         for (const QString& group : kOtherEditGroups) {
             host_.Bars().SetShown(group, false);
         }
     }
-    for (const QString& group :
-         {kGroupMA, kGroupBB, kGroupCyclesTrig, kGroupCyclesArray, kGroupMACD}) {
-        ShowIndicatorGroup(group, false);
+    const TQVIndicatorKind& kind = record->Kind();
+    for (const QString& group : kindEditors_->Groups()) {
+        ShowIndicatorGroup(group, group == kind.EditorGroup());
     }
-    cmd_.itemPeriodIndic->setVisible(false);
-    cmd_.lblPeriodIndic->setText(QStringLiteral("Period:"));
-
-    const auto showCompanion = [line](TQVCompanion which, TQVColorBox* color,
-                                      TQVRangeSpinBox* width) {
-        if (const TQVSeries* companion = line->Companion(which)) {
-            color->SetColor(companion->Color());
-            width->ShowValue(companion->Pen().Width);
-        }
-    };
-    const int cycles = settings.Cycles() < qv::qvcCustom ? settings.Cycles() : -1;
-    switch (settings.Function) {
-        case qvitMovingAverage:
-            ShowIndicatorGroup(kGroupMA, true);
-            cmd_.spinPeriodMA->ShowValue(settings.Period);
-            {
-                const QSignalBlocker blocker(cmd_.cbAvgMA);
-                cmd_.cbAvgMA->setCurrentIndex(settings.Weighted != 0        ? 1
-                                              : settings.WeightedIndex != 0 ? 2
-                                                                            : 0);
-            }
-            break;
-        case qvitBollinger: {
-            ShowIndicatorGroup(kGroupBB, true);
-            cmd_.spinPeriodBB->ShowValue(settings.Period);
-            const QSignalBlocker deviation(cmd_.spinDeviationBB);
-            cmd_.spinDeviationBB->setValue(settings.Deviation());
-            const QSignalBlocker average(cmd_.cbAvgBB);
-            cmd_.cbAvgBB->setCurrentIndex(settings.Exponential != 0 ? 1 : 0);
-            break;
-        }
-        case qvitCyclesTrig: {
-            ShowIndicatorGroup(kGroupCyclesTrig, true);
-            const QSignalBlocker blocker(cmd_.cbCyclesTrig);
-            cmd_.cbCyclesTrig->setCurrentIndex(cycles);
-            break;
-        }
-        case qvitCyclesArray: {
-            ShowIndicatorGroup(kGroupCyclesArray, true);
-            {
-                const QSignalBlocker blocker(cmd_.cbCyclesArray);
-                cmd_.cbCyclesArray->setCurrentIndex(cycles);
-            }
-            showCompanion(TQVCompanion::Smooth, cmd_.cbColorArrayFourier,
-                          cmd_.spinWidthArrayFourier);
-            ShowCompanionEditors(TQVCompanion::Smooth,
-                                 record->CompanionShown(TQVCompanion::Smooth));
-            break;
-        }
-        case qvitTrendic:
-            cmd_.lblPeriodIndic->setText(QStringLiteral("Cycles:"));
-            cmd_.itemPeriodIndic->setVisible(true);
-            cmd_.spinPeriodIndic->ShowValue(settings.Period);
-            break;
-        case qvitMACD: {
-            ShowIndicatorGroup(kGroupMACD, true);
-            cmd_.spinBigPeriodMACD->ShowValue(settings.Period);
-            cmd_.spinSmallPeriodMACD->ShowValue(settings.Small);
-            cmd_.spinSignalPeriodMACD->ShowValue(settings.Signal);
-            showCompanion(TQVCompanion::Histogram, cmd_.cbColorMACDHisto, cmd_.spinWidthMACDHisto);
-            showCompanion(TQVCompanion::Signal, cmd_.cbColorMACDExp, cmd_.spinWidthMACDExp);
-            for (TQVCompanion which : {TQVCompanion::Histogram, TQVCompanion::Signal}) {
-                ShowCompanionEditors(which, record->CompanionShown(which));
-            }
-            break;
-        }
-        case qvitExpMovingAverage:
-        case qvitRSI:
-        case qvitStochastic:
-        case qvitCCI:
-            cmd_.itemPeriodIndic->setVisible(true);
-            cmd_.spinPeriodIndic->ShowValue(settings.Period);
-            break;
-        default:
-            break;
+    kindEditors_->Show(settings);
+    const QString periodCaption = kind.SharedPeriodCaption();
+    cmd_.itemPeriodIndic->setVisible(!periodCaption.isEmpty());
+    cmd_.lblPeriodIndic->setText(periodCaption.isEmpty() ? QStringLiteral("Period:")
+                                                         : periodCaption);
+    if (!periodCaption.isEmpty()) {
+        cmd_.spinPeriodIndic->ShowValue(settings.Period);
     }
     UpdateIndicatorEditors();
 }
@@ -318,21 +253,9 @@ void TfrmChart::UpdateIndicatorEditors() {
         return;
     }
     const bool visible = record->Visible();
-    switch (record->Settings().Function) {
-        case qvitMovingAverage:
-            ShowIndicatorGroup(kGroupMA, visible);
-            break;
-        case qvitBollinger:
-            ShowIndicatorGroup(kGroupBB, visible);
-            break;
-        case qvitCyclesArray:
-            ShowIndicatorGroup(kGroupCyclesArray, visible);
-            break;
-        case qvitMACD:
-            ShowIndicatorGroup(kGroupMACD, visible);
-            break;
-        default:
-            break;
+    const TQVIndicatorKind& kind = record->Kind();
+    if (!kind.EditorGroup().isEmpty() && kind.EditorsFollowVisibility()) {
+        ShowIndicatorGroup(kind.EditorGroup(), visible);
     }
     QAction* button = cmd_.btnVisIndic;
     button->setChecked(visible);
@@ -373,8 +296,7 @@ void TfrmChart::ShowIndicatorGroup(const QString& name, bool shown) {
 
 void TfrmChart::RestoreIndicatorGroups() {
     TQVBarManager& bars = host_.Bars();
-    for (const QString& group :
-         {kGroupIndicator, kGroupMA, kGroupBB, kGroupCyclesTrig, kGroupCyclesArray, kGroupMACD}) {
+    for (const QString& group : QStringList{kGroupIndicator} + kindEditors_->Groups()) {
         bars.SetShown(group, indicatorGroups_.value(group, false));
     }
 }

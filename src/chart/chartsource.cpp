@@ -7,8 +7,8 @@
 #include <QPointer>
 
 #include "chart/qvchart.h"
+#include "chart/seriesdatasource.h"
 #include "data/interfacedata.h"
-#include "data/seriesdatasource.h"
 #include "widgets/commandbar.h"
 #include "widgets/symbolpicker.h"
 

@@ -12,6 +12,7 @@
 
 #include "chart/chartdialogs.h"
 #include "chart/defaulttemplate.h"
+#include "chart/indicatorkinds.h"
 #include "chart/qvchart.h"
 #include "chart/qvcolor.h"
 #include "plot/qvcandleseries.h"
@@ -266,39 +267,8 @@ QList<const TQVIndic*> TfrmChart::RecordsInSavedOrder() const {
 }
 
 TQVIndicator TfrmChart::CapturedDefinition(const TQVIndic& record) const {
-    // The settings the record draws with, which the kinds' editors change, and the pens of its
-    // lines, which the colour and width editors change.
-    TQVIndicator def = record.Settings();
-    const TQVFunctionSeries* line = record.Series();
-    if (line == nullptr) {
-        return def;
-    }
-    def.Color = FromQColor(line->Color());
-    def.Width = line->Pen().Width;
-    const auto second = [&def, line](TQVCompanion which) {
-        if (const TQVSeries* companion = line->Companion(which)) {
-            def.SetSubColor(FromQColor(companion->Color()));
-            def.SetSubWidth(companion->Pen().Width);
-        }
-    };
-    switch (def.Function) {
-        case qvitBollinger:
-            second(TQVCompanion::LowerBand);
-            break;
-        case qvitCyclesArray:
-            second(TQVCompanion::Smooth);
-            break;
-        case qvitMACD:
-            second(TQVCompanion::Signal);
-            if (const TQVSeries* histogram = line->Companion(TQVCompanion::Histogram)) {
-                def.HistColor = FromQColor(histogram->Color());
-                def.SetHistWidth(histogram->Pen().Width);
-            }
-            break;
-        default:
-            break;
-    }
-    return def;
+    // The settings the record draws with, which the editors change: its parameters and pens.
+    return record.Settings();
 }
 
 bool TfrmChart::SaveTemplateAs(const QString& name) {
@@ -351,10 +321,11 @@ void TfrmChart::ApplyTemplate() {
         }
         for (int i = 0; i < definitions_.Count(); ++i) {
             TQVIndicator& def = definitions_.Item(i);
-            if (def.Function == qvitNone) {
+            const TQVIndicatorKind& kind = TQVIndicatorKinds::Of(def.Function);
+            if (!kind.Draws()) {
                 continue;
             }
-            TQVIndic& record = IsOverlayType(def.Function)
+            TQVIndic& record = kind.Pane() == TQVIndicatorPane::Overlay
                                    ? AddOverlayRecord(def)
                                    : static_cast<TQVIndic&>(AddBoxRecord(def));
             if (stored && (*stored)[static_cast<std::size_t>(i)].hidden) {

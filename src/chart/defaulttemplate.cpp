@@ -3,21 +3,17 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "analysis/qvfunctioncycles.h"
+#include "chart/indicatorkinds.h"
 
 namespace {
 
 constexpr std::uint8_t kCandleStick = 1;
 
-TQVIndicator& AddIndicator(TQVTemplate& added, IndicatorType type, TQVColor color, int period) {
+// A switched-on indicator of a kind with the settings a new one gets.
+void AddIndicator(TQVTemplate& added, IndicatorType type) {
     TQVIndicator& indicator = added.Indicators.Add();
     indicator.Active = true;
-    indicator.Visible = true;
-    indicator.Function = type;
-    indicator.Color = color;
-    indicator.Width = 1;
-    indicator.Period = period;
-    return indicator;
+    SetKindDefaults(indicator, type);
 }
 
 }  // namespace
@@ -35,10 +31,11 @@ TQVTemplate DefaultTemplate(const QString& templatePath) {
     made.VolumeVisible = true;
     made.VolumeColor = qvcolor::Grey;
     made.VolumeWidth = 1;
-    // Boxes before overlays, as a chart saves them.
-    AddIndicator(made, qvitCyclesTrig, qvcolor::Red, 0).SetCycles(qv::qvcAll);
-    AddIndicator(made, qvitTrendic, qvcolor::Blue, 36);
-    AddIndicator(made, qvitMovingAverage, qvcolor::Fuchsia, 18);
+    // Boxes before overlays, as a chart saves them: an all-cycles Cycles-Trig in red, a 36-bar
+    // Trendic in blue and an 18-bar moving average in fuchsia.
+    AddIndicator(made, qvitCyclesTrig);
+    AddIndicator(made, qvitTrendic);
+    AddIndicator(made, qvitMovingAverage);
     return made;
 }
 

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "chart/projectionscorepanels.h"
-#include "data/seriesdatasource.h"
+#include "chart/seriesdatasource.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvplot.h"

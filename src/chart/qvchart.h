@@ -17,6 +17,7 @@
 #include "chart/charthost.h"
 #include "chart/chartpanes.h"
 #include "chart/chartstate.h"
+#include "chart/kindeditorbars.h"
 #include "chart/qvindicator.h"
 #include "chart/qvindics.h"
 #include "chart/qvtemplate.h"
@@ -67,7 +68,7 @@ enum class TQVToolMode : int {
 // logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records),
 // chartexport.cpp (export), charttools.cpp and charttrendlines.cpp (drawing and reading aids)
 // and chartbacktest.cpp (back-test replay).
-class TfrmChart : public QMdiSubWindow {
+class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     Q_OBJECT
   public:
     // Host and environment outlive the window.
@@ -92,7 +93,9 @@ class TfrmChart : public QMdiSubWindow {
 
     // Parts.
     const TQVChartCommands& Commands() const { return cmd_; }
-    QList<TQVCommandBar*> CommandBars() const { return cmd_.Bars(); }
+    QList<TQVCommandBar*> CommandBars() const { return cmd_.Bars() + kindEditors_->Bars(); }
+    // The editors of the kinds that have groups of their own.
+    const TQVKindEditorBars& KindEditors() const { return *kindEditors_; }
     TQVPlot& Chart() const { return *chartQV_; }
     const TQVChartSeries& ChartSeries() const { return series_; }
     TQVSeriesDataSource& DataSource() const { return *dataSource_; }
@@ -325,9 +328,9 @@ class TfrmChart : public QMdiSubWindow {
     void ConnectIndicatorCommands();
     void ConnectKindEditors();
     void AddQuickLinks();
-    // The selected record, or nullptr; with code, only a record of that kind.
+    // The selected record, or nullptr; with kind, only a record of that kind.
     TQVIndic* SelectedRecord() const;
-    TQVIndic* SelectedRecord(int code) const;
+    TQVIndic* SelectedRecord(const TQVIndicatorKind& kind) const;
     // The list entry of the selected record; -1 for none.
     int SelectedEntry() const;
     // Selects the list entry whose text is title; false when there is none.
@@ -344,9 +347,13 @@ class TfrmChart : public QMdiSubWindow {
     void ToggleSelectedVisible();
     void RemoveSelected();
     void ToggleAllBoxes();
-    // The shown state of a companion line on its button and editors.
-    void ShowCompanionEditors(TQVCompanion which, bool shown);
-    void ToggleCompanion(TQVCompanion which);
+    // The general pen editors: the line's pen, and the companions that follow it.
+    void EditMainPen(const std::function<void(TQVPen&)>& change);
+    // What the kinds' editors act on.
+    const TQVIndicator* SelectedSettings(const TQVIndicatorKind& kind) const override;
+    void Edit(const TQVIndicatorKind& kind, const Change& change, TQVEditScope scope) override;
+    void EditPens(const TQVIndicatorKind& kind, const Change& change) override;
+    void ToggleCompanion(const TQVIndicatorKind& kind, TQVCompanion which) override;
 
     TQVChartHost& host_;
     TQVChartEnvironment& env_;
@@ -369,6 +376,7 @@ class TfrmChart : public QMdiSubWindow {
     int selectedIndex_ = -1;
     bool overlayClicked_ = false;
     QHash<QString, bool> indicatorGroups_;
+    TQVKindEditorBars* kindEditors_ = nullptr;
     QList<QPointer<QAction>> quickLinks_;
     std::unique_ptr<TQVTemplate> template_;
     QString templateFile_;

@@ -1,75 +1,19 @@
 #include "chart/qvindic.h"
 
-#include <QLocale>
-#include <map>
+#include <algorithm>
 
-#include "analysis/qvfunctioncycles.h"
+#include "chart/indicatorkinds.h"
 #include "plot/qvplot.h"
 
 namespace {
 
-// A mode beyond the table reads as All Cycles, as the cycle functions take it.
-QString CyclesText(std::uint8_t mode) {
-    const std::string_view name =
-        qv::CyclesName(mode <= qv::qvcCustom ? static_cast<qv::TQVCycles>(mode) : qv::qvcAll);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-// The shortest decimal text that reads back as the value: 2 is "2", 2.5 is "2.5".
-QString ShortestText(double value) {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-qv::AverageKind AverageKindOf(const TQVIndicator& def) {
-    if (def.Weighted != 0) {
-        return qv::AverageKind::Weighted;
-    }
-    return def.WeightedIndex != 0 ? qv::AverageKind::WeightedIndex : qv::AverageKind::Simple;
-}
-
-// The settings field that holds a companion line's own shown state; nullptr for a line that has
-// none.
-template <class Settings>
-auto ShownSwitch(Settings& settings, TQVCompanion which) -> decltype(&settings.SubVisible) {
-    const std::uint8_t code = settings.Function;
-    if ((which == TQVCompanion::Smooth && code == qvitCyclesArray) ||
-        (which == TQVCompanion::Signal && code == qvitMACD)) {
-        return &settings.SubVisible;
-    }
-    if (which == TQVCompanion::Histogram && code == qvitMACD) {
-        return &settings.Exponential;
-    }
-    return nullptr;
-}
+constexpr TQVCompanion kCompanions[] = {TQVCompanion::LowerBand, TQVCompanion::Signal,
+                                        TQVCompanion::Histogram, TQVCompanion::Smooth};
 
 }  // namespace
 
 QString IndicatorTitle(const TQVIndicator& def) {
-    const QString name = IndicatorTypeName(def.Function);
-    const QString period = QString::number(def.Period);
-    switch (def.Function) {
-        case qvitMovingAverage:
-        case qvitExpMovingAverage:
-        case qvitTrendic:
-        case qvitRSI:
-        case qvitStochastic:
-        case qvitCCI:
-            return name + QStringLiteral(" (") + period + QStringLiteral(")");
-        case qvitBollinger:
-            return name + QStringLiteral(" (") + period + QStringLiteral(":") +
-                   ShortestText(def.Deviation()) + QStringLiteral(")");
-        case qvitCyclesTrig:
-        case qvitCyclesArray:
-            return name + QStringLiteral(" (") + CyclesText(def.Cycles()) + QStringLiteral(")");
-        case qvitTrueOBOS:
-            return name;
-        case qvitMACD:
-            return name + QStringLiteral(" (") + period + QStringLiteral(":") +
-                   QString::number(def.Small) + QStringLiteral(":") + QString::number(def.Signal) +
-                   QStringLiteral(")");
-        default:
-            return {};
-    }
+    return TQVIndicatorKinds::Of(def.Function).Title(def);
 }
 
 TQVIndic::TQVIndic(int id) : id_(id) {}
@@ -137,52 +81,58 @@ void TQVIndic::SetVisible(bool visible) {
     ShowCompanions();
 }
 
+const TQVIndicatorKind& TQVIndic::Kind() const {
+    return TQVIndicatorKinds::Of(settings_.Function);
+}
+
+TQVIndicator TQVIndic::Drawable(const TQVIndicator& settings) const {
+    TQVIndicator drawn = settings;
+    drawn.Width = std::max(drawn.Width, 1);
+    const TQVIndicatorKind& kind = TQVIndicatorKinds::Of(settings.Function);
+    for (TQVCompanion which : kind.Companions()) {
+        TQVPen pen = kind.CompanionPen(which, drawn);
+        pen.Width = std::max(pen.Width, 1);
+        kind.SetCompanionPen(which, drawn, pen);
+    }
+    return drawn;
+}
+
 void TQVIndic::ApplySettings(const TQVIndicator& settings) {
-    settings_ = settings;
+    settings_ = series_ != nullptr ? Drawable(settings) : settings;
     if (series_ == nullptr) {
         return;
     }
-    std::map<TQVCompanion, bool> existed;
-    for (TQVCompanion which : {TQVCompanion::LowerBand, TQVCompanion::Signal,
-                               TQVCompanion::Histogram, TQVCompanion::Smooth}) {
-        existed[which] = series_->Companion(which) != nullptr;
-    }
-    if (!BindFunction(settings)) {
+    if (!BindFunction(settings_)) {
         series_->RemoveFunction();
     }
-    auto givePen = [&](TQVCompanion which, TQVColor color, int width) {
-        TQVSeries* line = series_->Companion(which);
-        if (line != nullptr && !existed[which]) {
-            line->SetPen({ToQColor(color), width, Qt::SolidLine});
-        }
-    };
-    givePen(TQVCompanion::LowerBand, settings.SubColor(), settings.SubWidth());
-    givePen(TQVCompanion::Smooth, settings.SubColor(), settings.SubWidth());
-    givePen(TQVCompanion::Signal, settings.SubColor(), settings.SubWidth());
-    givePen(TQVCompanion::Histogram, settings.HistColor, settings.HistWidth());
-    ShowCompanions();
+    ApplyPens(settings_);
     SetTitle(Title());
 }
 
-bool TQVIndic::BindFunction(const TQVIndicator& settings) {
-    const int period = settings.Period;
-    switch (settings.Function) {
-        case qvitMovingAverage:
-            series_->SetMovingAverage(period, AverageKindOf(settings));
-            return true;
-        case qvitExpMovingAverage:
-            series_->SetExponentialAverage(period);
-            return true;
-        case qvitBollinger:
-            series_->SetBollinger(period, settings.Exponential != 0, settings.Deviation());
-            return true;
-        default:
-            return false;
+void TQVIndic::ApplyPens(const TQVIndicator& settings) {
+    if (series_ == nullptr) {
+        settings_ = settings;
+        return;
     }
+    settings_ = Drawable(settings);
+    series_->SetPen({ToQColor(settings_.Color), settings_.Width, Qt::SolidLine});
+    const TQVIndicatorKind& kind = Kind();
+    for (TQVCompanion which : kind.Companions()) {
+        if (TQVSeries* line = series_->Companion(which)) {
+            line->SetPen(kind.CompanionPen(which, settings_));
+        }
+    }
+    ShowCompanions();
+}
+
+bool TQVIndic::BindFunction(const TQVIndicator& settings) {
+    const TQVIndicatorKind& kind = TQVIndicatorKinds::Of(settings.Function);
+    return kind.Pane() == TQVIndicatorPane::Overlay && kind.Bind(*series_, settings);
 }
 
 QString TQVIndic::Title() const {
-    return IsOverlayType(settings_.Function) ? IndicatorTitle(settings_) : QString();
+    const TQVIndicatorKind& kind = Kind();
+    return kind.Pane() == TQVIndicatorPane::Overlay ? kind.Title(settings_) : QString();
 }
 
 void TQVIndic::SetTitle(const QString& title) {
@@ -190,18 +140,23 @@ void TQVIndic::SetTitle(const QString& title) {
         return;
     }
     series_->SetTitle(title);
-    if (TQVSeries* lower = series_->Companion(TQVCompanion::LowerBand)) {
-        lower->SetTitle(title);
+    const TQVIndicatorKind& kind = Kind();
+    for (TQVCompanion which : kind.Companions()) {
+        TQVSeries* line = series_->Companion(which);
+        if (line != nullptr && kind.FollowsMainLine(which)) {
+            line->SetTitle(title);
+        }
     }
 }
 
 bool TQVIndic::CompanionShown(TQVCompanion which) const {
-    const std::uint8_t* shown = ShownSwitch(settings_, which);
+    TQVIndicator settings = settings_;
+    const std::uint8_t* shown = Kind().CompanionSwitch(which, settings);
     return shown == nullptr || *shown != 0;
 }
 
 void TQVIndic::SetCompanionShown(TQVCompanion which, bool shown) {
-    if (std::uint8_t* field = ShownSwitch(settings_, which)) {
+    if (std::uint8_t* field = Kind().CompanionSwitch(which, settings_)) {
         *field = shown ? 1 : 0;
         ShowCompanions();
     }
@@ -211,8 +166,7 @@ void TQVIndic::ShowCompanions() {
     if (series_ == nullptr) {
         return;
     }
-    for (TQVCompanion which : {TQVCompanion::LowerBand, TQVCompanion::Signal,
-                               TQVCompanion::Histogram, TQVCompanion::Smooth}) {
+    for (TQVCompanion which : kCompanions) {
         if (TQVSeries* line = series_->Companion(which)) {
             line->SetVisible(visible_ && CompanionShown(which));
         }

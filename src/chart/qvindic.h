@@ -7,22 +7,23 @@
 #include "chart/qvindicator.h"
 #include "plot/qvfunctionseries.h"
 
+class TQVIndicatorKind;
 class TQVPlot;
 
-// The title of an indicator: its kind's name with its parameters, "Moving Average (18)",
-// "Bollinger Bands (20:2.5)", "Cycles-Trig (All Cycles)", "MACD (26:12:9)", "TrueOBOS"; empty
-// for the kinds without a function (None, Relative Price, OBV, OBVO, Volatility).
+// The title of an indicator, as its kind writes it: "Moving Average (18)", "Bollinger Bands
+// (20:2.5)", "Cycles-Trig (All Cycles)", "MACD (26:12:9)", "TrueOBOS"; empty for the kinds
+// without a function (None, Relative Price, OBV, OBVO, Volatility).
 QString IndicatorTitle(const TQVIndicator& def);
 
-// An indicator drawn on a chart, built from its definition: an overlay, a line on the price pane
-// that shares the price axes (moving averages and Bollinger bands). TQVIndicBox draws the other
-// kinds in a pane of their own.
+// An indicator drawn on a chart, built from its definition by its kind (TQVIndicatorKind): an
+// overlay, a line on the price pane that shares the price axes. TQVIndicBox draws the kinds of
+// the boxes in a pane of their own.
 //
 // The creator sets Chart before Build and, after it, gives Series its source (the candle series)
 // and, for an overlay, the candle series' axes (a box puts its line on its own axes). The
 // definition is not owned; it must outlive the record. The line and its companions (the Bollinger
 // lower band, the MACD signal line and histogram, the Cycles-Array smoothing line) are owned by the
-// chart and freed with the record.
+// chart and freed with the record. The settings hold every pen the record draws with.
 class TQVIndic : public QObject {
     Q_OBJECT
   public:
@@ -49,15 +50,18 @@ class TQVIndic : public QObject {
     // Shows or hides the line with its companions.
     virtual void SetVisible(bool visible);
 
-    // The parameters the line's function runs with: a copy of the definition at Build. The
-    // kind-specific editors change them through ApplySettings without writing into the
+    // What the record draws: the parameters its line's function runs with and the pens of its
+    // lines. A copy of the definition at Build, with the widths the lines draw (at least 1); the
+    // editors change them through ApplySettings and ApplyPens without writing into the
     // definition.
     const TQVIndicator& Settings() const { return settings_; }
-    // Binds the function of settings' kind with its parameters (replacing the current one), sets
-    // the shown state of its companion lines from settings, and retitles the line. Companion
-    // lines the function already had keep their pens; new ones get theirs from settings. The
-    // main line's pen is left alone.
+    const TQVIndicatorKind& Kind() const;
+    // Binds the function of settings' kind with its parameters (replacing the current one), then
+    // does what ApplyPens does, and retitles the line.
     virtual void ApplySettings(const TQVIndicator& settings);
+    // Gives the line and its companions the settings' pens and shows the companions as their
+    // switches say; the function stays.
+    void ApplyPens(const TQVIndicator& settings);
     // The title of Settings() as the line carries it: empty for a kind this record does not draw.
     virtual QString Title() const;
 
@@ -74,8 +78,11 @@ class TQVIndic : public QObject {
     virtual void ReleaseParts();
     // Creates Series on Chart with the definition's pen, hidden.
     void CreateSeries(const TQVIndicator& def);
-    // Binds the function of the settings' kind; false when the kind is not this record's.
+    // Binds the function of the settings' kind; false when the kind is not drawn in this
+    // record's pane.
     virtual bool BindFunction(const TQVIndicator& settings);
+    // The settings as the lines draw them: widths of at least one pixel.
+    TQVIndicator Drawable(const TQVIndicator& settings) const;
     // Sets the title of the line (and of the lines that share it).
     virtual void SetTitle(const QString& title);
     // Shows or hides the companion lines as the record and their own state say.

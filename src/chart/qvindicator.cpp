@@ -3,26 +3,9 @@
 #include <array>
 #include <cstring>
 
-namespace {
+#include "chart/indicatorkinds.h"
 
-constexpr std::array<const char*, kIndicatorTypeCount> kIndicatorTypeNames = {
-    "None",
-    "Moving Average",
-    "Exponential Moving Average",
-    "Bollinger Bands",
-    "Cycles-Trig",
-    "Cycles-Array",
-    "Trendic",
-    "TrueOBOS",
-    "Relative Price",
-    "MACD",
-    "OBV",
-    "OBVO",
-    "RSI",
-    "Stochastic",
-    "Volatility",
-    "CCI",
-};
+namespace {
 
 template <typename T>
 T Read(const std::array<std::byte, 8>& storage, std::size_t offset) {
@@ -37,14 +20,6 @@ void Write(std::array<std::byte, 8>& storage, std::size_t offset, T value) {
 }
 
 }  // namespace
-
-QString IndicatorTypeName(std::uint8_t code) {
-    return code < kIndicatorTypeCount ? QString::fromLatin1(kIndicatorTypeNames[code]) : QString();
-}
-
-bool IsOverlayType(std::uint8_t code) {
-    return code >= qvitMovingAverage && code <= qvitBollinger;
-}
 
 TQVColor TQVIndicator::SubColor() const {
     return Read<TQVColor>(sub_, 0);
@@ -87,27 +62,11 @@ void TQVIndicator::SetHistWidth(std::int32_t width) {
 }
 
 std::uint8_t TQVIndicator::Cycles() const {
-    switch (Function) {
-        case qvitCyclesTrig:
-            return SubVisible;
-        case qvitCyclesArray:
-            return Exponential;
-        default:
-            return 0;
-    }
+    return TQVIndicatorKinds::Of(Function).Cycles(*this).value_or(0);
 }
 
 void TQVIndicator::SetCycles(std::uint8_t mode) {
-    switch (Function) {
-        case qvitCyclesTrig:
-            SubVisible = mode;
-            break;
-        case qvitCyclesArray:
-            Exponential = mode;
-            break;
-        default:
-            break;
-    }
+    TQVIndicatorKinds::Of(Function).SetCycles(*this, mode);
 }
 
 TQVIndicators::TQVIndicators(const TQVIndicators& other) {

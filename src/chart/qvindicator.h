@@ -10,8 +10,10 @@
 
 #include "chart/qvcolor.h"
 
-// The kind of an indicator, stored as a definition's Function. Codes 1 to 3 are drawn on the
-// price pane (overlays), higher codes in a pane of their own (boxes); 0 draws nothing.
+// The codes of the indicator kinds built into the program, stored as a definition's Function.
+// What each code draws and how is its kind's (TQVIndicatorKind, registered in
+// TQVIndicatorKinds): codes 1 to 3 are drawn on the price pane (overlays), higher codes in a pane
+// of their own (boxes); 0 draws nothing.
 enum IndicatorType : std::uint8_t {
     qvitNone,
     qvitMovingAverage,
@@ -31,10 +33,6 @@ enum IndicatorType : std::uint8_t {
     qvitCCI,
 };
 inline constexpr int kIndicatorTypeCount = qvitCCI + 1;
-
-// "None", "Moving Average", ..., "CCI"; empty for a code beyond the table.
-QString IndicatorTypeName(std::uint8_t code);
-bool IsOverlayType(std::uint8_t code);
 
 // The parameters of one indicator, shared by a chart's live indicators and by templates. A new
 // entry is all zero. Some kinds read fields under other names: the RSI style is Weighted, the
@@ -72,8 +70,8 @@ class TQVIndicator {
     // MACD histogram width, in the first four bytes of Deviation.
     std::int32_t HistWidth() const;
     void SetHistWidth(std::int32_t width);
-    // The cycle mode (TQVCycles) of the two cycle kinds: SubVisible for Cycles-Trig,
-    // Exponential for Cycles-Array; 0 for other kinds, where setting it does nothing.
+    // The cycle mode (TQVCycles) of the two cycle kinds, where their kind keeps it; 0 for other
+    // kinds, where setting it does nothing.
     std::uint8_t Cycles() const;
     void SetCycles(std::uint8_t mode);
 

@@ -2,12 +2,8 @@
 
 #include <QFont>
 #include <QMenu>
-#include <algorithm>
 
-#include "analysis/qvfunctioncyclesarray.h"
-#include "analysis/qvfunctioncyclestrig.h"
-#include "analysis/qvfunctiontobos.h"
-#include "analysis/qvfunctiontrendic.h"
+#include "chart/indicatorkinds.h"
 #include "plot/qvannotation.h"
 #include "plot/qvaxis.h"
 #include "plot/qvplot.h"
@@ -15,11 +11,6 @@
 namespace {
 
 const QString FourDecimals = QStringLiteral("###0.####");
-
-qv::TQVCycles CyclesOf(const TQVIndicator& def) {
-    const std::uint8_t mode = def.Cycles();
-    return mode <= qv::qvcCustom ? static_cast<qv::TQVCycles>(mode) : qv::qvcAll;
-}
 
 }  // namespace
 
@@ -130,7 +121,7 @@ void TQVIndicBox::SetVisible(bool visible) {
 }
 
 QString TQVIndicBox::Title() const {
-    return IndicatorTitle(Settings());
+    return Kind().Title(Settings());
 }
 
 void TQVIndicBox::SetTitle(const QString& title) {
@@ -141,47 +132,13 @@ void TQVIndicBox::SetTitle(const QString& title) {
 }
 
 bool TQVIndicBox::BindFunction(const TQVIndicator& settings) {
-    const std::uint8_t code = settings.Function;
+    const TQVIndicatorKind& kind = TQVIndicatorKinds::Of(settings.Function);
     if (vertAxis_ != nullptr) {
         // What a previous function wrote on the axis (a unit, band labels) is not this one's.
         vertAxis_->ClearCustomLabels();
         vertAxis_->SetAutomatic(true);
-        vertAxis_->SetValueFormat(code == qvitCyclesTrig || code == qvitMACD ? FourDecimals
-                                                                             : defaultFormat_);
-        vertAxis_->SetGridVisible(code < qvitCyclesTrig || code > qvitTrueOBOS);
+        vertAxis_->SetValueFormat(kind.FourDecimalAxis() ? FourDecimals : defaultFormat_);
+        vertAxis_->SetGridVisible(kind.AxisGrid());
     }
-    TQVFunctionSeries& series = *Series();
-    const int period = settings.Period;
-    switch (code) {
-        case qvitCyclesTrig:
-            series.SetAnalysis<qv::TQVFunctionCyclesTrig>().SetCycles(CyclesOf(settings));
-            return true;
-        case qvitCyclesArray:
-            series.SetAnalysis<qv::TQVFunctionCyclesArray>().SetCycles(CyclesOf(settings));
-            return true;
-        case qvitTrendic: {
-            auto& trendic = series.SetAnalysis<qv::TQVFunctionTrendic>();
-            trendic.SetDefParams(false);
-            trendic.SetPeriod(std::max(period, 0));
-            return true;
-        }
-        case qvitTrueOBOS:
-            series.SetAnalysis<qv::TQVFunctionTOBOS>().SetDefParams(false);
-            return true;
-        case qvitMACD:
-            series.SetMacd(period, settings.Small, settings.Signal);
-            return true;
-        case qvitRSI:
-            series.SetRsi(period,
-                          settings.Weighted == 1 ? qv::RsiStyle::Close : qv::RsiStyle::OpenClose);
-            return true;
-        case qvitStochastic:
-            series.SetStochastic(period);
-            return true;
-        case qvitCCI:
-            series.SetCci(period, settings.Constant());
-            return true;
-        default:
-            return false;
-    }
+    return kind.Pane() == TQVIndicatorPane::Box && kind.Bind(*Series(), settings);
 }

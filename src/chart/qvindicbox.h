@@ -14,8 +14,8 @@ class TQVAxis;
 // its top left (Label). The chart places the pane and the label (its pane layout); the box makes
 // them and shows or hides them with itself.
 //
-// Kinds: Cycles-Trig, Cycles-Array, Trendic, TrueOBOS, MACD, RSI, Stochastic and CCI; Relative
-// Price, OBV, OBVO and Volatility give an empty box (axes and label, no function, no title).
+// Its kind binds the function and says how the value axis looks; a kind without a function
+// (Relative Price, OBV, OBVO, Volatility) gives an empty box (axes and label, no line, no title).
 //
 // Build makes label, line and axes, binds the function with the value axis' grid and format,
 // titles line and label, and then applies SetVisible(def.Active). Destruction frees the label,

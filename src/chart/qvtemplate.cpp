@@ -3,45 +3,21 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "base/atomicfile.h"
 #include "base/xmldocument.h"
+#include "chart/indicatorkinds.h"
 
 namespace {
+
+using TemplateFields::Text;
+using TemplateFields::WriteColorWidthVisible;
 
 constexpr int kIndent = 2;
 // The longest file name the file systems we run on hold, in bytes.
 constexpr int kMaxFileNameBytes = 255;
 const QString kExtension = QStringLiteral(".xml");
-constexpr int kDeviationDecimals = 1;
-constexpr int kConstantDecimals = 3;
-constexpr double kDefaultDeviation = 2.0;
-constexpr double kDefaultConstant = 0.015;
-
-QString Text(int value) {
-    return QString::number(value);
-}
-
-QString Text(const char* text) {
-    return QString::fromLatin1(text);
-}
-
-// value rounded to two significant digits, halves away from zero.
-double TwoSignificantDigits(double value) {
-    if (value == 0 || !std::isfinite(value)) {
-        return value;
-    }
-    const double scale = std::pow(10.0, 1 - std::floor(std::log10(std::fabs(value))));
-    return std::round(value * scale) / scale;
-}
-
-QString DecimalText(const QLocale& locale, double value, int decimals) {
-    QLocale writer = locale;
-    writer.setNumberOptions(QLocale::OmitGroupSeparator);
-    return writer.toString(TwoSignificantDigits(value), 'f', decimals);
-}
 
 // The readable layout: one element per line, two spaces per level, CR LF line ends.
 QByteArray ReadableText(const XmlDocument& document) {
@@ -50,10 +26,16 @@ QByteArray ReadableText(const XmlDocument& document) {
     return document.Serialize(true, kIndent).replace("\n", "\r\n");
 }
 
-void WriteColorWidthVisible(XmlElement& element, TQVColor color, int width, int visible) {
-    element.SetAttribute(Text("Color"), ColorToHex(color));
-    element.SetAttribute(Text("Width"), Text(width));
-    element.SetAttribute(Text("Visible"), Text(visible));
+// The attributes every indicator has, then its kind's.
+void ReadIndicator(const TQVTemplateReader& reader, const XmlElement& element,
+                   TQVIndicator& indicator) {
+    indicator.Active = TQVTemplateReader::Bool(element, "Active", 0);
+    indicator.Function = TQVTemplateReader::Byte(element, "Function", 0);
+    indicator.Period = TQVTemplateReader::Int(element, "Period", 0);
+    indicator.Color = reader.Color(element, "Color", "000000");
+    indicator.Width = reader.Width(element, "Width");
+    indicator.Visible = TQVTemplateReader::Bool(element, "Visible", 0);
+    TQVIndicatorKinds::Of(indicator.Function).ReadAttributes(reader, element, indicator);
 }
 
 }  // namespace
@@ -66,164 +48,8 @@ void WriteIndicatorElement(XmlElement& element, const TQVIndicator& indicator,
     element.SetAttribute(Text("Color"), ColorToHex(indicator.Color));
     element.SetAttribute(Text("Width"), Text(indicator.Width));
     element.SetAttribute(Text("Visible"), Text(indicator.Visible));
-    switch (indicator.Function) {
-        case qvitMovingAverage:
-            element.SetAttribute(Text("Weighted"), Text(indicator.Weighted));
-            element.SetAttribute(Text("WeightedIndex"), Text(indicator.WeightedIndex));
-            break;
-        case qvitBollinger:
-            element.SetAttribute(Text("Exponential"), Text(indicator.Exponential));
-            element.SetAttribute(Text("Deviation"),
-                                 DecimalText(locale, indicator.Deviation(), kDeviationDecimals));
-            WriteColorWidthVisible(*element.AddChild(Text("LowBand")), indicator.SubColor(),
-                                   indicator.SubWidth(), indicator.SubVisible);
-            break;
-        case qvitCyclesTrig:
-            element.SetAttribute(Text("Cycles"), Text(indicator.SubVisible));
-            break;
-        case qvitCyclesArray:
-            element.SetAttribute(Text("Cycles"), Text(indicator.Exponential));
-            WriteColorWidthVisible(*element.AddChild(Text("Smooth")), indicator.SubColor(),
-                                   indicator.SubWidth(), indicator.SubVisible);
-            break;
-        case qvitMACD:
-            element.SetAttribute(Text("Small"), Text(indicator.Small));
-            element.SetAttribute(Text("Signal"), Text(indicator.Signal));
-            WriteColorWidthVisible(*element.AddChild(Text("Exponent")), indicator.SubColor(),
-                                   indicator.SubWidth(), indicator.SubVisible);
-            WriteColorWidthVisible(*element.AddChild(Text("Histogram")), indicator.HistColor,
-                                   indicator.HistWidth(), indicator.Exponential);
-            break;
-        case qvitRSI:
-            element.SetAttribute(Text("Style"), Text(indicator.Weighted));
-            break;
-        case qvitCCI:
-            element.SetAttribute(Text("Constant"),
-                                 DecimalText(locale, indicator.Constant(), kConstantDecimals));
-            break;
-        default:
-            break;
-    }
+    TQVIndicatorKinds::Of(indicator.Function).WriteAttributes(element, indicator, locale);
 }
-
-namespace {
-
-// Reads the elements of one file; every fault it throws starts with prefix, which names the file.
-class TemplateReader {
-  public:
-    TemplateReader(QString prefix, const QLocale& locale)
-        : prefix_(std::move(prefix)), locale_(locale) {
-        locale_.setNumberOptions(QLocale::RejectGroupSeparator);
-    }
-
-    [[noreturn]] void Fail(const QString& fault) const {
-        throw TQVTemplateError((prefix_ + fault).toStdString());
-    }
-
-    // Whether a width outside 0 to kMaxLineWidth was limited to it.
-    bool LimitedWidths() const { return limitedWidths_; }
-
-    const XmlElement& Child(const XmlElement& parent, const char* name) const {
-        const XmlElement* child = parent.FirstChild(Text(name));
-        if (!child) {
-            Fail(
-                QStringLiteral("the %1 element is missing from %2").arg(Text(name), parent.Name()));
-        }
-        return *child;
-    }
-
-    // A missing or non-numeric value gives the default.
-    static int Int(const XmlElement& element, const char* name, int fallback) {
-        bool ok = false;
-        const int value = element.Attribute(Text(name)).toInt(&ok);
-        return ok ? value : fallback;
-    }
-    static std::uint8_t Byte(const XmlElement& element, const char* name, int fallback) {
-        return static_cast<std::uint8_t>(Int(element, name, fallback) & 0xFF);
-    }
-    static bool Bool(const XmlElement& element, const char* name, int fallback) {
-        return Byte(element, name, fallback) != 0;
-    }
-    // A line width: missing or non-numeric gives the default, one out of range is limited.
-    int Width(const XmlElement& element, const char* name) const {
-        const int width = Int(element, name, 1);
-        const int limited = std::clamp(width, 0, kMaxLineWidth);
-        limitedWidths_ = limitedWidths_ || limited != width;
-        return limited;
-    }
-    double Decimal(const XmlElement& element, const char* name, double fallback) const {
-        bool ok = false;
-        const double value = locale_.toDouble(element.Attribute(Text(name)), &ok);
-        return ok && std::isfinite(value) ? value : fallback;
-    }
-    TQVColor Color(const XmlElement& element, const char* name, const char* fallback) const {
-        const QString text = element.Attribute(Text(name), Text(fallback));
-        const std::optional<TQVColor> color = HexToColor(text);
-        if (!color) {
-            Fail(QStringLiteral("the colour \"%1\" of %2 %3 is not hexadecimal")
-                     .arg(text, element.Name(), Text(name)));
-        }
-        return *color;
-    }
-
-    void ReadIndicator(const XmlElement& element, TQVIndicator& indicator) const {
-        indicator.Active = Bool(element, "Active", 0);
-        indicator.Function = Byte(element, "Function", 0);
-        indicator.Period = Int(element, "Period", 0);
-        indicator.Color = Color(element, "Color", "000000");
-        indicator.Width = Width(element, "Width");
-        indicator.Visible = Bool(element, "Visible", 0);
-        switch (indicator.Function) {
-            case qvitMovingAverage:
-                indicator.Weighted = Byte(element, "Weighted", 0);
-                indicator.WeightedIndex = Byte(element, "WeightedIndex", 0);
-                break;
-            case qvitBollinger:
-                indicator.Exponential = Byte(element, "Exponential", 0);
-                indicator.SetDeviation(Decimal(element, "Deviation", kDefaultDeviation));
-                ReadSubLine(Child(element, "LowBand"), indicator);
-                break;
-            case qvitCyclesTrig:
-                indicator.SubVisible = Byte(element, "Cycles", 0);
-                break;
-            case qvitCyclesArray:
-                indicator.Exponential = Byte(element, "Cycles", 0);
-                ReadSubLine(Child(element, "Smooth"), indicator);
-                break;
-            case qvitMACD: {
-                indicator.Small = Int(element, "Small", 0);
-                indicator.Signal = Int(element, "Signal", 0);
-                ReadSubLine(Child(element, "Exponent"), indicator);
-                const XmlElement& histogram = Child(element, "Histogram");
-                indicator.HistColor = Color(histogram, "Color", "000000");
-                indicator.SetHistWidth(Width(histogram, "Width"));
-                indicator.Exponential = Byte(histogram, "Visible", 0);
-                break;
-            }
-            case qvitRSI:
-                indicator.Weighted = Byte(element, "Style", 0);
-                break;
-            case qvitCCI:
-                indicator.SetConstant(Decimal(element, "Constant", kDefaultConstant));
-                break;
-            default:
-                break;
-        }
-    }
-
-  private:
-    void ReadSubLine(const XmlElement& element, TQVIndicator& indicator) const {
-        indicator.SetSubColor(Color(element, "Color", "000000"));
-        indicator.SetSubWidth(Width(element, "Width"));
-        indicator.SubVisible = Byte(element, "Visible", 0);
-    }
-
-    QString prefix_;
-    QLocale locale_;
-    mutable bool limitedWidths_ = false;
-};
-
-}  // namespace
 
 QString IndicatorCountNote(int count) {
     return QStringLiteral("it holds %1 indicators, of which a chart draws the first %2")
@@ -261,9 +87,9 @@ QString TemplateNameFault(const QString& name) {
 
 bool ReadIndicatorElement(const XmlElement& element, TQVIndicator& indicator,
                           const QLocale& numbers, QString* fault, bool* limitedWidths) {
-    const TemplateReader reader(QString(), numbers);
+    const TQVTemplateReader reader(QString(), numbers);
     try {
-        reader.ReadIndicator(element, indicator);
+        ReadIndicator(reader, element, indicator);
     } catch (const TQVTemplateError& error) {
         if (fault) {
             *fault = QString::fromUtf8(error.what());
@@ -286,7 +112,8 @@ void TQVTemplate::LoadTemplate(const QString& path) {
         fileName_ = path;
         return;
     }
-    const TemplateReader reader(QStringLiteral("Chart template \"%1\": ").arg(path), NumberFormat);
+    const TQVTemplateReader reader(QStringLiteral("Chart template \"%1\": ").arg(path),
+                                   NumberFormat);
     XmlDocument document;
     QString error;
     if (!document.LoadFile(path, &error)) {
@@ -298,7 +125,7 @@ void TQVTemplate::LoadTemplate(const QString& path) {
     TQVTemplate loaded = *this;
     loaded.loadNotes_.clear();
     const XmlElement& price = reader.Child(root, "Price");
-    loaded.PriceStyle = TemplateReader::Byte(price, "Style", 0);
+    loaded.PriceStyle = TQVTemplateReader::Byte(price, "Style", 0);
     loaded.LineColor = reader.Color(price, "LineColor", "000000");
     loaded.LineWidth = reader.Width(price, "LineWidth");
     loaded.UpColor = reader.Color(price, "UpColor", "FFFFFF");
@@ -306,11 +133,11 @@ void TQVTemplate::LoadTemplate(const QString& path) {
     const XmlElement& fourier = reader.Child(root, "Fourier");
     loaded.FourierColor = reader.Color(fourier, "Color", "FF0000");
     loaded.FourierWidth = reader.Width(fourier, "Width");
-    loaded.FourierVisible = TemplateReader::Bool(fourier, "Visible", 1);
+    loaded.FourierVisible = TQVTemplateReader::Bool(fourier, "Visible", 1);
     const XmlElement& volume = reader.Child(root, "Volume");
     loaded.VolumeColor = reader.Color(volume, "Color", "FF0000");
     loaded.VolumeWidth = reader.Width(volume, "Width");
-    loaded.VolumeVisible = TemplateReader::Bool(volume, "Visible", 1);
+    loaded.VolumeVisible = TQVTemplateReader::Bool(volume, "Visible", 1);
     loaded.Indicators.Clear();
     int count = 0;
     if (const XmlElement* indicators = root.FirstChild(Text("Indicators"))) {
@@ -320,7 +147,7 @@ void TQVTemplate::LoadTemplate(const QString& path) {
             }
             // The ones a chart does not draw are counted, not read.
             if (++count <= kMaxChartIndicators) {
-                reader.ReadIndicator(*element, loaded.Indicators.Add());
+                ReadIndicator(reader, *element, loaded.Indicators.Add());
             }
         }
     }

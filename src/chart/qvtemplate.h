@@ -5,19 +5,12 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <stdexcept>
 
 #include "chart/qvcolor.h"
 #include "chart/qvindicator.h"
+#include "chart/templatefields.h"
 
 class XmlElement;
-
-// The most a chart draws of what a file asks for; a file asking for more is cut to these, and
-// the cut is told. No trader reads more indicators on one chart: with 32 boxes each one gets
-// about 2 % of the chart's height. The width editors offer 1 to 4 pixels; lines wider than 10
-// pixels hide the bars they are drawn over.
-inline constexpr int kMaxChartIndicators = 32;
-inline constexpr int kMaxLineWidth = 10;
 
 // What a reader tells of a file that asked for more than a chart draws: "it holds 100
 // indicators, of which a chart draws the first 32", and that line widths were limited.
@@ -28,21 +21,14 @@ QString LineWidthNote();
 // separator or "..", a control character, or longer than a file name may be. Empty when it can.
 QString TemplateNameFault(const QString& name);
 
-// The Indicator element of a template file, which the workspace file stores too: its attributes
-// and the child element of its kind. Reading gives false, with the fault, for a missing child
-// element or a colour that is not hexadecimal; widths outside 0 to kMaxLineWidth are limited to
-// it, and limitedWidths (when given) is set when that happened.
+// The Indicator element of a template file, which the workspace file stores too: the attributes
+// every indicator has, then what its kind writes (TQVIndicatorKind). Reading gives false, with the
+// fault, for a missing child element or a colour that is not hexadecimal; widths outside 0 to
+// kMaxLineWidth are limited to it, and limitedWidths (when given) is set when that happened.
 void WriteIndicatorElement(XmlElement& element, const TQVIndicator& indicator,
                            const QLocale& numbers);
 bool ReadIndicatorElement(const XmlElement& element, TQVIndicator& indicator,
                           const QLocale& numbers, QString* fault, bool* limitedWidths = nullptr);
-
-// A template file that cannot be read: malformed XML, a missing element or a colour text that
-// is not hexadecimal. The message names the file and the fault.
-class TQVTemplateError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // How a chart window looks: price style and colours, the Fourier smoothing line, the volume
 // series and the indicator definitions, read from and written to "<name>.xml" in the template

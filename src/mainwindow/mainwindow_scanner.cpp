@@ -6,6 +6,7 @@
 
 #include "chart/chartcommands.h"
 #include "chart/chartdialogs.h"
+#include "chart/indicatorkinds.h"
 #include "chart/qvchart.h"
 #include "chart/qvindicator.h"
 #include "chart/qvindics.h"
@@ -19,12 +20,12 @@ namespace {
 constexpr int kShownPollMs = 50;
 constexpr int kShownPolls = 1200;
 
-// The position of the chart's first Cycles-Trig box, or -1.
-int CyclesTrigBox(TfrmChart& chart) {
+// The position of the chart's first box of a kind that shows scans, or -1.
+int ScanBox(TfrmChart& chart) {
     const TQVIndicBoxes& boxes = chart.Boxes();
     for (int i = 0; i < boxes.Count(); ++i) {
         const TQVIndicator* def = boxes.Item(i).Indicator();
-        if (def != nullptr && def->Function == qvitCyclesTrig) {
+        if (def != nullptr && TQVIndicatorKinds::Of(def->Function).ShowsScans()) {
             return i;
         }
     }
@@ -73,21 +74,24 @@ void TfrmMain::ShowCyclesTrigWhenLoaded(TfrmChart* chart, qv::TQVCycles mode) {
         }
         watch->stop();
         watch->deleteLater();
-        if (chart->IsLoading() || chart->PriceSeries()->Count() == 0) {
+        const TQVIndicatorKind* kind = TQVIndicatorKinds::ScanKind();
+        if (chart->IsLoading() || chart->PriceSeries()->Count() == 0 || kind == nullptr) {
             return;
         }
         // The template's box when it has one, else a new one; selected either way.
-        const int box = CyclesTrigBox(*chart);
+        const int box = ScanBox(*chart);
         if (box < 0) {
-            chart->AddIndicator(qvitCyclesTrig);
+            chart->AddIndicator(kind->Code());
         } else {
             chart->RebuildIndicatorList(chart->Indics().Count() + box);
         }
-        // The scan's mode is chosen as the user would choose it, in the Cycles-Trig group.
-        QComboBox* modes = chart->Commands().cbCyclesTrig;
-        const int entry = static_cast<int>(mode);
-        modes->setCurrentIndex(entry);
-        emit modes->activated(entry);
+        // The scan's mode is chosen as the user would choose it, in the kind's editor group.
+        auto* modes = chart->KindEditors().Editor<QComboBox>(kind->CyclesEditor());
+        if (modes != nullptr) {
+            const int entry = static_cast<int>(mode);
+            modes->setCurrentIndex(entry);
+            emit modes->activated(entry);
+        }
     });
     watch->start();
 }

@@ -16,11 +16,12 @@ class TQVFunctionCalculation {
     virtual void PaintBefore(QPainter&) {}
 };
 
-// A standard indicator: one computation from the source's value lists to the output lines.
-class TQVIndicatorCalculation : public TQVFunctionCalculation {
+// A computation handed over by the series' owner: from the source's value lists to the output
+// lines.
+class TQVComputedCalculation : public TQVFunctionCalculation {
   public:
     using Compute = std::function<void(const TQVSeries&, TQVFunctionSeries&)>;
-    TQVIndicatorCalculation(TQVFunctionSeries& output, Compute compute)
+    TQVComputedCalculation(TQVFunctionSeries& output, Compute compute)
         : output_(output), compute_(std::move(compute)) {}
     void Recompute(const TQVSeries& source) override { compute_(source, output_); }
 

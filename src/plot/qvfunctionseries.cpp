@@ -42,11 +42,8 @@ qv::TQVFunction* TQVFunctionSeries::Analysis() const {
     return analysis != nullptr ? &analysis->Function() : nullptr;
 }
 
-void TQVFunctionSeries::SetIndicator(
-    std::function<void(const TQVSeries&, TQVFunctionSeries&)> compute,
-    const QList<TQVCompanion>& companions) {
-    SetCalculation(std::make_unique<TQVIndicatorCalculation>(*this, std::move(compute)),
-                   companions);
+void TQVFunctionSeries::SetComputation(Computation compute, const QList<TQVCompanion>& companions) {
+    SetCalculation(std::make_unique<TQVComputedCalculation>(*this, std::move(compute)), companions);
 }
 
 void TQVFunctionSeries::RemoveFunction() {

@@ -7,22 +7,21 @@
 #include <memory>
 #include <type_traits>
 
-#include "analysis/indicators/cci.h"
-#include "analysis/indicators/movingaverage.h"
-#include "analysis/indicators/rsi.h"
 #include "analysis/qvfunction.h"
 #include "analysis/qvfunctioncyclesarray.h"
 #include "plot/qvlineseries.h"
 
 class TQVFunctionCalculation;
 
-// The extra lines a function draws beside its output: the Bollinger lower band, the MACD signal
-// line and histogram (bars from zero), and the Cycles-Array smoothing line.
+// The extra lines a function may draw beside its output, by their role: a lower band, a signal
+// line, a histogram (bars from zero) and a smoothing line. Which a function draws is its
+// owner's choice.
 enum class TQVCompanion { LowerBand, Signal, Histogram, Smooth };
 
 // A line series computed from a source series: an analysis function (Fourier, Cycles-Trig,
-// Cycles-Array, Trendic, TrueOBOS), for which the series is the host, or a standard indicator.
-// The source's x and y (closes) are read, or its open/high/low/close for RSI, Stochastic and CCI.
+// Cycles-Array, Trendic, TrueOBOS), for which the series is the host, or a computation the owner
+// hands over (SetComputation), which reads the source's value lists and assigns the output and
+// its companions. The series knows no particular indicator.
 //
 // The output is recomputed whenever the source changes (its DataChanged) or the function asks
 // for it, at most once per event-loop pass and always before the next draw; RecomputeNow does it
@@ -39,6 +38,8 @@ class TQVFunctionSeries : public TQVLineSeries {
   public:
     using AnalysisFactory = std::function<std::unique_ptr<qv::TQVFunction>(
         qv::FunctionHost& host, qv::SmoothLineHost& smoothLine)>;
+    // Writes the output (and the companions) anew from the source; the lines start empty.
+    using Computation = std::function<void(const TQVSeries& source, TQVFunctionSeries& output)>;
 
     explicit TQVFunctionSeries(TQVPlot& plot);
     ~TQVFunctionSeries() override;
@@ -66,14 +67,9 @@ class TQVFunctionSeries : public TQVLineSeries {
     // The analysis function, or nullptr (no function or a standard indicator).
     qv::TQVFunction* Analysis() const;
 
-    // Standard indicators.
-    void SetMovingAverage(int period, qv::AverageKind kind = qv::AverageKind::Simple);
-    void SetExponentialAverage(int period);
-    void SetBollinger(int period, bool exponential, double deviation);  // + LowerBand
-    void SetMacd(int longPeriod, int shortPeriod, int signalPeriod);    // + Signal, Histogram
-    void SetRsi(int period, qv::RsiStyle style);
-    void SetStochastic(int period);
-    void SetCci(int period, double constant = qv::DefaultCciConstant);
+    // Binds a computation that draws these companion lines beside the output (companions it
+    // already had keep their pens; the others go).
+    void SetComputation(Computation compute, const QList<TQVCompanion>& companions = {});
 
     void RemoveFunction();
     bool HasFunction() const { return calculation_ != nullptr; }
@@ -96,8 +92,6 @@ class TQVFunctionSeries : public TQVLineSeries {
     void PostError(const QString& text);
     void SetCalculation(std::unique_ptr<TQVFunctionCalculation> calculation,
                         const QList<TQVCompanion>& companions);
-    void SetIndicator(std::function<void(const TQVSeries&, TQVFunctionSeries&)> compute,
-                      const QList<TQVCompanion>& companions = {});
 
     QPointer<TQVSeries> source_;
     QMetaObject::Connection sourceChanged_;

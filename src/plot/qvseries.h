@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "data/seriestarget.h"
 #include "plot/plottypes.h"
+#include "plot/seriestarget.h"
 
 class QCPAbstractPlottable;
 class QPainter;

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "chart/projectionscorepanels.h"
+#include "chart/seriesdatasource.h"
 #include "chartbarsfixture.h"
-#include "data/seriesdatasource.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvlinetool.h"

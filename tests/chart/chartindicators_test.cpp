@@ -85,7 +85,7 @@ TEST_F(ChartIndicatorsTest, TheListShowsOverlaysBeforeBoxesAndSelectsWhatWasAdde
     EXPECT_FALSE(GroupShown("Moving Average"));
 
     // A second overlay goes after the first one and before the boxes.
-    cmd.btnIndicBB->trigger();
+    cmd.AddItem(qvitBollinger)->trigger();
     EXPECT_EQ(cmd.cbIndics->currentIndex(), 1);
     EXPECT_EQ(cmd.cbIndics->itemText(1), QStringLiteral("Bollinger Bands (20:2)"));
     EXPECT_TRUE(chart->SelectedIsOverlay());
@@ -94,7 +94,7 @@ TEST_F(ChartIndicatorsTest, TheListShowsOverlaysBeforeBoxesAndSelectsWhatWasAdde
     EXPECT_EQ(main_->Ribbon().ActiveTabCaption(), QStringLiteral("Edit"));
 
     // The exponential average is offered too; its period is edited in the shared editor.
-    cmd.btnIndicEMA->trigger();
+    cmd.AddItem(qvitExpMovingAverage)->trigger();
     EXPECT_EQ(cmd.cbIndics->currentIndex(), 2);
     EXPECT_EQ(cmd.cbIndics->itemText(2), QStringLiteral("Exponential Moving Average (18)"));
     EXPECT_TRUE(cmd.itemPeriodIndic->isVisible());
@@ -105,11 +105,12 @@ TEST_F(ChartIndicatorsTest, TheListShowsOverlaysBeforeBoxesAndSelectsWhatWasAdde
         Select(chart, 0);
         cmd.btnRemoveIndic->trigger();
     }
-    cmd.btnIndicMA->trigger();
+    cmd.AddItem(qvitMovingAverage)->trigger();
     EXPECT_EQ(cmd.cbIndics->currentIndex(), 0);
     EXPECT_EQ(chart->Indics().Item(0).Indicator()->Period, 18);
     EXPECT_TRUE(GroupShown("Moving Average"));
-    EXPECT_EQ(cmd.spinPeriodMA->value(), 18);
+    EXPECT_EQ(chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->value(),
+              18);
 
     // With nothing left, the group goes.
     for (int i = 0; i < 3; ++i) {
@@ -124,9 +125,9 @@ TEST_F(ChartIndicatorsTest, AddedBoxesShareThePanesAndRemovingOneGivesTheOthersI
     TfrmChart* chart = OpenEurUsd();
     const TQVChartCommands& cmd = chart->Commands();
     RemoveAllBoxes(chart);
-    cmd.btnIndicCyclesTrig->trigger();
-    cmd.btnIndicMACD->trigger();
-    cmd.btnIndicRSI->trigger();
+    cmd.AddItem(qvitCyclesTrig)->trigger();
+    cmd.AddItem(qvitMACD)->trigger();
+    cmd.AddItem(qvitRSI)->trigger();
     ASSERT_EQ(chart->Boxes().Count(), 3);
     EXPECT_EQ(cmd.cbIndics->currentIndex(), 3);
     EXPECT_EQ(ListEntries(chart).mid(1),
@@ -139,9 +140,17 @@ TEST_F(ChartIndicatorsTest, AddedBoxesShareThePanesAndRemovingOneGivesTheOthersI
 
     Select(chart, 2);
     EXPECT_TRUE(GroupShown("MACD"));
-    EXPECT_EQ(cmd.spinBigPeriodMACD->value(), 26);
-    EXPECT_EQ(cmd.spinSmallPeriodMACD->value(), 12);
-    EXPECT_EQ(cmd.spinSignalPeriodMACD->value(), 9);
+    EXPECT_EQ(
+        chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinBigPeriodMACD"))->value(),
+        26);
+    EXPECT_EQ(chart->KindEditors()
+                  .Editor<TQVRangeSpinBox>(QStringLiteral("spinSmallPeriodMACD"))
+                  ->value(),
+              12);
+    EXPECT_EQ(chart->KindEditors()
+                  .Editor<TQVRangeSpinBox>(QStringLiteral("spinSignalPeriodMACD"))
+                  ->value(),
+              9);
     cmd.btnRemoveIndic->trigger();
     ASSERT_EQ(chart->Boxes().Count(), 2);
     EXPECT_EQ(ListEntries(chart).mid(1), (QStringList{QStringLiteral("Cycles-Trig (All Cycles)"),
@@ -161,7 +170,7 @@ TEST_F(ChartIndicatorsTest, ChangingABoxThroughItsLabelsMenuSelectsItWithTheNewK
     EXPECT_EQ(chart->ChangeTarget(), 1);
     ASSERT_EQ(trendic.Menu(), cmd.popupIndicators);
     cmd.popupIndicators->close();
-    cmd.btnChangeRSI->trigger();
+    cmd.ChangeItem(qvitRSI)->trigger();
 
     const TQVIndicator* def = trendic.Indicator();
     EXPECT_EQ(def->Function, qvitRSI);
@@ -180,7 +189,7 @@ TEST_F(ChartIndicatorsTest, ChangingABoxThroughItsLabelsMenuSelectsItWithTheNewK
     // And back to a cycle kind, whose value axis has no grid.
     emit trendic.LabelClick(&trendic);
     cmd.popupIndicators->close();
-    cmd.btnChangeCyclesArray->trigger();
+    cmd.ChangeItem(qvitCyclesArray)->trigger();
     EXPECT_EQ(def->Function, qvitCyclesArray);
     EXPECT_EQ(trendic.Series()->Title(), QStringLiteral("Cycles-Array (All Cycles)"));
     EXPECT_FALSE(trendic.VertAxis()->GridVisible());
@@ -190,7 +199,7 @@ TEST_F(ChartIndicatorsTest, ChangingABoxThroughItsLabelsMenuSelectsItWithTheNewK
     // CCI is offered in the menu too.
     emit trendic.LabelClick(&trendic);
     cmd.popupIndicators->close();
-    cmd.btnChangeCCI->trigger();
+    cmd.ChangeItem(qvitCCI)->trigger();
     EXPECT_EQ(def->Function, qvitCCI);
     EXPECT_DOUBLE_EQ(def->Constant(), 0.015);
     EXPECT_EQ(trendic.Series()->Title(), QStringLiteral("CCI (20)"));
@@ -203,18 +212,18 @@ TEST_F(ChartIndicatorsTest, OnlyTheSharedPeriodEditorAndTheCyclesListsWriteIntoT
 
     // The moving average's own period editor retitles the line but keeps the definition.
     Select(chart, 0);
-    emit cmd.spinPeriodMA->Stepped(30);
+    emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->Stepped(30);
     const TQVIndic& average = chart->Indics().Item(0);
     EXPECT_EQ(average.Series()->Title(), QStringLiteral("Moving Average (30)"));
     EXPECT_EQ(average.Settings().Period, 30);
     EXPECT_EQ(cmd.cbIndics->itemText(0), QStringLiteral("Moving Average (30)"));
     EXPECT_EQ(average.Indicator()->Period, 18);
     // A typed period outside the limits is not taken.
-    emit cmd.spinPeriodMA->Typed(500);
+    emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->Typed(500);
     EXPECT_EQ(average.Settings().Period, 30);
 
     // The period editor every kind shares writes the RSI's period into its definition.
-    cmd.btnIndicRSI->trigger();
+    cmd.AddItem(qvitRSI)->trigger();
     const TQVIndicBox& rsi = chart->Boxes().Item(2);
     emit cmd.spinPeriodIndic->Stepped(30);
     EXPECT_EQ(rsi.Indicator()->Period, 30);
@@ -224,8 +233,8 @@ TEST_F(ChartIndicatorsTest, OnlyTheSharedPeriodEditorAndTheCyclesListsWriteIntoT
 
     // A cycles list writes the cycle mode into the definition.
     Select(chart, 1);
-    cmd.cbCyclesTrig->setCurrentIndex(2);
-    emit cmd.cbCyclesTrig->activated(2);
+    chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesTrig"))->setCurrentIndex(2);
+    emit chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesTrig"))->activated(2);
     const TQVIndicBox& cycles = chart->Boxes().Item(0);
     EXPECT_EQ(cycles.Indicator()->Cycles(), 2);
     EXPECT_EQ(cycles.Series()->Title(), QStringLiteral("Cycles-Trig (Bartels All)"));
@@ -235,7 +244,7 @@ TEST_F(ChartIndicatorsTest, OnlyTheSharedPeriodEditorAndTheCyclesListsWriteIntoT
 TEST_F(ChartIndicatorsTest, HidingABoxPutsItsEditorsAwayAndHideAllToggles) {
     TfrmChart* chart = OpenEurUsd();
     const TQVChartCommands& cmd = chart->Commands();
-    cmd.btnIndicCyclesArray->trigger();
+    cmd.AddItem(qvitCyclesArray)->trigger();
     EXPECT_TRUE(GroupShown("Cycles-Array"));
     cmd.btnVisIndic->trigger();
     const TQVIndicBox& array = chart->Boxes().Item(2);

@@ -165,7 +165,9 @@ TEST_F(ChartTemplatesTest, ASavedTemplateListsBoxesBeforeOverlaysAsTheyStand) {
     chart->AddOverlayRecord(average);
     TQVIndicBox& box = chart->AddBoxRecord(trendic);
     box.SetVisible(false);  // hidden with "Hide": saved as it was built
-    box.Series()->SetColor(Qt::darkGreen);
+    TQVIndicator drawn = box.Settings();
+    drawn.Color = FromQColor(Qt::darkGreen);
+    box.ApplyPens(drawn);  // as the colour editor does
     chart->SetFourierVisible(false);
 
     ASSERT_TRUE(chart->SaveTemplateAs(QStringLiteral("Layout")));
@@ -195,25 +197,29 @@ TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatEveryEditorOfEveryKindChanged)
     };
     // Each kind is added (which selects it) and changed through its editors.
     chart->AddIndicator(qvitMovingAverage);
-    emit cmd.spinPeriodMA->Stepped(30);
-    choose(cmd.cbAvgMA, 2);
+    emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->Stepped(30);
+    choose(chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbAvgMA")), 2);
     general(Qt::darkCyan, 3);
 
     chart->AddIndicator(qvitBollinger);
-    emit cmd.spinPeriodBB->Stepped(25);
-    cmd.spinDeviationBB->setValue(2.5);
-    choose(cmd.cbAvgBB, 1);
+    emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodBB"))->Stepped(25);
+    chart->KindEditors().Editor<QDoubleSpinBox>(QStringLiteral("spinDeviationBB"))->setValue(2.5);
+    choose(chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbAvgBB")), 1);
     general(Qt::darkMagenta, 2);
 
     chart->AddIndicator(qvitCyclesTrig);
-    choose(cmd.cbCyclesTrig, 3);
+    choose(chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesTrig")), 3);
     general(Qt::darkBlue, 2);
 
     chart->AddIndicator(qvitCyclesArray);
-    choose(cmd.cbCyclesArray, 1);
-    emit cmd.cbColorArrayFourier->ColorChosen(Qt::darkGreen);
-    emit cmd.spinWidthArrayFourier->Stepped(3);
-    cmd.btnVisArrayFourier->trigger();
+    choose(chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesArray")), 1);
+    emit chart->KindEditors()
+        .Editor<TQVColorBox>(QStringLiteral("cbColorArrayFourier"))
+        ->ColorChosen(Qt::darkGreen);
+    emit chart->KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinWidthArrayFourier"))
+        ->Stepped(3);
+    chart->KindEditors().Editor<QAction>(QStringLiteral("btnVisArrayFourier"))->trigger();
 
     chart->AddIndicator(qvitTrendic);
     emit cmd.spinPeriodIndic->Stepped(40);
@@ -222,14 +228,28 @@ TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatEveryEditorOfEveryKindChanged)
     general(Qt::darkGray, 4);
 
     chart->AddIndicator(qvitMACD);
-    emit cmd.spinBigPeriodMACD->Stepped(34);
-    emit cmd.spinSmallPeriodMACD->Stepped(10);
-    emit cmd.spinSignalPeriodMACD->Stepped(7);
-    emit cmd.cbColorMACDHisto->ColorChosen(Qt::darkYellow);
-    emit cmd.spinWidthMACDHisto->Stepped(3);
-    emit cmd.cbColorMACDExp->ColorChosen(Qt::darkRed);
-    emit cmd.spinWidthMACDExp->Stepped(2);
-    cmd.btnVisMACDHisto->trigger();
+    emit chart->KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinBigPeriodMACD"))
+        ->Stepped(34);
+    emit chart->KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinSmallPeriodMACD"))
+        ->Stepped(10);
+    emit chart->KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinSignalPeriodMACD"))
+        ->Stepped(7);
+    emit chart->KindEditors()
+        .Editor<TQVColorBox>(QStringLiteral("cbColorMACDHisto"))
+        ->ColorChosen(Qt::darkYellow);
+    emit chart->KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinWidthMACDHisto"))
+        ->Stepped(3);
+    emit chart->KindEditors()
+        .Editor<TQVColorBox>(QStringLiteral("cbColorMACDExp"))
+        ->ColorChosen(Qt::darkRed);
+    emit chart->KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinWidthMACDExp"))
+        ->Stepped(2);
+    chart->KindEditors().Editor<QAction>(QStringLiteral("btnVisMACDHisto"))->trigger();
 
     chart->AddIndicator(qvitRSI);
     emit cmd.spinPeriodIndic->Stepped(14);

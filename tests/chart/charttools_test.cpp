@@ -163,7 +163,7 @@ TEST_F(ChartToolsTest, VerticalCrosshairOverTheTenthBarShowsItsLabel) {
 TEST_F(ChartToolsTest, ACrosshairOnABoxShowsTheDateOfTheBarUnderIt) {
     TfrmChart* chart = OpenEurUsd();
     const TQVChartCommands& cmd = chart->Commands();
-    cmd.btnIndicRSI->trigger();  // its line starts 21 bars after the candles
+    cmd.AddItem(qvitRSI)->trigger();  // its line starts 21 bars after the candles
     const TQVIndicBox& rsi = chart->Boxes().Item(chart->Boxes().Count() - 1);
     chart->Chart().ReplotNow();
     cmd.btnToolCursor->trigger();

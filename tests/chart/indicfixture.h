@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "chart/indicatordefaults.h"
+#include "chart/indicatorkinds.h"
 #include "chart/qvindicator.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvplot.h"

@@ -567,8 +567,12 @@ TEST_F(IndicTest, ApplySettingsRebindsWithoutTouchingTheDefinition) {
     TQVIndicator def = Definition(qvitBollinger);
     TQVIndic& overlay = Make(overlays, def);
     TQVSeries* lower = overlay.Series()->Companion(TQVCompanion::LowerBand);
-    lower->SetPen({Qt::cyan, 2, Qt::SolidLine});
+    // The lower band's pen, as its editor changes it, stays through a rebind.
     TQVIndicator settings = overlay.Settings();
+    settings.SetSubColor(FromQColor(Qt::cyan));
+    settings.SetSubWidth(2);
+    overlay.ApplyPens(settings);
+    EXPECT_EQ(lower->Pen().Width, 2);
     settings.Period = 30;
     overlay.ApplySettings(settings);
     overlay.Series()->RecomputeNow();

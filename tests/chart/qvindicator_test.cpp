@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chart/indicatorkinds.h"
 #include "chart/qvindicator.h"
 
 TEST(IndicatorTypes, NamesAndPanes) {

@@ -323,7 +323,7 @@ TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {
     // and a MACD box come, and the Cycles-Trig box is hidden.
     ASSERT_EQ(Described(chart).size(), 3);
     cmd.cbIndics->setCurrentIndex(0);
-    emit cmd.spinPeriodMA->Stepped(40);
+    emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->Stepped(40);
     emit cmd.cbColorIndic->ColorChosen(Qt::darkGreen);
     cmd.cbIndics->setCurrentIndex(2);
     ASSERT_TRUE(cmd.cbIndics->currentText().startsWith(QStringLiteral("Trendic")));
@@ -331,8 +331,12 @@ TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {
     chart->AddIndicator(qvitRSI);
     emit cmd.spinPeriodIndic->Stepped(30);
     chart->AddIndicator(qvitMACD);
-    emit cmd.spinBigPeriodMACD->Stepped(34);
-    emit cmd.spinWidthMACDHisto->Stepped(3);
+    emit chart->KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinBigPeriodMACD"))
+        ->Stepped(34);
+    emit chart->KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinWidthMACDHisto"))
+        ->Stepped(3);
     cmd.cbIndics->setCurrentIndex(1);
     ASSERT_TRUE(cmd.cbIndics->currentText().startsWith(QStringLiteral("Cycles-Trig")));
     cmd.btnVisIndic->trigger();

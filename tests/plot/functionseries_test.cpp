@@ -6,6 +6,7 @@
 #include "analysis/qvfunctioncyclestrig.h"
 #include "analysis/qvfunctionfourier.h"
 #include "analysis/qvfunctiontobos.h"
+#include "indicatorcomputations.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvfunctionseries.h"
 #include "plot/qvlineseries.h"
@@ -32,7 +33,7 @@ TEST_F(FunctionSeriesTest, RecomputesOncePerEventLoopPassWhenTheSourceChanges) {
     TQVCandleSeries* source = WavySource(100);
     auto* average = new TQVFunctionSeries(plot);
     average->SetSource(source);
-    average->SetMovingAverage(10);
+    TestIndicators::MovingAverage(*average, 10);
     Settle();
     ASSERT_EQ(average->RecomputeCount(), 1);
     EXPECT_EQ(average->Count(), 91);
@@ -59,7 +60,7 @@ TEST_F(FunctionSeriesTest, ADrawRecomputesWhatIsPending) {
     TQVCandleSeries* source = WavySource(60);
     auto* average = new TQVFunctionSeries(plot);
     average->SetSource(source);
-    average->SetExponentialAverage(5);
+    TestIndicators::ExponentialAverage(*average, 5);
     plot.ReplotNow();  // before the event loop ran
     EXPECT_EQ(average->RecomputeCount(), 1);
     EXPECT_EQ(average->Count(), 56);
@@ -71,7 +72,7 @@ TEST_F(FunctionSeriesTest, CompanionLinesFollowTheirFunction) {
     TQVCandleSeries* source = WavySource(120);
     auto* macd = new TQVFunctionSeries(plot);
     macd->SetSource(source);
-    macd->SetMacd(26, 12, 9);
+    TestIndicators::Macd(*macd, 26, 12, 9);
     macd->RecomputeNow();
     TQVSeries* signal = macd->Companion(TQVCompanion::Signal);
     TQVSeries* histogram = macd->Companion(TQVCompanion::Histogram);
@@ -92,7 +93,7 @@ TEST_F(FunctionSeriesTest, CompanionLinesFollowTheirFunction) {
 
     // Another function drops the companions it does not draw.
     QPointer<TQVSeries> gone = signal;
-    macd->SetBollinger(20, false, 2);
+    TestIndicators::Bollinger(*macd, 20, 2);
     Settle();
     EXPECT_TRUE(gone.isNull());
     ASSERT_NE(macd->Companion(TQVCompanion::LowerBand), nullptr);
@@ -104,7 +105,7 @@ TEST_F(FunctionSeriesTest, PriceIndicatorsReadTheCandles) {
     TQVCandleSeries* source = WavySource(50);
     auto* stochastic = new TQVFunctionSeries(plot);
     stochastic->SetSource(source);
-    stochastic->SetStochastic(14);
+    TestIndicators::Stochastic(*stochastic, 14);
     stochastic->RecomputeNow();
     ASSERT_EQ(stochastic->Count(), 37);
     for (int i = 0; i < stochastic->Count(); ++i) {
@@ -196,7 +197,7 @@ TEST_F(FunctionSeriesTest, RemovingTheFunctionOrTheSourceEmptiesTheOutput) {
     TQVCandleSeries* source = WavySource(40);
     auto* average = new TQVFunctionSeries(plot);
     average->SetSource(source);
-    average->SetMovingAverage(5, qv::AverageKind::Weighted);
+    TestIndicators::MovingAverage(*average, 5, qv::AverageKind::Weighted);
     average->RecomputeNow();
     EXPECT_EQ(average->Count(), 36);
     average->RemoveFunction();
@@ -204,7 +205,7 @@ TEST_F(FunctionSeriesTest, RemovingTheFunctionOrTheSourceEmptiesTheOutput) {
     EXPECT_EQ(average->Count(), 0);
     EXPECT_FALSE(average->HasFunction());
 
-    average->SetCci(10);
+    TestIndicators::Cci(*average, 10);
     average->RecomputeNow();
     EXPECT_GT(average->Count(), 0);
     delete source;

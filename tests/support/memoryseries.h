@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/seriestarget.h"
+#include "plot/seriestarget.h"
 
 // A chart series held in vectors, for tests of what writes into series. It counts its update
 // brackets (and the deepest nesting), clears and repaints.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/platform/platform.h"
-#include "data/seriesdatasource.h"
+#include "chart/seriesdatasource.h"
 #include "memoryseries.h"
 #include "sharenetfixture.h"
 

@@ -2,8 +2,8 @@
 // source opens, and live prices extend or rewrite the newest bar.
 
 #include "barvalues.h"
+#include "chart/seriesdatasource.h"
 #include "data/bardatetext.h"
-#include "data/seriesdatasource.h"
 #include "memoryseries.h"
 #include "sharenetfixture.h"
 

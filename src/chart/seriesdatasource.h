@@ -8,7 +8,7 @@
 
 #include "data/barmodel.h"
 #include "data/interfacedata.h"
-#include "data/seriestarget.h"
+#include "plot/seriestarget.h"
 
 // Moves the bars of one security from a data interface into a chart's price series and two
 // companion series (closing-price line and volume): it requests the history, fills the series

@@ -10,8 +10,8 @@
 #include <numeric>
 #include <vector>
 
+#include "chart/seriesdatasource.h"
 #include "data/bardatetext.h"
-#include "data/seriesdatasource.h"
 #include "esignal/esignalfixture.h"
 #include "memoryseries.h"
 

@@ -3,10 +3,10 @@
 #include <QObject>
 #include <QString>
 
-// A chart series as the series data source fills it: points in insertion order, each with an x
-// value (the bar position), its values and a text label (the bar's date-time). The charting
-// layer implements it; the data layer only writes through it. Destroying a series is seen
-// through QPointer.
+// A series as the chart's series data source fills it: points in insertion order, each with an
+// x value (the bar position), its values and a text label (the bar's date-time). The plot's
+// series implement it; the data source writes only through it, so that it can fill series held
+// in memory as well. Destroying a series is seen through QPointer.
 class TQVSeriesTarget : public QObject {
     Q_OBJECT
   public:

@@ -1,4 +1,4 @@
-#include "data/seriesdatasource.h"
+#include "chart/seriesdatasource.h"
 
 #include <algorithm>
 #include <optional>
