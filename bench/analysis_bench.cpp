@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/cyclescanner.h"
 #include "analysis/indicators/bollinger.h"
 #include "analysis/indicators/cci.h"
 #include "analysis/indicators/exponentialaverage.h"
@@ -210,6 +211,19 @@ void BM_ScoreHundredCuts(benchmark::State& state) {
 }
 BENCHMARK(BM_ScoreHundredCuts<qv::CycleModel::Trig>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScoreHundredCuts<qv::CycleModel::Array>)->Unit(benchmark::kMillisecond);
+
+// The projection score of a Cycle Scanner row: the last 20 cut points of a 2 000-bar series, in
+// the scanner's cycle modes.
+void BM_ScanRowScore(benchmark::State& state) {
+    const LiveBars bars(2000);
+    qv::CycleScanner scanner(static_cast<qv::TQVCycles>(state.range(0)));
+    qv::CycleScanRow row = scanner.Rank(bars.close);
+    for (auto _ : state) {
+        scanner.Score(bars.close, row);
+        benchmark::DoNotOptimize(row.correlation);
+    }
+}
+BENCHMARK(BM_ScanRowScore)->Arg(qv::qvcAll)->Arg(qv::qvcBartTrade)->Unit(benchmark::kMillisecond);
 
 #define QV_BARS ->Arg(300)->Arg(900)->Arg(2000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_ScanLiteral) QV_BARS;

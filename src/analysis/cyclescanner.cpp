@@ -30,7 +30,19 @@ double PercentOf(double value, double base) {
 
 }  // namespace
 
-CycleScanner::CycleScanner(TQVCycles mode) : mode_(mode), trig_(host_) {
+namespace {
+
+ProjectionSettings ScoreSettings(TQVCycles mode) {
+    ProjectionSettings settings;
+    settings.model = CycleModel::Trig;
+    settings.mode = mode;
+    return settings;
+}
+
+}  // namespace
+
+CycleScanner::CycleScanner(TQVCycles mode)
+    : mode_(mode), trig_(host_), scorer_(ScoreSettings(mode)) {
     trig_.SetCycles(mode);
 }
 
@@ -109,19 +121,13 @@ void CycleScanner::FindNextTurn(CycleScanRow& row, int n) const {
     }
 }
 
-bool CycleScanner::Score(std::span<const double> closes, CycleScanRow& row,
-                         std::stop_token stop) const {
-    ProjectionSettings settings;
-    settings.model = CycleModel::Trig;
-    settings.mode = mode_;
+bool CycleScanner::Score(std::span<const double> closes, CycleScanRow& row, std::stop_token stop) {
     const int last = static_cast<int>(closes.size()) - 1;
-    std::vector<ProjectionScore> scores;
-    for (int cut = std::max(0, last - ScanScoreCuts); cut < last; ++cut) {
-        if (stop.stop_requested()) {
-            return false;
-        }
-        scores.push_back(ScoreCut(closes, cut, settings));
+    if (stop.stop_requested()) {
+        return false;
     }
+    const std::vector<ProjectionScore> scores =
+        scorer_.ScoreCuts(closes, std::max(0, last - ScanScoreCuts), last - 1);
     if (stop.stop_requested()) {
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "analysis/qvcollectinghost.h"
 #include "analysis/qvfunctioncyclestrig.h"
+#include "analysis/trigcutscorer.h"
 
 namespace qv {
 
@@ -65,9 +66,8 @@ class CycleScanner {
     // model.
     CycleScanRow Rank(std::span<const double> closes);
     // Adds the projection score to a row that Rank made of the same closes: a run of the model
-    // at each cut point. False, with the row as it was, when stop was requested meanwhile (it
-    // is checked between the runs).
-    bool Score(std::span<const double> closes, CycleScanRow& row, std::stop_token stop = {}) const;
+    // at each cut point. False, with the row as it was, when stop was requested meanwhile.
+    bool Score(std::span<const double> closes, CycleScanRow& row, std::stop_token stop = {});
     // Rank and Score; nothing when stopped.
     std::optional<CycleScanRow> Scan(std::span<const double> closes, std::stop_token stop = {});
 
@@ -78,6 +78,7 @@ class CycleScanner {
     TQVCycles mode_;
     CollectingHost host_;
     TQVFunctionCyclesTrig trig_;
+    TrigCutScorer scorer_;
 };
 
 }  // namespace qv

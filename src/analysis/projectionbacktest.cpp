@@ -3,6 +3,7 @@
 #include "analysis/qvcollectinghost.h"
 #include "analysis/qvfunctioncyclesarray.h"
 #include "analysis/qvfunctioncyclestrig.h"
+#include "analysis/trigcutscorer.h"
 
 namespace qv {
 
@@ -63,8 +64,12 @@ ProjectionScore ScoreCut(std::span<const double> closes, int cut,
 ProjectionScores ScoreCuts(std::span<const double> closes, int from, int to,
                            const ProjectionSettings& settings) {
     ProjectionScores scores;
-    for (int cut = from; cut <= to; ++cut) {
-        scores.cuts.push_back(ScoreCut(closes, cut, settings));
+    if (settings.model == CycleModel::Trig) {
+        scores.cuts = TrigCutScorer(settings).ScoreCuts(closes, from, to);
+    } else {
+        for (int cut = from; cut <= to; ++cut) {
+            scores.cuts.push_back(ScoreCut(closes, cut, settings));
+        }
     }
     scores.summary = Summarise(scores.cuts);
     return scores;

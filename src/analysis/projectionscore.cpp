@@ -135,6 +135,10 @@ void ScoreTurns(const Offsets& p, const Offsets& a, int bars, ProjectionScore& s
 
 }  // namespace
 
+int FirstBarRead(int cut) {
+    return cut - std::min(cut, 2 * TurnTolerance - 1);
+}
+
 ProjectionScore ScoreProjection(std::span<const double> closes, int cut, const CutProjection& model,
                                 int horizon) {
     ProjectionScore score;
@@ -152,7 +156,7 @@ ProjectionScore ScoreProjection(std::span<const double> closes, int cut, const C
 
     const double slope = LeastSquaresSlope(closes.first(cut + 1));
     // The earliest bar a turning-point window can reach: k before a match k before h = 1.
-    const int first = -std::min(cut, 2 * TurnTolerance - 1);
+    const int first = FirstBarRead(cut) - cut;
     Offsets actual(first, bars);
     Offsets projected(first, bars);
     for (int h = first; h <= bars; ++h) {

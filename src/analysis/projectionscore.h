@@ -69,6 +69,10 @@ struct CutProjection {
     std::span<const double> projection;  // its output, bars 0 .. cut and the projected bars
 };
 
+// The earliest bar whose model values ScoreProjection reads for a cut (the latest is the last bar
+// scored): the turning-point windows reach 2k - 1 bars before the cut.
+int FirstBarRead(int cut);
+
 // Scores `model` against closes (every known bar, including those after the cut). A model whose
 // lines are shorter than the bars they must cover scores as NoProjection.
 ProjectionScore ScoreProjection(std::span<const double> closes, int cut, const CutProjection& model,

@@ -195,6 +195,11 @@ void Transform(int N, double* re, double* im, const TransformTables& tables, boo
 }  // namespace
 
 std::vector<double> FourierSmooth(int n, int keep, std::span<const double> values) {
+    return FourierSmoothPadded(n, keep, values, n);
+}
+
+std::vector<double> FourierSmoothPadded(int n, int keep, std::span<const double> values,
+                                        int count) {
     if (n <= 0) {
         return {};
     }
@@ -230,9 +235,15 @@ std::vector<double> FourierSmooth(int n, int keep, std::span<const double> value
     const double first = values[0];
     const double last = values[n - 1];
     const double slope = (last - first) / N;
-    for (int i = 0; i < N; ++i) {
-        const double v = i < n ? values[i] : last;
-        (i % 2 == 0 ? re : im)[i / 2] = (v - slope * i) / N;
+    // Even samples into re, odd ones into im; a pair at a time while both lie in the values.
+    int pair = 0;
+    for (; 2 * pair + 1 < n; ++pair) {
+        re[pair] = (values[2 * pair] - slope * (2 * pair)) / N;
+        im[pair] = (values[2 * pair + 1] - slope * (2 * pair + 1)) / N;
+    }
+    for (; pair < M; ++pair) {
+        re[pair] = ((2 * pair < n ? values[2 * pair] : last) - slope * (2 * pair)) / N;
+        im[pair] = (last - slope * (2 * pair + 1)) / N;
     }
     Transform(M, re.data(), im.data(), half, /*inverse=*/false);
 
@@ -273,10 +284,22 @@ std::vector<double> FourierSmooth(int n, int keep, std::span<const double> value
     }
     Transform(M, re.data(), im.data(), half, /*inverse=*/true);
 
-    std::vector<double> out(n);
-    for (int i = 0; i < n; ++i) {
-        const double high = 2 * (i % 2 == 0 ? re[i / 2] : im[i / 2]);
-        out[i] = CheckedFinite(values[i] - high);
+    count = std::clamp(count, n, N);
+    std::vector<double> out(count);
+    int pairs = 0;
+    for (; 2 * pairs + 1 < n; ++pairs) {
+        out[2 * pairs] = values[2 * pairs] - 2 * re[pairs];
+        out[2 * pairs + 1] = values[2 * pairs + 1] - 2 * im[pairs];
+    }
+    if (2 * pairs < n) {
+        out[2 * pairs] = values[2 * pairs] - 2 * re[pairs];
+    }
+    // The padding holds the last value.
+    for (int i = n; i < count; ++i) {
+        out[i] = last - 2 * (i % 2 == 0 ? re[i / 2] : im[i / 2]);
+    }
+    for (const double value : out) {
+        CheckedFinite(value);
     }
     return out;
 }

@@ -27,6 +27,9 @@ int PaddedLength(int n);
 // and every harmonic from `keep` up is removed (harmonic `keep` itself is halved). The ramp plus
 // the kept harmonics come back. Throws ArithmeticError when the input is not finite.
 std::vector<double> FourierSmooth(int n, int keep, std::span<const double> values);
+// FourierSmooth followed by its values over the padding (the last value repeated), count values
+// in all (n .. PaddedLength(n)); the first n are FourierSmooth's.
+std::vector<double> FourierSmoothPadded(int n, int keep, std::span<const double> values, int count);
 
 struct FitResult {
     double rms = 0;

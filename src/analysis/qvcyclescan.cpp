@@ -28,9 +28,30 @@ std::vector<double> ScanSmoothing(std::span<const double> values) {
 }
 
 QV_VECTOR_CLONES
-Spectrum ScanAmplitudes(std::span<const double> y) {
-    Spectrum spectrum;
+void ScanSums(std::span<const double> y, int from, int to, SpectrumSums& sums) {
     const int n = static_cast<int>(y.size());
+    if (to < from) {
+        return;
+    }
+    if (static_cast<int>(sums.yc.size()) <= to) {
+        sums.yc.resize(to + 1, 0.0);
+        sums.ys.resize(to + 1, 0.0);
+    }
+    std::vector<double> folded(to);
+    PeriodTable own;
+    for (int period = from; period <= to; ++period) {
+        // cos(j*w) and sin(j*w) repeat every `period` samples, so the samples are folded onto
+        // one period first and each sum needs one table entry per phase instead of one sin/cos
+        // pair per sample.
+        vec::Fold(y.data(), n, period, folded.data());
+        const PeriodTable& table = PeriodTableOf(period, own);
+        vec::DotPair(folded.data(), table.cos.data(), table.sin.data(), period, sums.yc[period],
+                     sums.ys[period]);
+    }
+}
+
+Spectrum SolveSpectrum(int n, const SpectrumSums& sums) {
+    Spectrum spectrum;
     if (n < ScanMinPoints) {
         return spectrum;
     }
@@ -38,22 +59,16 @@ Spectrum ScanAmplitudes(std::span<const double> y) {
     spectrum.amp.assign(lastPeriod + 1, 0.0);
     spectrum.a.assign(lastPeriod + 1, 0.0);
     spectrum.b.assign(lastPeriod + 1, 0.0);
-    std::vector<double> folded(lastPeriod);
     PeriodTable own;
+    bool solved = true;
     for (int period = ScanFirstPeriod; period <= lastPeriod; ++period) {
-        // cos(j*w) and sin(j*w) repeat every `period` samples, so the samples are folded onto
-        // one period first and each sum needs one table entry per phase instead of one sin/cos
-        // pair per sample. The first n % period phases occur once more than the others.
-        const int extra = n % period;
-        vec::Fold(y.data(), n, period, folded.data());
         const PeriodTable& table = PeriodTableOf(period, own);
         const double* c = table.cos.data();
         const double* s = table.sin.data();
-        double syc = 0, sys = 0;
-        vec::DotPair(folded.data(), c, s, period, syc, sys);
         // The sums of cos^2, sin^2 and sin*cos over the n samples are n/2 + D_c/2, n/2 - D_c/2
         // and D_s/2, where D_c + i*D_s sums exp(2ijw) over the samples: the whole periods add
-        // nothing, the first `extra` phases sin(extra*w)/sin(w) * exp(i*(extra-1)*w).
+        // nothing, the first n % period phases sin(extra*w)/sin(w) * exp(i*(extra-1)*w).
+        const int extra = n % period;
         double dc = 0, ds = 0;
         if (extra > 0) {
             const double dirichlet = s[extra] / s[1];
@@ -63,12 +78,32 @@ Spectrum ScanAmplitudes(std::span<const double> y) {
         const double scc = 0.5 * n + 0.5 * dc;
         const double sss = 0.5 * n - 0.5 * dc;
         const double ssc = 0.5 * ds;
-        const Fit fit = SolveFit(scc, sss, ssc, syc, sys);
-        spectrum.a[period] = fit.a;
-        spectrum.b[period] = fit.b;
-        spectrum.amp[period] = CheckedFinite(std::sqrt(fit.a * fit.a + fit.b * fit.b));
+        // SolveFit's arithmetic, its checks made once for the whole spectrum.
+        const double syc = sums.yc[period];
+        const double sys = sums.ys[period];
+        const double det = scc * sss - ssc * ssc;
+        const double a = (syc * sss - sys * ssc) / det;
+        const double b = (sys * scc - syc * ssc) / det;
+        const double amp = std::sqrt(a * a + b * b);
+        solved = solved && det != 0 && std::isfinite(a) && std::isfinite(b) && std::isfinite(amp);
+        spectrum.a[period] = a;
+        spectrum.b[period] = b;
+        spectrum.amp[period] = amp;
+    }
+    if (!solved) {
+        throw ArithmeticError("no finite fit at some period");
     }
     return spectrum;
+}
+
+Spectrum ScanAmplitudes(std::span<const double> y) {
+    const int n = static_cast<int>(y.size());
+    if (n < ScanMinPoints) {
+        return {};
+    }
+    thread_local SpectrumSums sums;
+    ScanSums(y, ScanFirstPeriod, n / 4, sums);
+    return SolveSpectrum(n, sums);
 }
 
 CycleList PickPeaks(const Spectrum& spectrum) {

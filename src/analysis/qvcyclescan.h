@@ -39,6 +39,20 @@ std::vector<double> ScanSmoothing(std::span<const double> values);
 // Throws ArithmeticError when a fit has no solution or gives a non-finite coefficient.
 Spectrum ScanAmplitudes(std::span<const double> y);
 
+// The sums the fit at a period solves from, indexed by period: of y[j]*cos(j*2*pi/period) and
+// of y[j]*sin(j*2*pi/period) over the values. They are linear in the values, so a change of the
+// values changes them by the sums of the change.
+struct SpectrumSums {
+    std::vector<double> yc;
+    std::vector<double> ys;
+};
+
+// The sums of y at the periods from .. to, into sums (grown to hold them; other entries stay).
+void ScanSums(std::span<const double> y, int from, int to, SpectrumSums& sums);
+
+// The fit of n values at every period ScanFirstPeriod .. n/4 from their sums, as ScanAmplitudes.
+Spectrum SolveSpectrum(int n, const SpectrumSums& sums);
+
 // Strict local maxima of the spectrum, from the second-longest period down to ScanFirstPeriod + 1,
 // at most MaxCycles of them; bartels sized to match and zero.
 CycleList PickPeaks(const Spectrum& spectrum);
