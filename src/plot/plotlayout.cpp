@@ -70,15 +70,20 @@ const TQVSeries* TQVPlotPrivate::LabelSource(const TQVAxis& axis) const {
 }
 
 int TQVPlotPrivate::ReservedLabelWidth(const TQVAxis& axis) const {
-    if (!axis.visible_ || axis.labelStyle_ == TQVLabelStyle::None) {
+    if (!axis.visible_) {
         return 0;
     }
     if (axis.labelWidth_ > 0) {
         return axis.labelWidth_;
     }
-    const QFontMetrics metrics(plot.font());
-    int widest = std::max(metrics.horizontalAdvance(axis.FormatValue(axis.minimum_)),
+    // Room for the tick labels, and for the custom labels even of an axis that writes no ticks
+    // (the last price sits on such an axis and may have more digits than any tick).
+    int widest = 0;
+    if (axis.labelStyle_ != TQVLabelStyle::None) {
+        const QFontMetrics metrics(plot.font());
+        widest = std::max(metrics.horizontalAdvance(axis.FormatValue(axis.minimum_)),
                           metrics.horizontalAdvance(axis.FormatValue(axis.maximum_)));
+    }
     for (const TQVAxisLabel& label : axis.customLabels_) {
         QFont font = plot.font();
         font.setBold(label.Bold);
@@ -87,7 +92,19 @@ int TQVPlotPrivate::ReservedLabelWidth(const TQVAxis& axis) const {
         }
         widest = std::max(widest, QFontMetrics(font).horizontalAdvance(label.Text) + 4);
     }
-    return TickLength + TickLabelPadding + widest + LabelGap;
+    return widest > 0 ? TickLength + TickLabelPadding + widest + LabelGap : 0;
+}
+
+bool TQVPlotPrivate::LabelsOutgrewTheirRoom() const {
+    int left = 0;
+    int right = 0;
+    for (const TQVAxis* axis : Axes()) {
+        if (axis->IsVertical()) {
+            int& side = axis->otherSide_ ? left : right;
+            side = std::max(side, ReservedLabelWidth(*axis));
+        }
+    }
+    return left > reservedLeft || right > reservedRight;
 }
 
 void TQVPlotPrivate::EnsureGeometry() {
@@ -132,6 +149,8 @@ void TQVPlotPrivate::EnsureGeometry() {
         const int height = TickLength + TickLabelPadding + metrics.height() + LabelGap;
         frame.bottomLabelHeight = height;
     }
+    reservedLeft = frame.leftLabelWidth;
+    reservedRight = frame.rightLabelWidth;
     plotArea = PlotAreaRect(frame);
 
     labelPane = nullptr;

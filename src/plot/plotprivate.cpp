@@ -218,6 +218,12 @@ void TQVPlotPrivate::OnAfterReplot() {
     drawing = false;
     ++replotCount;
     mainLayersImageValid = false;
+    // A label set while drawing (the last price) that has outgrown the room the layout left it
+    // would be cut at the edge: lay out again and draw once more.
+    if (LabelsOutgrewTheirRoom()) {
+        GeometryChanged(false);
+        RequestReplot();
+    }
 }
 
 void TQVPlotPrivate::PaintTools(TQVToolLayer layer, QPainter& painter) {

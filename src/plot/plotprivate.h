@@ -71,6 +71,8 @@ class TQVPlotPrivate {
     // surface's current size (an export draws at another size).
     void EnsureGeometry();
     int ReservedLabelWidth(const TQVAxis& axis) const;
+    // Whether labels added while drawing need more room than the geometry left them.
+    bool LabelsOutgrewTheirRoom() const;
     // The series whose point labels the axis writes, if any.
     const TQVSeries* LabelSource(const TQVAxis& axis) const;
 
@@ -139,6 +141,8 @@ class TQVPlotPrivate {
     bool geometryStale = true;
     QSize geometrySize;
     QRect plotArea;
+    int reservedLeft = 0;  // room left for the labels of the vertical axes on each side
+    int reservedRight = 0;
     TQVAxis* labelPane = nullptr;  // the bottom-most shown vertical axis
 
     // Drawing state.

@@ -165,4 +165,47 @@ TEST_F(PlotPanesTest, DeletingAnAxisMovesItsSeriesToTheStandardAxis) {
     plot.ReplotNow();
 }
 
+// The last price is written on an axis of its own that writes no ticks, while the plot draws; a
+// price with more digits than the ticks must still show whole beside the price axis.
+TEST_F(PlotPanesTest, ALabelSetWhileDrawingIsShownWholeHoweverManyDigitsItHas) {
+    plot.RightAxis()->SetMinMax(10, 20);
+    TQVAxis* lastPrice = plot.AddCustomAxis(Qt::Vertical);
+    lastPrice->SetMinMax(10, 20);
+    lastPrice->SetLabelStyle(TQVLabelStyle::None);
+    QString text = QStringLiteral("15");
+    QObject::connect(&plot, &TQVPlot::AfterDraw, &plot, [&] {
+        TQVAxisLabel label;
+        label.Value = 15;
+        label.Text = text;
+        label.Background = Qt::red;
+        label.TextColor = Qt::white;
+        label.Bold = true;
+        label.PointSize = 11;
+        lastPrice->ClearCustomLabels();
+        lastPrice->AddCustomLabel(label);
+    });
+    QFont font = plot.font();
+    font.setBold(true);
+    font.setPointSize(11);
+    const QFontMetrics metrics(font);
+    const auto redWidth = [&] {
+        const QImage image = plot.grab().toImage();
+        // The box's first row, above the digits.
+        const int row = qRound(lastPrice->ValueToPixel(15)) - metrics.height() / 2;
+        int width = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            width += image.pixelColor(x, row) == QColor(Qt::red) ? 1 : 0;
+        }
+        return width;
+    };
+    for (const QString& shown : {QStringLiteral("15"), QStringLiteral("15.123456789")}) {
+        text = shown;
+        plot.Repaint();
+        Settle();
+        const int box = metrics.horizontalAdvance(shown) + 4;  // the text and its padding
+        EXPECT_EQ(redWidth(), box) << shown.toStdString();
+        EXPECT_LE(lastPrice->LinePixel() + 5 + box, plot.width()) << shown.toStdString();
+    }
+}
+
 }  // namespace
