@@ -53,13 +53,13 @@ void TfrmChart::BackTestTo(int position) {
     RemoveTrendLines();
     scorePanels_->Clear();
     // The data source cuts and refills the price, the closing line and the volume.
-    for (int i = 0; i < indics_.Count(); ++i) {
-        if (TQVFunctionSeries* line = indics_.Item(i).Series()) {
+    for (int i = 0; i < model_.Overlays().Count(); ++i) {
+        if (TQVFunctionSeries* line = model_.Overlays().Item(i).Series()) {
             line->Clear();
         }
     }
-    for (int i = 0; i < boxes_.Count(); ++i) {
-        if (TQVFunctionSeries* line = boxes_.Item(i).Series()) {
+    for (int i = 0; i < model_.Boxes().Count(); ++i) {
+        if (TQVFunctionSeries* line = model_.Boxes().Item(i).Series()) {
             line->Clear();
         }
     }
@@ -160,5 +160,5 @@ void TfrmChart::UpdateProjectionScores() {
         }
         closes.push_back(bar.Close);
     }
-    scorePanels_->Update(boxes_, closes, n - 1);
+    scorePanels_->Update(model_.Boxes(), closes, n - 1);
 }

@@ -152,7 +152,7 @@ QString TfrmChart::CsvText(const TQVCsvOptions& options) const {
                                    {QStringLiteral("Low"), candle, Values::Low},
                                    {QStringLiteral("Close"), candle, Values::Y},
                                    {QStringLiteral("Volume"), series_.volume, Values::Y}};
-    if (view_.fourierVisible) {
+    if (model_.Look().fourierVisible) {
         columns.append({series_.fourier->Title(), series_.fourier, Values::Y});
     }
     const struct {
@@ -176,11 +176,11 @@ QString TfrmChart::CsvText(const TQVCsvOptions& options) const {
             }
         }
     };
-    for (int i = 0; i < indics_.Count(); ++i) {
-        addRecord(indics_.Item(i));
+    for (int i = 0; i < model_.Overlays().Count(); ++i) {
+        addRecord(model_.Overlays().Item(i));
     }
-    for (int i = 0; i < boxes_.Count(); ++i) {
-        addRecord(boxes_.Item(i));
+    for (int i = 0; i < model_.Boxes().Count(); ++i) {
+        addRecord(model_.Boxes().Item(i));
     }
     return ::CsvText(columns, *candle, options);
 }

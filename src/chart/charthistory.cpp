@@ -229,7 +229,7 @@ void TfrmChart::ResetChart(bool rebuild) {
         ribbon.ActivateTab(QStringLiteral("Chart"));
     }
     ribbon.SetTabVisible(QStringLiteral("Edit"), false);
-    upCandleColor_ = series_.candle->UpColor();
+    upCandleColor_ = model_.Look().upColor;
     ClearIndicators();
     SetVolumeVisible(false);
     SetFourierVisible(false);

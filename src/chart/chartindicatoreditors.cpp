@@ -133,10 +133,10 @@ void TfrmChart::RemoveSelected() {
         return;
     }
     if (selectedIsOverlay_) {
-        indics_.Delete(selectedIndex_);
+        model_.Overlays().Delete(selectedIndex_);
         FitPricePane();
     } else {
-        boxes_.Delete(selectedIndex_);
+        model_.Boxes().Delete(selectedIndex_);
         changeTarget_ = -1;
         LayoutPanes();
         UpdateView();
@@ -145,13 +145,13 @@ void TfrmChart::RemoveSelected() {
 }
 
 void TfrmChart::ToggleAllBoxes() {
-    if (boxes_.Count() == 0) {
+    if (model_.Boxes().Count() == 0) {
         return;
     }
     QAction* button = cmd_.btnVisAllIndics;
     const bool show = button->text() == QLatin1String("Show All");
-    for (int i = 0; i < boxes_.Count(); ++i) {
-        boxes_.Item(i).SetVisible(show);
+    for (int i = 0; i < model_.Boxes().Count(); ++i) {
+        model_.Boxes().Item(i).SetVisible(show);
     }
     if (!selectedIsOverlay_) {
         UpdateIndicatorEditors();

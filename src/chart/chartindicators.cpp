@@ -37,7 +37,7 @@ QString LineTitle(const TQVIndic& record) {
 }  // namespace
 
 TQVIndicBox& TfrmChart::AddBoxRecord(TQVIndicator& def) {
-    TQVIndicBox& box = boxes_.Add();
+    TQVIndicBox& box = model_.Boxes().Add();
     box.SetChart(chartQV_);
     box.SetMenu(cmd_.popupIndicators);
     box.Build(def);
@@ -49,7 +49,7 @@ TQVIndicBox& TfrmChart::AddBoxRecord(TQVIndicator& def) {
 }
 
 TQVIndic& TfrmChart::AddOverlayRecord(TQVIndicator& def) {
-    TQVIndic& overlay = indics_.Add();
+    TQVIndic& overlay = model_.Overlays().Add();
     overlay.SetChart(chartQV_);
     overlay.Build(def);
     if (TQVFunctionSeries* line = overlay.Series()) {
@@ -80,8 +80,8 @@ TQVIndic& TfrmChart::AddOverlayRecord(TQVIndicator& def) {
 }
 
 void TfrmChart::ClearIndicators() {
-    boxes_.Clear();
-    indics_.Clear();
+    model_.Boxes().Clear();
+    model_.Overlays().Clear();
     definitions_.Clear();
     changeTarget_ = -1;
     cmd_.btnVisAllIndics->setText(QStringLiteral("Hide All"));
@@ -91,7 +91,7 @@ void TfrmChart::ClearIndicators() {
 }
 
 void TfrmChart::BoxLabelClicked(TQVIndicBox* box) {
-    changeTarget_ = boxes_.IndexOf(box);
+    changeTarget_ = model_.Boxes().IndexOf(box);
     if (changeTarget_ < 0 || !box->Menu() || !box->Label()) {
         return;
     }
@@ -114,7 +114,7 @@ void TfrmChart::AddIndicator(int code) {
     if (kind == nullptr || !kind->Draws()) {
         return;
     }
-    if (indics_.Count() + boxes_.Count() >= kMaxChartIndicators) {
+    if (model_.Overlays().Count() + model_.Boxes().Count() >= kMaxChartIndicators) {
         env_.Boxes().Show(MessageKind::Information,
                           QStringLiteral("A chart draws at most %1 indicators: remove one to add "
                                          "another.")
@@ -128,23 +128,23 @@ void TfrmChart::AddIndicator(int code) {
     if (kind->Pane() == TQVIndicatorPane::Overlay) {
         AddOverlayRecord(def);
         FitPricePane();
-        RebuildIndicatorList(indics_.Count() - 1);
+        RebuildIndicatorList(model_.Overlays().Count() - 1);
     } else {
         AddBoxRecord(def);
         LayoutPanes();
         UpdateView();
-        RebuildIndicatorList(indics_.Count() + boxes_.Count() - 1);
+        RebuildIndicatorList(model_.Overlays().Count() + model_.Boxes().Count() - 1);
     }
     host_.Ribbon().ActivateTab(QStringLiteral("Edit"));
 }
 
 void TfrmChart::ChangeIndicator(int code) {
     const TQVIndicatorKind* kind = TQVIndicatorKinds::Find(code);
-    if (changeTarget_ < 0 || changeTarget_ >= boxes_.Count() || kind == nullptr || !kind->Draws() ||
-        kind->Pane() != TQVIndicatorPane::Box) {
+    if (changeTarget_ < 0 || changeTarget_ >= model_.Boxes().Count() || kind == nullptr ||
+        !kind->Draws() || kind->Pane() != TQVIndicatorPane::Box) {
         return;
     }
-    TQVIndicBox& box = boxes_.Item(changeTarget_);
+    TQVIndicBox& box = model_.Boxes().Item(changeTarget_);
     TQVFunctionSeries* line = box.Series();
     TQVIndicator* def = box.Indicator();
     if (line == nullptr || def == nullptr) {
@@ -163,7 +163,7 @@ void TfrmChart::ChangeIndicator(int code) {
     UpdateView();
     FitBoxPanes();
     host_.Ribbon().ActivateTab(QStringLiteral("Edit"));
-    RebuildIndicatorList(indics_.Count() + changeTarget_);
+    RebuildIndicatorList(model_.Overlays().Count() + changeTarget_);
 }
 
 void TfrmChart::RebuildIndicatorList(int index) {
@@ -171,11 +171,11 @@ void TfrmChart::RebuildIndicatorList(int index) {
     {
         const QSignalBlocker blocker(list);
         list->clear();
-        for (int i = 0; i < indics_.Count(); ++i) {
-            list->addItem(LineTitle(indics_.Item(i)));
+        for (int i = 0; i < model_.Overlays().Count(); ++i) {
+            list->addItem(LineTitle(model_.Overlays().Item(i)));
         }
-        for (int i = 0; i < boxes_.Count(); ++i) {
-            list->addItem(LineTitle(boxes_.Item(i)));
+        for (int i = 0; i < model_.Boxes().Count(); ++i) {
+            list->addItem(LineTitle(model_.Boxes().Item(i)));
         }
         list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
     }
@@ -185,12 +185,13 @@ void TfrmChart::RebuildIndicatorList(int index) {
 
 TQVIndic* TfrmChart::SelectedRecord() const {
     if (selectedIsOverlay_) {
-        return selectedIndex_ >= 0 && selectedIndex_ < indics_.Count()
-                   ? &indics_.Item(selectedIndex_)
+        return selectedIndex_ >= 0 && selectedIndex_ < model_.Overlays().Count()
+                   ? &model_.Overlays().Item(selectedIndex_)
                    : nullptr;
     }
-    return selectedIndex_ >= 0 && selectedIndex_ < boxes_.Count() ? &boxes_.Item(selectedIndex_)
-                                                                  : nullptr;
+    return selectedIndex_ >= 0 && selectedIndex_ < model_.Boxes().Count()
+               ? &model_.Boxes().Item(selectedIndex_)
+               : nullptr;
 }
 
 TQVIndic* TfrmChart::SelectedRecord(const TQVIndicatorKind& kind) const {
@@ -202,7 +203,7 @@ int TfrmChart::SelectedEntry() const {
     if (SelectedRecord() == nullptr) {
         return -1;
     }
-    return selectedIsOverlay_ ? selectedIndex_ : indics_.Count() + selectedIndex_;
+    return selectedIsOverlay_ ? selectedIndex_ : model_.Overlays().Count() + selectedIndex_;
 }
 
 void TfrmChart::SelectIndicator() {
@@ -215,8 +216,8 @@ void TfrmChart::SelectIndicator() {
         }
         return;
     }
-    selectedIsOverlay_ = entry < indics_.Count();
-    selectedIndex_ = selectedIsOverlay_ ? entry : entry - indics_.Count();
+    selectedIsOverlay_ = entry < model_.Overlays().Count();
+    selectedIndex_ = selectedIsOverlay_ ? entry : entry - model_.Overlays().Count();
     TQVIndic* record = SelectedRecord();
     TQVFunctionSeries* line = record != nullptr ? record->Series() : nullptr;
     if (line == nullptr) {

@@ -255,39 +255,9 @@ void TfrmChart::SaveTemplate() {
     }
 }
 
-QList<const TQVIndic*> TfrmChart::RecordsInSavedOrder() const {
-    QList<const TQVIndic*> records;
-    for (int i = 0; i < boxes_.Count(); ++i) {
-        records.append(&boxes_.Item(i));
-    }
-    for (int i = 0; i < indics_.Count(); ++i) {
-        records.append(&indics_.Item(i));
-    }
-    return records;
-}
-
-TQVIndicator TfrmChart::CapturedDefinition(const TQVIndic& record) const {
-    // The settings the record draws with, which the editors change: its parameters and pens.
-    return record.Settings();
-}
-
 bool TfrmChart::SaveTemplateAs(const QString& name) {
     TQVTemplate saved(env_.TemplatePath());
-    saved.PriceStyle = static_cast<std::uint8_t>(view_.priceStyle);
-    saved.LineColor = FromQColor(series_.line->Color());
-    saved.LineWidth = series_.line->Pen().Width;
-    saved.UpColor = FromQColor(series_.candle->UpColor());
-    saved.DownColor = FromQColor(series_.candle->DownColor());
-    saved.FourierVisible = view_.fourierVisible;
-    saved.FourierColor = FromQColor(series_.fourier->Color());
-    saved.FourierWidth = series_.fourier->Pen().Width;
-    saved.VolumeVisible = view_.volumeVisible;
-    saved.VolumeColor = FromQColor(series_.volume->Color());
-    saved.VolumeWidth = 1;
-    // Boxes first, then overlays, each as the chart draws it.
-    for (const TQVIndic* record : RecordsInSavedOrder()) {
-        saved.Indicators.Add() = CapturedDefinition(*record);
-    }
+    model_.WriteTemplate(saved);
     QString error;
     if (!saved.SaveTemplate(name, &error)) {
         env_.Boxes().Show(MessageKind::Error,
@@ -333,15 +303,10 @@ void TfrmChart::ApplyTemplate() {
             }
         }
         const TQVTemplate& t = *template_;
-        series_.volume->SetColor(ToQColor(t.VolumeColor));
+        model_.ApplyLook(t);
         SetVolumeVisible(t.VolumeVisible);
-        series_.line->SetPen({ToQColor(t.LineColor), std::max(1, t.LineWidth), Qt::SolidLine});
-        series_.candle->SetUpColor(ToQColor(t.UpColor));
-        series_.candle->SetDownColor(ToQColor(t.DownColor));
         upCandleColor_ = ToQColor(t.UpColor);
         SelectStyle(t.PriceStyle);
-        series_.fourier->SetPen(
-            {ToQColor(t.FourierColor), std::max(1, t.FourierWidth), Qt::SolidLine});
         SetFourierVisible(t.FourierVisible);
         UpdatePriceEditors();
         RebuildIndicatorList(0);
@@ -350,13 +315,13 @@ void TfrmChart::ApplyTemplate() {
         cmd_.btnDataExport->setEnabled(true);
         rebuildIndicators_ = false;
     } else {
-        for (int i = 0; i < indics_.Count(); ++i) {
-            if (TQVFunctionSeries* line = indics_.Item(i).Series()) {
+        for (int i = 0; i < model_.Overlays().Count(); ++i) {
+            if (TQVFunctionSeries* line = model_.Overlays().Item(i).Series()) {
                 line->RecomputeNow();
             }
         }
-        for (int i = 0; i < boxes_.Count(); ++i) {
-            if (TQVFunctionSeries* line = boxes_.Item(i).Series()) {
+        for (int i = 0; i < model_.Boxes().Count(); ++i) {
+            if (TQVFunctionSeries* line = model_.Boxes().Item(i).Series()) {
                 line->RecomputeNow();
             }
         }

@@ -64,8 +64,9 @@ void ShowEntryError(QWidget* editor, const QString& text) {
     }
 }
 
-void SetPenWidth(TQVSeries& series, int width) {
+void SetPen(TQVSeries& series, const QColor& color, int width) {
     TQVPen pen = series.Pen();
+    pen.Color = color;
     pen.Width = width;
     series.SetPen(pen);
 }
@@ -85,39 +86,66 @@ void TfrmChart::ConnectViewCommands() {
     connect(chartQV_, &TQVPlot::WheelTurned, this, &TfrmChart::WheelTurned);
     connect(chartQV_, &TQVPlot::BackgroundDragged, this, &TfrmChart::DragScroll);
 
-    TQVChartSeries& s = series_;
-    connect(cmd_.cbColorLine, &TQVColorBox::ColorChosen, this,
-            [&s](const QColor& color) { s.line->SetColor(color); });
+    // The editors write into the model; the series follow it (FollowLook).
+    TQVChartModel& m = model_;
+    connect(cmd_.cbColorLine, &TQVColorBox::ColorChosen, &m, &TQVChartModel::SetLineColor);
     ConnectRangeEditor(
-        this, cmd_.spinWidthLine, [&s] { return s.line->Pen().Width; },
+        this, cmd_.spinWidthLine, [&m] { return m.Look().lineWidth; },
         [this](int width) {
-            SetPenWidth(*series_.line, width);
+            model_.SetLineWidth(width);
             // The candle line style draws the closing line with the candles.
-            if (view_.priceStyle == qvpsCandleLine) {
+            if (model_.Look().priceStyle == qvpsCandleLine) {
                 series_.candle->SetCandlePenWidth(width);
             }
         });
     connect(cmd_.cbColorCandleUp, &TQVColorBox::ColorChosen, this, [this](const QColor& color) {
-        series_.candle->SetUpColor(color);
+        model_.SetUpColor(color);
         upCandleColor_ = color;
     });
-    connect(cmd_.cbColorCandleDown, &TQVColorBox::ColorChosen, this,
-            [&s](const QColor& color) { s.candle->SetDownColor(color); });
-    connect(cmd_.cbColorFourier, &TQVColorBox::ColorChosen, this,
-            [&s](const QColor& color) { s.fourier->SetColor(color); });
+    connect(cmd_.cbColorCandleDown, &TQVColorBox::ColorChosen, &m, &TQVChartModel::SetDownColor);
+    connect(cmd_.cbColorFourier, &TQVColorBox::ColorChosen, &m, &TQVChartModel::SetFourierColor);
     ConnectRangeEditor(
-        this, cmd_.spinWidthFourier, [&s] { return s.fourier->Pen().Width; },
-        [&s](int width) { SetPenWidth(*s.fourier, width); });
-    connect(cmd_.cbColorVolume, &TQVColorBox::ColorChosen, this,
-            [&s](const QColor& color) { s.volume->SetColor(color); });
+        this, cmd_.spinWidthFourier, [&m] { return m.Look().fourierWidth; },
+        [&m](int width) { m.SetFourierWidth(width); });
+    connect(cmd_.cbColorVolume, &TQVColorBox::ColorChosen, &m, &TQVChartModel::SetVolumeColor);
     connect(cmd_.btnVisVolume, &QAction::triggered, this, [this] {
-        SetVolumeVisible(!view_.volumeVisible);
+        SetVolumeVisible(!model_.Look().volumeVisible);
         UpdateView();
     });
     connect(cmd_.btnVisFourier, &QAction::triggered, this, [this] {
-        SetFourierVisible(!view_.fourierVisible);
+        SetFourierVisible(!model_.Look().fourierVisible);
         UpdateView();
     });
+}
+
+void TfrmChart::FollowLook() {
+    const TQVPriceLook& look = model_.Look();
+    const auto line = [this, &look] { SetPen(*series_.line, look.lineColor, look.lineWidth); };
+    const auto candles = [this, &look] {
+        series_.candle->SetUpColor(look.upColor);
+        series_.candle->SetDownColor(look.downColor);
+    };
+    const auto fourier = [this, &look] {
+        SetPen(*series_.fourier, look.fourierColor, look.fourierWidth);
+    };
+    const auto volume = [this, &look] { series_.volume->SetColor(look.volumeColor); };
+    connect(&model_, &TQVChartModel::LinePenChanged, this, line);
+    connect(&model_, &TQVChartModel::CandleColorsChanged, this, candles);
+    connect(&model_, &TQVChartModel::FourierPenChanged, this, fourier);
+    connect(&model_, &TQVChartModel::VolumeColorChanged, this, volume);
+    line();
+    candles();
+    fourier();
+    volume();
+}
+
+TQVViewState TfrmChart::ViewState() const {
+    TQVViewState view = view_;
+    const TQVPriceLook& look = model_.Look();
+    view.priceStyle = look.priceStyle;
+    view.fourierVisible = look.fourierVisible;
+    view.volumeVisible = look.volumeVisible;
+    return view;
 }
 
 TQVSeries* TfrmChart::PriceSeries() const {
@@ -126,7 +154,7 @@ TQVSeries* TfrmChart::PriceSeries() const {
 
 void TfrmChart::SelectStyle(int style) {
     style = std::clamp(style, 0, kPriceStyleCount - 1);
-    view_.priceStyle = style;
+    model_.SetPriceStyle(style);
     cmd_.styleButtons[style]->setChecked(true);
     TQVCandleSeries& candle = *series_.candle;
     if (style != qvpsCloseLine) {
@@ -137,9 +165,10 @@ void TfrmChart::SelectStyle(int style) {
             // White bars or lines would not show on the white chart.
             rising = candle.Pen().Color;
         }
-        candle.SetUpColor(rising);
+        // The candles draw the model's rising colour, which a template saves as drawn.
+        model_.SetUpColor(rising);
         if (style == qvpsCandleLine) {
-            candle.SetCandlePenWidth(series_.line->Pen().Width);
+            candle.SetCandlePenWidth(model_.Look().lineWidth);
         }
     }
     UseCandles(style != qvpsCloseLine);
@@ -287,8 +316,9 @@ void TfrmChart::ApplyAutoZoom() {
     if (n == 0) {
         return;
     }
-    const int count = TQVChartPanes::AutoZoomCount(
-        chartQV_->PlotAreaSize().width(), view_.priceStyle, env_.AutoZoom(), env_.DataDisplay(), n);
+    const int count =
+        TQVChartPanes::AutoZoomCount(chartQV_->PlotAreaSize().width(), model_.Look().priceStyle,
+                                     env_.AutoZoom(), env_.DataDisplay(), n);
     QScrollBar* points = cmd_.scrollPoints;
     const int position = std::clamp(count, points->minimum(), points->maximum());
     if (position == points->value()) {
@@ -374,7 +404,7 @@ void TfrmChart::DragScroll(QPoint from, QPoint to, bool first) {
 }
 
 void TfrmChart::SetVolumeVisible(bool visible) {
-    view_.volumeVisible = visible;
+    model_.SetVolumeVisible(visible);
     LayoutPanes();
     cmd_.btnVisVolume->setText(visible ? QStringLiteral("Hide") : QStringLiteral("Show"));
     cmd_.btnVisVolume->setToolTip(visible ? QStringLiteral("Hide the Volume Graph")
@@ -383,7 +413,7 @@ void TfrmChart::SetVolumeVisible(bool visible) {
 }
 
 void TfrmChart::SetFourierVisible(bool visible) {
-    view_.fourierVisible = visible;
+    model_.SetFourierVisible(visible);
     TQVFunctionSeries& fourier = *series_.fourier;
     if (visible) {
         fourier.SetSource(series_.line);
@@ -402,19 +432,20 @@ void TfrmChart::SetFourierVisible(bool visible) {
 }
 
 void TfrmChart::UpdatePriceEditors() {
-    cmd_.cbColorLine->SetColor(series_.line->Color());
-    cmd_.spinWidthLine->ShowValue(series_.line->Pen().Width);
-    cmd_.cbColorCandleUp->SetColor(series_.candle->UpColor());
-    cmd_.cbColorCandleDown->SetColor(series_.candle->DownColor());
-    cmd_.cbColorFourier->SetColor(series_.fourier->Color());
-    cmd_.spinWidthFourier->ShowValue(series_.fourier->Pen().Width);
-    cmd_.cbColorVolume->SetColor(series_.volume->Color());
+    const TQVPriceLook& look = model_.Look();
+    cmd_.cbColorLine->SetColor(look.lineColor);
+    cmd_.spinWidthLine->ShowValue(look.lineWidth);
+    cmd_.cbColorCandleUp->SetColor(look.upColor);
+    cmd_.cbColorCandleDown->SetColor(look.downColor);
+    cmd_.cbColorFourier->SetColor(look.fourierColor);
+    cmd_.spinWidthFourier->ShowValue(look.fourierWidth);
+    cmd_.cbColorVolume->SetColor(look.volumeColor);
 }
 
 QList<TQVPaneBox> TfrmChart::PaneBoxes() const {
     QList<TQVPaneBox> boxes;
-    for (int i = 0; i < boxes_.Count(); ++i) {
-        const TQVIndicBox& box = boxes_.Item(i);
+    for (int i = 0; i < model_.Boxes().Count(); ++i) {
+        const TQVIndicBox& box = model_.Boxes().Item(i);
         if (box.VertAxis() && box.HorizAxis() && box.Series()) {
             boxes.append(
                 {box.VertAxis(), box.HorizAxis(), box.Series(), box.Label(), box.Visible()});
@@ -424,22 +455,22 @@ QList<TQVPaneBox> TfrmChart::PaneBoxes() const {
 }
 
 void TfrmChart::LayoutPanes() {
-    panes_.LayoutPanes(PaneBoxes(), view_.volumeVisible);
+    panes_.LayoutPanes(PaneBoxes(), model_.Look().volumeVisible);
 }
 
 void TfrmChart::FitPricePane() {
     view_.lastShown = cmd_.scrollDate->value();
-    panes_.FitPricePane(view_);
+    panes_.FitPricePane(ViewState());
 }
 
 void TfrmChart::FitVolumePane() {
     view_.lastShown = cmd_.scrollDate->value();
-    panes_.FitVolumePane(view_);
+    panes_.FitVolumePane(ViewState());
 }
 
 void TfrmChart::FitBoxPanes() {
     view_.lastShown = cmd_.scrollDate->value();
-    panes_.FitBoxPanes(PaneBoxes(), view_);
+    panes_.FitBoxPanes(PaneBoxes(), ViewState());
 }
 
 int TfrmChart::VisibleCount() const {
@@ -448,7 +479,7 @@ int TfrmChart::VisibleCount() const {
 
 void TfrmChart::UpdateMargins() {
     view_.lastShown = cmd_.scrollDate->value();
-    panes_.UpdateMargins(PaneBoxes(), view_);
+    panes_.UpdateMargins(PaneBoxes(), ViewState());
 }
 
 void TfrmChart::PlaceLabels() {

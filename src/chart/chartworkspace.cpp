@@ -71,7 +71,7 @@ TQVChartState TfrmChart::StoredState() const {
     if (n == 0 || rebuildIndicators_) {
         return state;
     }
-    state.priceStyle = view_.priceStyle;
+    state.priceStyle = model_.Look().priceStyle;
     state.points = cmd_.scrollPoints->value();
     const QScrollBar* date = cmd_.scrollDate;
     state.atEnd = date->value() >= date->maximum();
@@ -119,7 +119,7 @@ void TfrmChart::TryRestoreView() {
     }
     const TQVChartState state = *restore_;
     restore_.reset();
-    if (state.priceStyle >= 0 && state.priceStyle != view_.priceStyle) {
+    if (state.priceStyle >= 0 && state.priceStyle != model_.Look().priceStyle) {
         SelectStyle(state.priceStyle);
     }
     const int n = price->Count();
@@ -145,8 +145,8 @@ void TfrmChart::TryRestoreView() {
 
 std::vector<TQVStoredIndicator> TfrmChart::StoredIndicators() const {
     std::vector<TQVStoredIndicator> stored;
-    for (const TQVIndic* record : RecordsInSavedOrder()) {
-        stored.push_back({CapturedDefinition(*record), !record->Visible()});
+    for (const TQVIndic* record : model_.RecordsInSavedOrder()) {
+        stored.push_back({record->Settings(), !record->Visible()});
     }
     return stored;
 }
@@ -171,8 +171,8 @@ std::vector<TQVStoredTrendLine> TfrmChart::StoredTrendLines() const {
         if (tool->Series() == series_.candle || tool->Series() == series_.line) {
             pane = 0;
         }
-        for (int i = 0; i < boxes_.Count() && pane < 0; ++i) {
-            if (boxes_.Item(i).Series() == tool->Series()) {
+        for (int i = 0; i < model_.Boxes().Count() && pane < 0; ++i) {
+            if (model_.Boxes().Item(i).Series() == tool->Series()) {
                 pane = i + 1;
             }
         }
@@ -193,8 +193,8 @@ void TfrmChart::RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines) 
     const TQVBarTimeline timeline = TimelineOf(*series_.candle);
     for (const TQVStoredTrendLine& stored : lines) {
         TQVSeries* series = stored.pane == 0 ? PriceSeries() : nullptr;
-        if (stored.pane > 0 && stored.pane <= boxes_.Count()) {
-            series = boxes_.Item(stored.pane - 1).Series();
+        if (stored.pane > 0 && stored.pane <= model_.Boxes().Count()) {
+            series = model_.Boxes().Item(stored.pane - 1).Series();
         }
         const auto start = timeline.PositionAt(ToBarDateTime(stored.start));
         const auto end = timeline.PositionAt(ToBarDateTime(stored.end));

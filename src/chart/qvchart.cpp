@@ -69,8 +69,8 @@ TfrmChart::~TfrmChart() {
     delete dataSource_;
     host_.ChartDestroying(this);
     host_.ChartList().Remove(this);
-    boxes_.Clear();
-    indics_.Clear();
+    model_.Boxes().Clear();
+    model_.Overlays().Clear();
     template_.reset();
     host_.RequestLayout();
 }
@@ -87,6 +87,7 @@ void TfrmChart::BuildChart() {
 
     series_ = TQVChartSeries::Create(*chartQV_);
     panes_ = TQVChartPanes(series_);
+    FollowLook();
 
     // The series data source fills the candles, the closing line and the volume.
     dataSource_ = new TQVSeriesDataSource(

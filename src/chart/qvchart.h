@@ -15,6 +15,7 @@
 #include "chart/chartcommands.h"
 #include "chart/chartenvironment.h"
 #include "chart/charthost.h"
+#include "chart/chartmodel.h"
 #include "chart/chartpanes.h"
 #include "chart/chartstate.h"
 #include "chart/kindeditorbars.h"
@@ -101,8 +102,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVSeriesDataSource& DataSource() const { return *dataSource_; }
     const TQVTemplate& Template() const { return *template_; }
     const QString& TemplateFile() const { return templateFile_; }
-    TQVIndics& Indics() { return indics_; }
-    TQVIndicBoxes& Boxes() { return boxes_; }
+    TQVIndics& Indics() { return model_.Overlays(); }
+    TQVIndicBoxes& Boxes() { return model_.Boxes(); }
     const TQVChartPanes& Panes() const { return panes_; }
 
     // Data source, symbol and interval (chartsource.cpp).
@@ -126,10 +127,10 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void ProcessPendingEvent();
 
     // Price styles and view range (chartview.cpp).
-    int PriceStyle() const { return view_.priceStyle; }
+    int PriceStyle() const { return model_.Look().priceStyle; }
     bool CandleActive() const { return view_.candleActive; }
-    bool FourierVisible() const { return view_.fourierVisible; }
-    bool VolumeVisible() const { return view_.volumeVisible; }
+    bool FourierVisible() const { return model_.Look().fourierVisible; }
+    bool VolumeVisible() const { return model_.Look().volumeVisible; }
     bool ViewEnabled() const { return viewEnabled_; }
     TQVSeries* PriceSeries() const;
     void SelectStyle(int style);
@@ -303,7 +304,11 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void PointsEntered();
     void DateEntered();
     void ApplyView(int lastShown, int points);
+    // The series draw the model's pens and colours.
+    void FollowLook();
     void UpdatePriceEditors();
+    // What the panes fit and lay out by: the view with the model's style and shown parts.
+    TQVViewState ViewState() const;
     void WheelTurned(QPoint point, int steps);
     void DragScroll(QPoint from, QPoint to, bool first);
 
@@ -313,10 +318,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     bool ReadTemplate(const QString& file);
     // The other open charts list the template folder anew.
     void RefreshOtherTemplateLists();
-    // The records as a template keeps them: the boxes, then the overlays.
-    QList<const TQVIndic*> RecordsInSavedOrder() const;
-    // A record's definition as the chart draws it: its settings with the pens of its lines.
-    TQVIndicator CapturedDefinition(const TQVIndic& record) const;
     void UpdateTemplateDefaultButton();
     QString SelectedTemplateFile() const;
     void ClearIndicators();
@@ -365,10 +366,10 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVBusyIndicator* busy_ = nullptr;
     QTimer tmrUpdate_;
 
-    // Indicators: the records, and the definitions they were built from, which live until the
-    // records are cleared (the template's own are replaced when another file is loaded).
-    TQVIndics indics_;
-    TQVIndicBoxes boxes_;
+    // The look of the price pane and the indicator records, which templates and the workspace
+    // are written from; the definitions the records were built from live until the records are
+    // cleared (the template's own are replaced when another file is loaded).
+    TQVChartModel model_;
     TQVIndicators definitions_;
     int changeTarget_ = -1;
     // Indicator management: the selection, and the frame groups this chart shows.
@@ -402,7 +403,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     QString statusText_;
     QString historyNote_;
 
-    // The view.
+    // The view: which price series draws and the last bar shown. The style and the shown parts
+    // are the model's (ViewState gives the panes both).
     TQVViewState view_;
     bool viewEnabled_ = false;
     QColor upCandleColor_ = Qt::white;

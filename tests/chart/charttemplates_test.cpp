@@ -13,6 +13,7 @@
 #include "chartwindowfixture.h"
 #include "deepxml.h"
 #include "plot/qvaxis.h"
+#include "plot/qvcandleseries.h"
 #include "plot/qvfunctionseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvplot.h"
@@ -271,6 +272,47 @@ TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatEveryEditorOfEveryKindChanged)
     Choose(chart, QStringLiteral("QVForex"));
     Choose(chart, QStringLiteral("Edited"));
     EXPECT_EQ(Lines(Described(chart)), Lines(shown));
+}
+
+TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatThePriceEditorsSet) {
+    TfrmChart* chart = CreateChart();
+    const TQVChartCommands& cmd = chart->Commands();
+    chart->SelectStyle(qvpsCandleStick);
+    emit cmd.cbColorLine->ColorChosen(Qt::darkBlue);
+    emit cmd.spinWidthLine->Stepped(3);
+    emit cmd.cbColorCandleUp->ColorChosen(Qt::cyan);
+    emit cmd.cbColorCandleDown->ColorChosen(Qt::darkRed);
+    emit cmd.cbColorFourier->ColorChosen(Qt::darkGreen);
+    emit cmd.spinWidthFourier->Stepped(4);
+    emit cmd.cbColorVolume->ColorChosen(Qt::darkYellow);
+    // The plot draws what the editors set.
+    const TQVChartSeries& s = chart->ChartSeries();
+    EXPECT_EQ(s.line->Pen(), (TQVPen{Qt::darkBlue, 3, Qt::SolidLine}));
+    EXPECT_EQ(s.fourier->Pen().Color, QColor(Qt::darkGreen));
+    EXPECT_EQ(s.fourier->Pen().Width, 4);
+    EXPECT_EQ(s.candle->UpColor(), QColor(Qt::cyan));
+
+    ASSERT_TRUE(chart->SaveTemplateAs(QStringLiteral("Pens")));
+    TQVTemplate saved(TemplatePath());
+    saved.LoadTemplate(TemplatePath() + QStringLiteral("/Pens.xml"));
+    EXPECT_EQ(saved.PriceStyle, qvpsCandleStick);
+    EXPECT_EQ(saved.LineColor, FromQColor(Qt::darkBlue));
+    EXPECT_EQ(saved.LineWidth, 3);
+    EXPECT_EQ(saved.UpColor, FromQColor(Qt::cyan));
+    EXPECT_EQ(saved.DownColor, FromQColor(Qt::darkRed));
+    EXPECT_EQ(saved.FourierColor, FromQColor(Qt::darkGreen));
+    EXPECT_EQ(saved.FourierWidth, 4);
+    EXPECT_EQ(saved.VolumeColor, FromQColor(Qt::darkYellow));
+
+    // Applied to a new chart, the template draws and shows the same pens.
+    TfrmChart* other = Main().NewChart();
+    const QComboBox* list = other->Commands().cbTemplates;
+    Choose(other, QStringLiteral("Pens"));
+    ASSERT_EQ(list->currentText(), QStringLiteral("Pens"));
+    EXPECT_EQ(other->ChartSeries().line->Pen(), (TQVPen{Qt::darkBlue, 3, Qt::SolidLine}));
+    EXPECT_EQ(other->ChartSeries().fourier->Pen().Width, 4);
+    EXPECT_EQ(other->Commands().spinWidthLine->value(), 3);
+    EXPECT_EQ(other->Commands().cbColorFourier->Color(), QColor(Qt::darkGreen));
 }
 
 TEST_F(ChartTemplatesTest, ATemplateThatCannotBeReadIsReportedAndStaysTheChartsChoice) {

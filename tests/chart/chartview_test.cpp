@@ -23,6 +23,7 @@
 #include "plot/qvvolumeseries.h"
 #include "widgets/chartwindowlist.h"
 #include "widgets/colorbox.h"
+#include "widgets/rangespinbox.h"
 #include "widgets/symbolpicker.h"
 
 namespace {
@@ -128,9 +129,7 @@ TEST_F(ChartViewTest, StylesSwitchBetweenCandlesAndTheClosingLine) {
     EXPECT_EQ(chart->PriceSeries(), s.line);
     EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Points"));
 
-    TQVPen line = s.line->Pen();
-    line.Width = 3;
-    s.line->SetPen(line);
+    emit cmd.spinWidthLine->Stepped(3);
     cmd.styleButtons[qvpsCandleLine]->trigger();
     EXPECT_TRUE(cmd.styleButtons[qvpsCandleLine]->isChecked());
     EXPECT_EQ(s.candle->Style(), TQVCandleStyle::Line);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+
+#include "chart/qvindics.h"
+
+class TQVTemplate;
+
+// How a chart's price pane looks: the price style, the closing line's pen, the candles' rising
+// and falling colours (the rising one as the candles draw it), the Fourier smoothing line and
+// the volume. A new chart starts with the colours its series are made with.
+struct TQVPriceLook {
+    int priceStyle = 0;  // TQVPriceStyle
+    QColor lineColor = Qt::black;
+    int lineWidth = 1;
+    QColor upColor = Qt::white;
+    QColor downColor = Qt::red;
+    bool fourierVisible = false;
+    QColor fourierColor = Qt::red;
+    int fourierWidth = 1;
+    bool volumeVisible = false;
+    QColor volumeColor = Qt::gray;
+};
+
+// What a chart shows, without any widget: the look of its price pane and its indicator records
+// (each with the settings it draws with). Templates and the workspace are written from it; the
+// editors write into it and the plot follows its signals.
+class TQVChartModel : public QObject {
+    Q_OBJECT
+  public:
+    explicit TQVChartModel(QObject* parent = nullptr);
+
+    const TQVPriceLook& Look() const { return look_; }
+    void SetPriceStyle(int style);
+    void SetLineColor(const QColor& color);
+    void SetLineWidth(int width);
+    void SetUpColor(const QColor& color);
+    void SetDownColor(const QColor& color);
+    void SetFourierVisible(bool visible);
+    void SetFourierColor(const QColor& color);
+    void SetFourierWidth(int width);
+    void SetVolumeVisible(bool visible);
+    void SetVolumeColor(const QColor& color);
+
+    // The indicator records: overlays on the price pane, and boxes top to bottom.
+    TQVIndics& Overlays() { return overlays_; }
+    const TQVIndics& Overlays() const { return overlays_; }
+    TQVIndicBoxes& Boxes() { return boxes_; }
+    const TQVIndicBoxes& Boxes() const { return boxes_; }
+    // Boxes first, then overlays, each in chart order: the order templates and the workspace
+    // store them in.
+    QList<const TQVIndic*> RecordsInSavedOrder() const;
+
+    // Takes the look of t (widths of at least 1); the indicators are built by the chart.
+    void ApplyLook(const TQVTemplate& t);
+    // Writes the look and every record's settings into t.
+    void WriteTemplate(TQVTemplate& t) const;
+
+  signals:
+    void LinePenChanged();
+    void CandleColorsChanged();
+    void FourierPenChanged();
+    void VolumeColorChanged();
+
+  private:
+    TQVPriceLook look_;
+    TQVIndics overlays_;
+    TQVIndicBoxes boxes_;
+};
