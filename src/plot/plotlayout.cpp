@@ -73,17 +73,9 @@ int TQVPlotPrivate::ReservedLabelWidth(const TQVAxis& axis) const {
     if (!axis.visible_) {
         return 0;
     }
-    if (axis.labelWidth_ > 0) {
-        return axis.labelWidth_;
-    }
-    // Room for the tick labels, and for the custom labels even of an axis that writes no ticks
-    // (the last price sits on such an axis and may have more digits than any tick).
+    // Room for the custom labels even of an axis that writes no ticks (the last price sits on
+    // such an axis and may have more digits than any tick).
     int widest = 0;
-    if (axis.labelStyle_ != TQVLabelStyle::None) {
-        const QFontMetrics metrics(plot.font());
-        widest = std::max(metrics.horizontalAdvance(axis.FormatValue(axis.minimum_)),
-                          metrics.horizontalAdvance(axis.FormatValue(axis.maximum_)));
-    }
     for (const TQVAxisLabel& label : axis.customLabels_) {
         QFont font = plot.font();
         font.setBold(label.Bold);
@@ -91,6 +83,17 @@ int TQVPlotPrivate::ReservedLabelWidth(const TQVAxis& axis) const {
             font.setPointSize(label.PointSize);
         }
         widest = std::max(widest, QFontMetrics(font).horizontalAdvance(label.Text) + 4);
+    }
+    if (axis.labelWidth_ > 0) {
+        // An axis moved in from the edge writes its labels in the room it was moved by; a custom
+        // label wider than that takes the rest beside it.
+        const int custom = widest > 0 ? TickLength + TickLabelPadding + widest + LabelGap : 0;
+        return std::max(axis.labelWidth_, custom - axis.positionOffset_);
+    }
+    if (axis.labelStyle_ != TQVLabelStyle::None) {
+        const QFontMetrics metrics(plot.font());
+        widest = std::max({widest, metrics.horizontalAdvance(axis.FormatValue(axis.minimum_)),
+                           metrics.horizontalAdvance(axis.FormatValue(axis.maximum_))});
     }
     return widest > 0 ? TickLength + TickLabelPadding + widest + LabelGap : 0;
 }

@@ -2,6 +2,7 @@
 // and the agreement of the reported geometry with what is drawn.
 #include <QPainter>
 #include <cmath>
+#include <string>
 
 #include "plot/qvlineseries.h"
 #include "plot/qvvolumeseries.h"
@@ -166,7 +167,8 @@ TEST_F(PlotPanesTest, DeletingAnAxisMovesItsSeriesToTheStandardAxis) {
 }
 
 // The last price is written on an axis of its own that writes no ticks, while the plot draws; a
-// price with more digits than the ticks must still show whole beside the price axis.
+// price with more digits than the ticks must still show whole beside the price axis, also where
+// the axes are moved in from the edge to leave room for a projection.
 TEST_F(PlotPanesTest, ALabelSetWhileDrawingIsShownWholeHoweverManyDigitsItHas) {
     plot.RightAxis()->SetMinMax(10, 20);
     TQVAxis* lastPrice = plot.AddCustomAxis(Qt::Vertical);
@@ -198,13 +200,20 @@ TEST_F(PlotPanesTest, ALabelSetWhileDrawingIsShownWholeHoweverManyDigitsItHas) {
         }
         return width;
     };
-    for (const QString& shown : {QStringLiteral("15"), QStringLiteral("15.123456789")}) {
-        text = shown;
-        plot.Repaint();
-        Settle();
-        const int box = metrics.horizontalAdvance(shown) + 4;  // the text and its padding
-        EXPECT_EQ(redWidth(), box) << shown.toStdString();
-        EXPECT_LE(lastPrice->LinePixel() + 5 + box, plot.width()) << shown.toStdString();
+    for (const int movedIn : {0, 30}) {
+        for (TQVAxis* axis : {plot.RightAxis(), lastPrice}) {
+            axis->SetLabelWidth(movedIn > 0 ? 1 : 0);
+            axis->SetPositionOffset(movedIn);
+        }
+        for (const QString& shown : {QStringLiteral("15"), QStringLiteral("15.123456789")}) {
+            text = shown;
+            plot.Repaint();
+            Settle();
+            const int box = metrics.horizontalAdvance(shown) + 4;  // the text and its padding
+            const std::string what = shown.toStdString() + " moved in " + std::to_string(movedIn);
+            EXPECT_EQ(redWidth(), box) << what;
+            EXPECT_LE(lastPrice->LinePixel() + 5 + box, plot.width()) << what;
+        }
     }
 }
 
