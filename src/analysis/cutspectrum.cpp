@@ -9,11 +9,6 @@ namespace qv {
 
 namespace {
 
-// The harmonics ScanSmoothing keeps for n values.
-int KeepOf(int n) {
-    return n >= 225 ? 4 : 3;
-}
-
 // Kept response sums: enough for the cut points of a few lengths of series.
 constexpr std::size_t MaxResponses = 128;
 
@@ -23,8 +18,9 @@ bool CutSpectrum::Follows(std::span<const double> values) const {
     const int n = static_cast<int>(values.size());
     const int m = n - 1;
     return !values_.empty() && static_cast<int>(values_.size()) == m &&
-           PaddedLength(n) == PaddedLength(m) && KeepOf(n) == KeepOf(m) &&
-           std::isfinite(values[m]) && std::equal(values_.begin(), values_.end(), values.begin());
+           PaddedLength(n) == PaddedLength(m) &&
+           ScanSmoothingHarmonics(n) == ScanSmoothingHarmonics(m) && std::isfinite(values[m]) &&
+           std::equal(values_.begin(), values_.end(), values.begin());
 }
 
 const CutSpectrum::Response& CutSpectrum::ResponseOf(int n) {
@@ -38,7 +34,7 @@ const CutSpectrum::Response& CutSpectrum::ResponseOf(int n) {
     std::vector<double> unit(n, 0.0);
     unit[n - 1] = 1;
     Response& response = responses_[n];
-    response.smooth = FourierSmoothPadded(n, KeepOf(n), unit, PaddedLength(n));
+    response.smooth = FourierSmoothPadded(n, ScanSmoothingHarmonics(n), unit, PaddedLength(n));
     const int m = n - 1;
     ScanSums(std::span<const double>(response.smooth).first(m), ScanFirstPeriod, m / 4,
              response.sums);
@@ -57,7 +53,7 @@ void CutSpectrum::Update(std::span<const double> values) {
                 smooth_[j] += change * response->smooth[j];
             }
         } else {
-            smooth_ = FourierSmoothPadded(n, KeepOf(n), values, PaddedLength(n));
+            smooth_ = FourierSmoothPadded(n, ScanSmoothingHarmonics(n), values, PaddedLength(n));
         }
         detrended_.resize(n);
         for (int i = 0; i < n; ++i) {

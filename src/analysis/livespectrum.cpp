@@ -35,7 +35,7 @@ bool TryScan(std::span<const double> y, Spectrum& spectrum) {
 
 void LiveSpectrum::Update(std::span<const double> values) {
     const int n = static_cast<int>(values.size());
-    const int keep = n >= 225 ? 4 : 3;  // as ScanSmoothing
+    const int keep = ScanSmoothingHarmonics(n);
     try {
         smooth_ = smoother_.Smooth(keep, values);
     } catch (const ArithmeticError&) {

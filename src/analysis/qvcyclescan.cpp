@@ -22,9 +22,13 @@ Fit SolveFit(double scc, double sss, double ssc, double syc, double sys) {
 
 }  // namespace
 
+int ScanSmoothingHarmonics(int n) {
+    return n >= 225 ? 4 : 3;
+}
+
 std::vector<double> ScanSmoothing(std::span<const double> values) {
     const int n = static_cast<int>(values.size());
-    return FourierSmooth(n, n >= 225 ? 4 : 3, values);
+    return FourierSmooth(n, ScanSmoothingHarmonics(n), values);
 }
 
 QV_VECTOR_CLONES

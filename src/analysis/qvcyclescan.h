@@ -31,8 +31,11 @@ struct CycleList {
     int Count() const { return static_cast<int>(periods.size()); }
 };
 
-// The slow movement taken out of the prices before the scan: their Fourier smoothing with 3
-// harmonics below 225 values and 4 from 225 on. Throws ArithmeticError when a value is not finite.
+// The harmonics the scan's smoothing keeps for n values: 3 below 225 values and 4 from 225 on.
+int ScanSmoothingHarmonics(int n);
+
+// The slow movement taken out of the prices before the scan: their Fourier smoothing with
+// ScanSmoothingHarmonics. Throws ArithmeticError when a value is not finite.
 std::vector<double> ScanSmoothing(std::span<const double> values);
 
 // Periods ScanFirstPeriod .. y.size()/4, phase 0 at y[0]. Empty below ScanMinPoints values.
