@@ -99,15 +99,14 @@ int TQVPlotPrivate::ReservedLabelWidth(const TQVAxis& axis) const {
 }
 
 bool TQVPlotPrivate::LabelsOutgrewTheirRoom() const {
-    int left = 0;
-    int right = 0;
+    // Only custom labels are set while drawing; the tick labels kept the room they were given.
     for (const TQVAxis* axis : Axes()) {
-        if (axis->IsVertical()) {
-            int& side = axis->otherSide_ ? left : right;
-            side = std::max(side, ReservedLabelWidth(*axis));
+        if (axis->IsVertical() && !axis->customLabels_.isEmpty() &&
+            ReservedLabelWidth(*axis) > (axis->otherSide_ ? reservedLeft : reservedRight)) {
+            return true;
         }
     }
-    return left > reservedLeft || right > reservedRight;
+    return false;
 }
 
 void TQVPlotPrivate::EnsureGeometry() {
