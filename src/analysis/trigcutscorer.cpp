@@ -121,24 +121,32 @@ double TrigCutScorer::LineAt(int k) const {
 
 bool TrigCutScorer::Project(int first, int last) {
     AddSelectedCycles(first, last, projection_);
-    if (*std::max_element(projection_.begin() + first, projection_.begin() + last + 1) > 0) {
+    const auto read = projection_.begin() + first;
+    const auto readEnd = projection_.begin() + last + 1;
+    if (*std::max_element(read, readEnd) > 0) {
         return true;
     }
-    // Every value read is at most 0: the model draws the line unless its largest value is 0.
-    // Each value of the line is summed over the cycles in the same order wherever it is taken,
-    // so the search can stop at the first one above 0, nearest the bars read first.
+    // Every value read is at most 0: the model draws the line unless its largest value is 0,
+    // that is unless no value is above 0 and one is 0. Each value of the line is summed over the
+    // cycles in the same order wherever it is taken, so the search can stop at the first one
+    // above 0, nearest the bars read first.
+    bool zero = std::find(read, readEnd, 0.0) != readEnd;
     const int total = static_cast<int>(projection_.size());
     for (int k = first - 1; k >= 0; --k) {
-        if (LineAt(k) > 0) {
+        const double value = LineAt(k);
+        if (value > 0) {
             return true;
         }
+        zero = zero || value == 0;
     }
     for (int k = last + 1; k < total; ++k) {
-        if (LineAt(k) > 0) {
+        const double value = LineAt(k);
+        if (value > 0) {
             return true;
         }
+        zero = zero || value == 0;
     }
-    return false;
+    return !zero;
 }
 
 }  // namespace qv
