@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 
 #include "chart/chartpanes.h"
@@ -13,10 +12,8 @@ class QDateTimeEdit;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QScrollBar;
 class QWidget;
-class QWidgetAction;
 class TQVColorBox;
 class TQVCommandBar;
 class TQVRangeSpinBox;
@@ -59,14 +56,6 @@ struct TQVChartCommands {
     QAction* styleButtons[kPriceStyleCount] = {};
     QAction* btnStyleStairs = nullptr;
 
-    // "Chart Templates": the template list and its commands, disabled until bars arrive.
-    TQVCommandBar* tbarTemplates = nullptr;
-    QComboBox* cbTemplates = nullptr;
-    QAction* btnTemplateRefresh = nullptr;
-    QAction* btnTemplateDefault = nullptr;
-    QAction* btnTemplateSave = nullptr;
-    QAction* btnTemplateDelete = nullptr;
-
     // "Zoom" and "Scroll": the view's bar count and position, disabled until bars arrive.
     TQVCommandBar* tbarZoom = nullptr;
     QScrollBar* scrollPoints = nullptr;
@@ -89,29 +78,8 @@ struct TQVChartCommands {
     TQVColorBox* cbColorVolume = nullptr;
     QAction* btnVisVolume = nullptr;
 
-    // Indicator management
-    // "Chart Tools": the "Indicators" sub-menu, which adds an indicator of the item's kind (the
-    // item's data is the kind's code), one item for each kind the table offers. The chart tools'
-    // items follow it.
+    // "Chart Tools": the controllers' items, the "Indicators" sub-menu first.
     TQVCommandBar* tbarTools = nullptr;
-    QAction* subIndicatorAdd = nullptr;
-    QHash<int, QAction*> addItems;
-    // The menu of a box's label: replaces the box's indicator by one of the item's kind.
-    QMenu* popupIndicators = nullptr;
-    QHash<int, QAction*> changeItems;
-
-    // "Indicator": the chart's indicators (overlays, then boxes) and the editors every kind
-    // shares; the kinds' own editors are in groups of their own (TQVKindEditorBars).
-    TQVCommandBar* tbarIndicatorEdit = nullptr;
-    QComboBox* cbIndics = nullptr;
-    QWidgetAction* itemPeriodIndic = nullptr;  // shown for the kinds edited there
-    QLabel* lblPeriodIndic = nullptr;          // "Period:", or "Cycles:" for Trendic
-    TQVRangeSpinBox* spinPeriodIndic = nullptr;
-    TQVColorBox* cbColorIndic = nullptr;
-    TQVRangeSpinBox* spinWidthIndic = nullptr;
-    QAction* btnVisIndic = nullptr;
-    QAction* btnRemoveIndic = nullptr;
-    QAction* btnVisAllIndics = nullptr;
 
     // Chart tools and back test
     // "Chart Tools" (after the "Indicators" sub-menu): the tool switches, then the back-test
@@ -143,17 +111,12 @@ struct TQVChartCommands {
     // "Magnifier": no items.
     TQVCommandBar* tbarMagnifier = nullptr;
 
-    QList<TQVCommandBar*> Bars() const {
-        return {tbarData,          tbarInterval,  tbarStyle,     tbarTemplates,
-                tbarZoom,          tbarScroll,    tbarPriceEdit, tbarTools,
-                tbarIndicatorEdit, tbarTrendLine, tbarCrosshair, tbarMagnifier};
-    }
-    // The items of a kind in the "Indicators" and the change menu; nullptr when not offered.
-    QAction* AddItem(int code) const { return addItems.value(code); }
-    QAction* ChangeItem(int code) const { return changeItems.value(code); }
     // The source button of a kind of data source; nullptr for none.
     QAction* SourceButton(TQVDataSource source) const;
 
     // Builds the bars and their items, owned by owner.
     static TQVChartCommands Create(QWidget* owner);
+    // Puts the tool switches and the back-test buttons on the "Chart Tools" bar, after the
+    // indicators' sub-menu.
+    void AddToolItems(QWidget* owner);
 };

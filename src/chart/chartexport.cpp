@@ -1,22 +1,14 @@
 #include "chart/chartexport.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <span>
 
-#include "base/atomicfile.h"
-#include "chart/chartdialogs.h"
-#include "chart/chartexportdialog.h"
-#include "chart/qvchart.h"
-#include "plot/qvcandleseries.h"
-#include "plot/qvfunctionseries.h"
 #include "plot/qvplot.h"
 #include "plot/qvseries.h"
-#include "plot/qvvolumeseries.h"
 
 namespace {
 
@@ -140,62 +132,4 @@ bool SaveChartPicture(TQVPlot& plot, const QString& fileName, TQVPictureFormat f
             break;
     }
     return plot.SavePng(fileName, width, height);
-}
-
-// The chart window's export.
-
-QString TfrmChart::CsvText(const TQVCsvOptions& options) const {
-    using Values = TQVCsvColumn::Values;
-    const TQVSeries* candle = series_.candle;
-    QList<TQVCsvColumn> columns = {{QStringLiteral("Open"), candle, Values::Open},
-                                   {QStringLiteral("High"), candle, Values::High},
-                                   {QStringLiteral("Low"), candle, Values::Low},
-                                   {QStringLiteral("Close"), candle, Values::Y},
-                                   {QStringLiteral("Volume"), series_.volume, Values::Y}};
-    if (model_.Look().fourierVisible) {
-        columns.append({series_.fourier->Title(), series_.fourier, Values::Y});
-    }
-    const struct {
-        TQVCompanion which;
-        const char* name;
-    } companions[] = {{TQVCompanion::LowerBand, "Lower Band"},
-                      {TQVCompanion::Signal, "Signal"},
-                      {TQVCompanion::Histogram, "Histogram"},
-                      {TQVCompanion::Smooth, "Smooth"}};
-    const auto addRecord = [&](const TQVIndic& record) {
-        const TQVFunctionSeries* line = record.Series();
-        if (!line || !record.Visible() || !line->HasFunction()) {
-            return;
-        }
-        columns.append({line->Title(), line, Values::Y});
-        for (const auto& companion : companions) {
-            const TQVSeries* extra = line->Companion(companion.which);
-            if (extra && extra->Visible()) {
-                columns.append({line->Title() + QLatin1Char(' ') + QLatin1String(companion.name),
-                                extra, Values::Y});
-            }
-        }
-    };
-    for (int i = 0; i < model_.Overlays().Count(); ++i) {
-        addRecord(model_.Overlays().Item(i));
-    }
-    for (int i = 0; i < model_.Boxes().Count(); ++i) {
-        addRecord(model_.Boxes().Item(i));
-    }
-    return ::CsvText(columns, *candle, options);
-}
-
-bool TfrmChart::ExportCsv(const QString& fileName, const TQVCsvOptions& options, QString* error) {
-    return WriteFileAtomically(fileName, CsvText(options).toUtf8(), error);
-}
-
-void TfrmChart::ShowExport() {
-    QString baseName = symbol_.isEmpty()
-                           ? QStringLiteral("Chart")
-                           : symbol_ + QLatin1Char(' ') + IntervalShortCode(interval_);
-    baseName.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    TQVExportDialog dialog(
-        *chartQV_, [this](const TQVCsvOptions& options) { return CsvText(options); }, env_.Boxes(),
-        baseName, this);
-    TQVChartDialogs::Get().Exec(dialog);
 }

@@ -209,7 +209,7 @@ void TfrmChart::PrepareView(const QString& status) {
     cmd_.scrollPoints->setMaximum(std::max(n, cmd_.scrollPoints->minimum()));
     cmd_.scrollDate->setValue(cmd_.scrollDate->maximum());
     viewEnabled_ = true;
-    ApplyTemplate();
+    templates_->ApplyTemplate();
 }
 
 void TfrmChart::ResetChart(bool rebuild) {
@@ -230,7 +230,7 @@ void TfrmChart::ResetChart(bool rebuild) {
     }
     ribbon.SetTabVisible(QStringLiteral("Edit"), false);
     upCandleColor_ = model_.Look().upColor;
-    ClearIndicators();
+    indicators_->Clear();
     SetVolumeVisible(false);
     SetFourierVisible(false);
     RemoveTrendLines();
@@ -265,11 +265,11 @@ void TfrmChart::RebuildFromTemplate() {
     if (restore_) {
         restore_->indicators.reset();
     }
-    ClearIndicators();
+    indicators_->Clear();
     SetVolumeVisible(false);
     SetFourierVisible(false);
     rebuildIndicators_ = true;
-    ApplyTemplate();
+    templates_->ApplyTemplate();
 }
 
 void TfrmChart::LoadHistory() {
@@ -335,16 +335,14 @@ void TfrmChart::SetBusy(bool busy) {
 }
 
 void TfrmChart::EnableCommands(bool enabled) {
-    for (QAction* command : {cmd_.btnDataRefresh, cmd_.btnDataExport, cmd_.btnTemplateSave,
-                             cmd_.btnTemplateRefresh, cmd_.btnTemplateDelete}) {
+    for (QAction* command : {cmd_.btnDataRefresh, cmd_.btnDataExport}) {
         command->setEnabled(enabled);
     }
-    cmd_.cbTemplates->setEnabled(enabled);
+    templates_->EnableCommands(enabled);
     for (QAction* style : cmd_.styleButtons) {
         style->setEnabled(enabled);
     }
-    // Indicator management.
-    cmd_.subIndicatorAdd->setEnabled(enabled);
+    indicators_->EnableCommands(enabled);
     for (QAction* tool :
          {cmd_.btnToolTrendLine, cmd_.btnToolCursor, cmd_.btnToolDataPanel, cmd_.btnToolMagnify}) {
         tool->setEnabled(enabled);

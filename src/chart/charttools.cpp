@@ -296,9 +296,7 @@ void TfrmChart::ChartClickedBackground(Qt::MouseButton /*button*/, QPoint point)
     ShowFrameBar(QStringLiteral("Trend Line"), false);
     const TQVAxis& price = *chartQV_->RightAxis();
     if (point.y() >= price.StartPixel() && point.y() <= price.EndPixel()) {
-        if (overlayClicked_) {
-            overlayClicked_ = false;
-        } else {
+        if (!indicators_->TakeOverlayClick()) {
             ShowFrameBar(QStringLiteral("Price Chart"), true);
             ActivateFrameTab(QStringLiteral("Edit"));
         }
@@ -307,7 +305,7 @@ void TfrmChart::ChartClickedBackground(Qt::MouseButton /*button*/, QPoint point)
     for (const TQVPaneBox& box : PaneBoxes()) {
         if (box.visible && point.y() >= box.vertAxis->StartPixel() &&
             point.y() <= box.vertAxis->EndPixel()) {
-            SelectEntryTitled(box.series->Title());
+            indicators_->SelectEntryTitled(box.series->Title());
             ActivateFrameTab(QStringLiteral("Edit"));
             return;
         }

@@ -431,6 +431,15 @@ void TfrmChart::SetFourierVisible(bool visible) {
     cmd_.cbColorFourier->setEnabled(visible);
 }
 
+void TfrmChart::ApplyLook(const TQVTemplate& t) {
+    model_.ApplyLook(t);
+    SetVolumeVisible(t.VolumeVisible);
+    upCandleColor_ = ToQColor(t.UpColor);
+    SelectStyle(t.PriceStyle);
+    SetFourierVisible(t.FourierVisible);
+    UpdatePriceEditors();
+}
+
 void TfrmChart::UpdatePriceEditors() {
     const TQVPriceLook& look = model_.Look();
     cmd_.cbColorLine->SetColor(look.lineColor);

@@ -48,7 +48,7 @@ TQVChartState TfrmChart::StoredState() const {
     state.symbol = symbol_;
     state.group = securitySource_;
     state.interval = interval_;
-    state.templateFile = templateFile_;
+    state.templateFile = templates_->TemplateFile();
     const bool pending = restore_ && restore_->SameSecurity(state);
     // Until the history has built them, the indicators a reopened chart is to draw.
     if (!rebuildIndicators_) {
@@ -88,7 +88,7 @@ TQVChartState TfrmChart::StoredState() const {
 
 void TfrmChart::PrepareRestore(const TQVChartState& state) {
     if (!state.templateFile.isEmpty()) {
-        SelectTemplate(state.templateFile);
+        templates_->SelectTemplate(state.templateFile);
     }
     restore_ = state;
     restoreArmed_ = false;

@@ -32,15 +32,15 @@ constexpr int kUpdateDelayMs = 10;
 }  // namespace
 
 TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
-    : host_(host),
-      env_(env),
-      cmd_(TQVChartCommands::Create(this)),
-      panes_(TQVChartSeries{}),
-      template_(std::make_unique<TQVTemplate>(env.TemplatePath())) {
+    : host_(host), env_(env), cmd_(TQVChartCommands::Create(this)), panes_(TQVChartSeries{}) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(RibbonIcons::NewChart());
     host_.PlaceNewChart(*this);
     BuildChart();
+    templates_ = std::make_unique<TQVTemplatesController>(*this, host_, env_);
+    // The indicators' sub-menu comes first on the "Chart Tools" bar.
+    indicators_ = std::make_unique<TQVIndicatorsController>(*this, host_, env_);
+    cmd_.AddToolItems(this);
     BuildTools();
 
     tabText_ = captionText_ = titleText_ = kNewChart;
@@ -54,11 +54,9 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     ConnectDataSource();
     ConnectCommands();
     ConnectViewCommands();
-    ConnectTemplateCommands();
-    ConnectIndicatorCommands();
     ConnectToolCommands();
     ConnectBackTestCommands();
-    SelectTemplate(env_.DefTemplate());
+    templates_->SelectTemplate(env_.DefTemplate());
 }
 
 TfrmChart::~TfrmChart() {
@@ -71,8 +69,23 @@ TfrmChart::~TfrmChart() {
     host_.ChartList().Remove(this);
     model_.Boxes().Clear();
     model_.Overlays().Clear();
-    template_.reset();
     host_.RequestLayout();
+}
+
+QList<TQVCommandBar*> TfrmChart::CommandBars() const {
+    return QList<TQVCommandBar*>{cmd_.tbarData,
+                                 cmd_.tbarInterval,
+                                 cmd_.tbarStyle,
+                                 templates_->Commands().tbarTemplates,
+                                 cmd_.tbarZoom,
+                                 cmd_.tbarScroll,
+                                 cmd_.tbarPriceEdit,
+                                 cmd_.tbarTools,
+                                 indicators_->Commands().tbarIndicatorEdit,
+                                 cmd_.tbarTrendLine,
+                                 cmd_.tbarCrosshair,
+                                 cmd_.tbarMagnifier} +
+           indicators_->KindEditors().Bars();
 }
 
 void TfrmChart::BuildChart() {
@@ -130,7 +143,6 @@ void TfrmChart::ConnectCommands() {
         }
     });
     connect(cmd_.btnDataRefresh, &QAction::triggered, this, &TfrmChart::ReloadChart);
-    connect(cmd_.btnDataExport, &QAction::triggered, this, &TfrmChart::ShowExport);
     connect(cmd_.btnClose, &QAction::triggered, this, &QWidget::close);
     connect(cmd_.cbSecurity, &TQVSymbolPicker::Chosen, this, &TfrmChart::SelectSymbol);
 }
@@ -186,13 +198,11 @@ void TfrmChart::Activated() {
     if (ribbon.ActiveTabCaption() != QLatin1String("Chart")) {
         ribbon.ActivateTab(QStringLiteral("Chart"));
     }
-    // Indicator management: the quick links, and the indicator groups as this chart left them.
-    AddQuickLinks();
-    RestoreIndicatorGroups();
+    indicators_->Activated();
     // Defaults another chart may have changed meanwhile, and this chart's own status.
     cmd_.btnSourceDefault->setChecked(env_.DefDataSource() == sourceKind_);
     UpdateDefaultIntervalButton();
-    UpdateTemplateDefaultButton();
+    templates_->Activated();
     host_.SetStatusText(statusText_);
     if (firstShow_) {
         firstShow_ = false;

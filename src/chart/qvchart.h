@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QList>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -18,13 +17,13 @@
 #include "chart/chartmodel.h"
 #include "chart/chartpanes.h"
 #include "chart/chartstate.h"
-#include "chart/kindeditorbars.h"
+#include "chart/indicatorscontroller.h"
 #include "chart/qvindicator.h"
 #include "chart/qvindics.h"
 #include "chart/qvtemplate.h"
+#include "chart/templatescontroller.h"
 #include "data/barmodel.h"
 
-class QAction;
 class TQVAnnotation;
 class TQVBusyIndicator;
 class TQVCursorTool;
@@ -66,10 +65,10 @@ enum class TQVToolMode : int {
 // a 10 ms one-shot timer. The window's behaviour is spread over files named after it:
 // qvchart.cpp (life cycle), chartsource.cpp (source, symbol, interval), charthistory.cpp
 // (history and events), chartview.cpp (price styles and view range), chartpanes.cpp (pane
-// logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records),
-// chartexport.cpp (export), charttools.cpp and charttrendlines.cpp (drawing and reading aids)
-// and chartbacktest.cpp (back-test replay).
-class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
+// logic), charttools.cpp and charttrendlines.cpp (drawing and reading aids) and
+// chartbacktest.cpp (back-test replay); its indicators (TQVIndicatorsController) and its
+// templates and export (TQVTemplatesController) are controllers of their own.
+class TfrmChart : public QMdiSubWindow {
     Q_OBJECT
   public:
     // Host and environment outlive the window.
@@ -94,14 +93,17 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
 
     // Parts.
     const TQVChartCommands& Commands() const { return cmd_; }
-    QList<TQVCommandBar*> CommandBars() const { return cmd_.Bars() + kindEditors_->Bars(); }
+    // The command bars in the order of the frame's groups, then the kinds' editor groups.
+    QList<TQVCommandBar*> CommandBars() const;
+    TQVIndicatorsController& Indicators() const { return *indicators_; }
+    TQVTemplatesController& Templates() const { return *templates_; }
     // The editors of the kinds that have groups of their own.
-    const TQVKindEditorBars& KindEditors() const { return *kindEditors_; }
+    const TQVKindEditorBars& KindEditors() const { return indicators_->KindEditors(); }
     TQVPlot& Chart() const { return *chartQV_; }
     const TQVChartSeries& ChartSeries() const { return series_; }
     TQVSeriesDataSource& DataSource() const { return *dataSource_; }
-    const TQVTemplate& Template() const { return *template_; }
-    const QString& TemplateFile() const { return templateFile_; }
+    TQVChartModel& Model() { return model_; }
+    const TQVChartModel& Model() const { return model_; }
     TQVIndics& Indics() { return model_.Overlays(); }
     TQVIndicBoxes& Boxes() { return model_.Boxes(); }
     const TQVChartPanes& Panes() const { return panes_; }
@@ -141,6 +143,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void ApplyAutoZoom();
     void SetVolumeVisible(bool visible);
     void SetFourierVisible(bool visible);
+    // The price pane takes the look of t: its style, colours and shown parts, in its editors too.
+    void ApplyLook(const TQVTemplate& t);
     // Zooms by steps (negative: in) keeping the bar at x value x where it is.
     void ZoomAround(double x, int steps);
     // Moves the view by bars (negative: back in time).
@@ -156,48 +160,12 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void UpdateMargins();
     void PlaceLabels();
 
-    // Indicator records (chartindicators.cpp): a box or an overlay built from def on the chart,
-    // its line fed by the candles. def must outlive the record.
-    TQVIndicBox& AddBoxRecord(TQVIndicator& def);
-    TQVIndic& AddOverlayRecord(TQVIndicator& def);
-    // The box whose label was clicked last; -1 for none.
-    int ChangeTarget() const { return changeTarget_; }
-
-    // Indicator management (chartindicators.cpp, chartindicatoreditors.cpp)
-    // Adds an indicator of a kind (an IndicatorType code) with the kind's defaults and selects it.
-    void AddIndicator(int code);
-    // Replaces the indicator of the box at ChangeTarget by one of a kind, with its defaults.
-    void ChangeIndicator(int code);
-    // Lists the overlays and then the boxes in cbIndics and selects entry index (none when the
-    // list is empty), which runs SelectIndicator.
-    void RebuildIndicatorList(int index);
-    // Shows the editors of the list's selected record.
-    void SelectIndicator();
-    void UpdateIndicatorEditors();
-    // The selected record: Indics()[SelectedIndex()] or Boxes()[SelectedIndex()]; -1 for none.
-    bool SelectedIsOverlay() const { return selectedIsOverlay_; }
-    int SelectedIndex() const { return selectedIndex_; }
-    // A click on an overlay line selected it (the background click that follows reads it).
-    bool OverlayClicked() const { return overlayClicked_; }
+    // Indicators: adding one of a kind (an IndicatorType code) with the kind's defaults, and
+    // selecting list entry index.
+    void AddIndicator(int code) { indicators_->AddIndicator(code); }
+    void RebuildIndicatorList(int index) { indicators_->RebuildIndicatorList(index); }
     // Takes the window's links out of the frame's quick-access bar (Activated puts them there).
-    void RemoveQuickLinks();
-
-    // Templates (charttemplates.cpp).
-    void SelectTemplate(const QString& file);
-    void ListTemplates();
-    void ApplyTemplate();
-    // Saves the chart's layout as "<name>.xml" and selects it; false when the save failed.
-    bool SaveTemplateAs(const QString& name);
-    // The template commands, as their buttons run them.
-    void TemplateChosen(int index);
-    void MakeTemplateDefault();
-    void DeleteTemplate();
-    void SaveTemplate();
-
-    // Export (chartexport.cpp).
-    bool ExportCsv(const QString& fileName, const TQVCsvOptions& options, QString* error = nullptr);
-    QString CsvText(const TQVCsvOptions& options) const;
-    void ShowExport();
+    void RemoveQuickLinks() { indicators_->RemoveQuickLinks(); }
 
     // The main window calls this each time the window becomes the active chart.
     void Activated();
@@ -217,6 +185,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void HoldState(const TQVChartState& state, const QString& reason);
     // Waiting for a history, or holding one not yet acted on.
     bool IsLoading() const;
+    // The indicators a reopened chart draws in place of its template's, once.
+    std::optional<std::vector<TQVStoredIndicator>> TakeRestoredIndicators();
 
     // Chart tools (charttools.cpp, charttrendlines.cpp)
     TQVToolMode ToolMode() const { return toolMode_; }
@@ -230,6 +200,10 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     // the last bar in view for -1.
     void UpdateDataPanel(int position);
     void CentreMagnifier();
+    // Frame bars and tabs change only for the active chart: a chart replaying in the
+    // background leaves the active chart's editors alone.
+    void ShowFrameBar(const QString& name, bool shown);
+    void ActivateFrameTab(const QString& caption);
     TQVCursorTool& Crosshair() const { return *toolCrosshair_; }
     TQVMagnifier& Magnifier() const { return *toolMagnify_; }
     // The tool label at the chart's top right ("Crosshair - ...") and the data panel.
@@ -264,7 +238,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void BuildChart();
     void ConnectCommands();
     void ConnectViewCommands();
-    void ConnectTemplateCommands();
     void FirstShown();
 
     // chartsource.cpp
@@ -312,50 +285,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void WheelTurned(QPoint point, int steps);
     void DragScroll(QPoint from, QPoint to, bool first);
 
-    // charttemplates.cpp
-    void LoadTemplateFile(const QString& file);
-    // Loads file into the template; false, after telling the user, when it cannot be read.
-    bool ReadTemplate(const QString& file);
-    // The other open charts list the template folder anew.
-    void RefreshOtherTemplateLists();
-    void UpdateTemplateDefaultButton();
-    QString SelectedTemplateFile() const;
-    void ClearIndicators();
-
-    // chartindicators.cpp
-    void BoxLabelClicked(TQVIndicBox* box);
-
-    // Indicator management (chartindicators.cpp, chartindicatoreditors.cpp)
-    void ConnectIndicatorCommands();
-    void ConnectKindEditors();
-    void AddQuickLinks();
-    // The selected record, or nullptr; with kind, only a record of that kind.
-    TQVIndic* SelectedRecord() const;
-    TQVIndic* SelectedRecord(const TQVIndicatorKind& kind) const;
-    // The list entry of the selected record; -1 for none.
-    int SelectedEntry() const;
-    // Selects the list entry whose text is title; false when there is none.
-    bool SelectEntryTitled(const QString& title);
-    void OverlayLineClicked(const TQVSeries* line);
-    // Shows or hides one of the frame's indicator groups for this chart; Activated shows them
-    // again as this chart left them.
-    void ShowIndicatorGroup(const QString& name, bool shown);
-    void RestoreIndicatorGroups();
-    // After an edit of the selected record's settings: its list entry shows the line's title and
-    // the pane it is drawn on fits its values.
-    void SettingsEdited(TQVIndic& record);
-    void SetPeriodIndic(int value);
-    void ToggleSelectedVisible();
-    void RemoveSelected();
-    void ToggleAllBoxes();
-    // The general pen editors: the line's pen, and the companions that follow it.
-    void EditMainPen(const std::function<void(TQVPen&)>& change);
-    // What the kinds' editors act on.
-    const TQVIndicator* SelectedSettings(const TQVIndicatorKind& kind) const override;
-    void Edit(const TQVIndicatorKind& kind, const Change& change, TQVEditScope scope) override;
-    void EditPens(const TQVIndicatorKind& kind, const Change& change) override;
-    void ToggleCompanion(const TQVIndicatorKind& kind, TQVCompanion which) override;
-
     TQVChartHost& host_;
     TQVChartEnvironment& env_;
     TQVChartCommands cmd_;
@@ -367,22 +296,10 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     QTimer tmrUpdate_;
 
     // The look of the price pane and the indicator records, which templates and the workspace
-    // are written from; the definitions the records were built from live until the records are
-    // cleared (the template's own are replaced when another file is loaded).
+    // are written from.
     TQVChartModel model_;
-    TQVIndicators definitions_;
-    int changeTarget_ = -1;
-    // Indicator management: the selection, and the frame groups this chart shows.
-    bool selectedIsOverlay_ = false;
-    int selectedIndex_ = -1;
-    bool overlayClicked_ = false;
-    QHash<QString, bool> indicatorGroups_;
-    TQVKindEditorBars* kindEditors_ = nullptr;
-    QList<QPointer<QAction>> quickLinks_;
-    std::unique_ptr<TQVTemplate> template_;
-    QString templateFile_;
-    // The template file cannot be read: another template draws in its place.
-    bool templateStandIn_ = false;
+    std::unique_ptr<TQVTemplatesController> templates_;
+    std::unique_ptr<TQVIndicatorsController> indicators_;
 
     bool shown_ = false;
     bool activationPending_ = false;
@@ -417,8 +334,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void TryRestoreView();
     std::vector<TQVStoredIndicator> StoredIndicators() const;
     std::vector<TQVStoredTrendLine> StoredTrendLines() const;
-    // The indicators a reopened chart draws in place of its template's, once.
-    std::optional<std::vector<TQVStoredIndicator>> TakeRestoredIndicators();
     void RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines);
     std::optional<TQVChartState> restore_;
     bool restoreArmed_ = false;
@@ -436,10 +351,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void SetToolLabelText(const QString& text);
     // The index of the price series' point the view ends at; -1 without points.
     int ShownBarIndex() const;
-    // Frame bars and tabs change only for the active chart: a chart replaying in the
-    // background leaves the active chart's editors alone.
-    void ShowFrameBar(const QString& name, bool shown);
-    void ActivateFrameTab(const QString& caption);
     // charttrendlines.cpp
     void ConnectTrendLineCommands();
     // A trend-line tool on series, which selects its lines when clicked.

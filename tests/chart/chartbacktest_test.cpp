@@ -192,8 +192,8 @@ TEST_F(ChartBackTestTest, CycleBoxesShowTheirProjectionScoreWhileBackTesting) {
     macd.Period = 26;
     macd.Small = 12;
     macd.Signal = 9;
-    TQVIndicBox& cycles = chart->AddBoxRecord(trig);
-    TQVIndicBox& other = chart->AddBoxRecord(macd);
+    TQVIndicBox& cycles = chart->Indicators().AddBoxRecord(trig);
+    TQVIndicBox& other = chart->Indicators().AddBoxRecord(macd);
     chart->LayoutPanes();
 
     BackTestFrom(chart, 100);

@@ -37,7 +37,7 @@ class ChartIndicatorsTest : public ChartFeedTest {
 
     static QStringList ListEntries(const TfrmChart* chart) {
         QStringList entries;
-        const QComboBox* list = chart->Commands().cbIndics;
+        const QComboBox* list = chart->Indicators().Commands().cbIndics;
         for (int i = 0; i < list->count(); ++i) {
             entries.append(list->itemText(i));
         }
@@ -45,14 +45,14 @@ class ChartIndicatorsTest : public ChartFeedTest {
     }
 
     static void Select(TfrmChart* chart, int entry) {
-        chart->Commands().cbIndics->setCurrentIndex(entry);
+        chart->Indicators().Commands().cbIndics->setCurrentIndex(entry);
     }
 
     // Removes every box through the list and the "Remove" button.
     static void RemoveAllBoxes(TfrmChart* chart) {
         while (chart->Boxes().Count() > 0) {
             Select(chart, chart->Indics().Count());
-            chart->Commands().btnRemoveIndic->trigger();
+            chart->Indicators().Commands().btnRemoveIndic->trigger();
         }
     }
 
@@ -69,7 +69,7 @@ class ChartIndicatorsTest : public ChartFeedTest {
 
 TEST_F(ChartIndicatorsTest, TheListShowsOverlaysBeforeBoxesAndSelectsWhatWasAdded) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVIndicatorCommands& cmd = chart->Indicators().Commands();
     EXPECT_EQ(ListEntries(chart), (QStringList{QStringLiteral("Moving Average (18)"),
                                                QStringLiteral("Cycles-Trig (All Cycles)"),
                                                QStringLiteral("Trendic (36)")}));
@@ -77,8 +77,8 @@ TEST_F(ChartIndicatorsTest, TheListShowsOverlaysBeforeBoxesAndSelectsWhatWasAdde
 
     // The Trendic box shows its period under "Cycles:".
     Select(chart, 2);
-    EXPECT_FALSE(chart->SelectedIsOverlay());
-    EXPECT_EQ(chart->SelectedIndex(), 1);
+    EXPECT_FALSE(chart->Indicators().SelectedIsOverlay());
+    EXPECT_EQ(chart->Indicators().SelectedIndex(), 1);
     EXPECT_TRUE(cmd.itemPeriodIndic->isVisible());
     EXPECT_EQ(cmd.lblPeriodIndic->text(), QStringLiteral("Cycles:"));
     EXPECT_EQ(cmd.spinPeriodIndic->value(), 36);
@@ -88,7 +88,7 @@ TEST_F(ChartIndicatorsTest, TheListShowsOverlaysBeforeBoxesAndSelectsWhatWasAdde
     cmd.AddItem(qvitBollinger)->trigger();
     EXPECT_EQ(cmd.cbIndics->currentIndex(), 1);
     EXPECT_EQ(cmd.cbIndics->itemText(1), QStringLiteral("Bollinger Bands (20:2)"));
-    EXPECT_TRUE(chart->SelectedIsOverlay());
+    EXPECT_TRUE(chart->Indicators().SelectedIsOverlay());
     EXPECT_TRUE(GroupShown("Bollinger Bands"));
     EXPECT_FALSE(cmd.itemPeriodIndic->isVisible());
     EXPECT_EQ(main_->Ribbon().ActiveTabCaption(), QStringLiteral("Edit"));
@@ -123,7 +123,7 @@ TEST_F(ChartIndicatorsTest, TheListShowsOverlaysBeforeBoxesAndSelectsWhatWasAdde
 
 TEST_F(ChartIndicatorsTest, AddedBoxesShareThePanesAndRemovingOneGivesTheOthersItsRoom) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVIndicatorCommands& cmd = chart->Indicators().Commands();
     RemoveAllBoxes(chart);
     cmd.AddItem(qvitCyclesTrig)->trigger();
     cmd.AddItem(qvitMACD)->trigger();
@@ -164,10 +164,10 @@ TEST_F(ChartIndicatorsTest, AddedBoxesShareThePanesAndRemovingOneGivesTheOthersI
 
 TEST_F(ChartIndicatorsTest, ChangingABoxThroughItsLabelsMenuSelectsItWithTheNewKindsDefaults) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVIndicatorCommands& cmd = chart->Indicators().Commands();
     TQVIndicBox& trendic = chart->Boxes().Item(1);
     emit trendic.LabelClick(&trendic);
-    EXPECT_EQ(chart->ChangeTarget(), 1);
+    EXPECT_EQ(chart->Indicators().ChangeTarget(), 1);
     ASSERT_EQ(trendic.Menu(), cmd.popupIndicators);
     cmd.popupIndicators->close();
     cmd.ChangeItem(qvitRSI)->trigger();
@@ -208,7 +208,7 @@ TEST_F(ChartIndicatorsTest, ChangingABoxThroughItsLabelsMenuSelectsItWithTheNewK
 
 TEST_F(ChartIndicatorsTest, OnlyTheSharedPeriodEditorAndTheCyclesListsWriteIntoTheDefinition) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVIndicatorCommands& cmd = chart->Indicators().Commands();
 
     // The moving average's own period editor retitles the line but keeps the definition.
     Select(chart, 0);
@@ -243,7 +243,7 @@ TEST_F(ChartIndicatorsTest, OnlyTheSharedPeriodEditorAndTheCyclesListsWriteIntoT
 
 TEST_F(ChartIndicatorsTest, HidingABoxPutsItsEditorsAwayAndHideAllToggles) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVIndicatorCommands& cmd = chart->Indicators().Commands();
     cmd.AddItem(qvitCyclesArray)->trigger();
     EXPECT_TRUE(GroupShown("Cycles-Array"));
     cmd.btnVisIndic->trigger();
@@ -292,7 +292,7 @@ TEST_F(ChartIndicatorsTest, HidingABoxPutsItsEditorsAwayAndHideAllToggles) {
 TEST_F(ChartIndicatorsTest, AClickOnAnOverlayLineSelectsIt) {
     TfrmChart* chart = OpenEurUsd();
     Select(chart, 2);
-    ASSERT_FALSE(chart->SelectedIsOverlay());
+    ASSERT_FALSE(chart->Indicators().SelectedIsOverlay());
     const TQVFunctionSeries* line = chart->Indics().Item(0).Series();
     const int index = line->Count() - 20;
     const QPoint onLine(static_cast<int>(line->XToPixel(line->X(index))),
@@ -301,9 +301,9 @@ TEST_F(ChartIndicatorsTest, AClickOnAnOverlayLineSelectsIt) {
     QTest::mouseMove(surface, onLine);
     EXPECT_EQ(surface->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(surface, Qt::LeftButton, {}, onLine);
-    EXPECT_TRUE(chart->SelectedIsOverlay());
-    EXPECT_EQ(chart->SelectedIndex(), 0);
-    EXPECT_EQ(chart->Commands().cbIndics->currentIndex(), 0);
+    EXPECT_TRUE(chart->Indicators().SelectedIsOverlay());
+    EXPECT_EQ(chart->Indicators().SelectedIndex(), 0);
+    EXPECT_EQ(chart->Indicators().Commands().cbIndics->currentIndex(), 0);
     EXPECT_TRUE(GroupShown("Moving Average"));
     EXPECT_FALSE(GroupShown("Price Chart")) << "the click belongs to the line, not the pane";
 }
@@ -312,15 +312,17 @@ TEST_F(ChartIndicatorsTest, TheActiveChartLinksItsIndicatorsMenuAndTrendLineInto
     TfrmChart* chart = OpenEurUsd();
     QToolBar* quick = main_->Ribbon().QuickAccess();
     const TQVChartCommands& cmd = chart->Commands();
-    ASSERT_TRUE(quick->actions().contains(cmd.subIndicatorAdd));
+    const TQVIndicatorCommands& indic = chart->Indicators().Commands();
+    ASSERT_TRUE(quick->actions().contains(indic.subIndicatorAdd));
     ASSERT_TRUE(quick->actions().contains(cmd.btnToolTrendLine));
     // The trend-line link is a plain button: a click switches the tool on.
     auto* link = qobject_cast<QToolButton*>(quick->widgetForAction(cmd.btnToolTrendLine));
     ASSERT_NE(link, nullptr);
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(chart->ToolMode(), TQVToolMode::TrendLine);
-    EXPECT_EQ(qobject_cast<QToolButton*>(quick->widgetForAction(cmd.subIndicatorAdd))->popupMode(),
-              QToolButton::InstantPopup);
+    EXPECT_EQ(
+        qobject_cast<QToolButton*>(quick->widgetForAction(indic.subIndicatorAdd))->popupMode(),
+        QToolButton::InstantPopup);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class ChartTemplatesTest : public ChartTest {
 
     static QStringList Entries(const TfrmChart* chart) {
         QStringList entries;
-        const QComboBox* list = chart->Commands().cbTemplates;
+        const QComboBox* list = chart->Templates().Commands().cbTemplates;
         for (int i = 0; i < list->count(); ++i) {
             entries.append(list->itemText(i));
         }
@@ -50,7 +50,7 @@ class ChartTemplatesTest : public ChartTest {
 
     // Chooses an entry of the list as the user does.
     static void Choose(TfrmChart* chart, const QString& entry) {
-        QComboBox* list = chart->Commands().cbTemplates;
+        QComboBox* list = chart->Templates().Commands().cbTemplates;
         const int index = list->findText(entry);
         ASSERT_GE(index, 0) << entry.toStdString();
         list->setCurrentIndex(index);
@@ -62,23 +62,23 @@ TEST_F(ChartTemplatesTest, TheListIsSortedIgnoringCaseAndShowsTheChartsTemplate)
     TfrmChart* chart = CreateChart({QStringLiteral("charlie.xml"), QStringLiteral("Beta.XML"),
                                     QStringLiteral("alpha.xml"), QStringLiteral("notes.txt")});
     EXPECT_EQ(Entries(chart), QStringList({"alpha", "Beta", "charlie", "QVForex"}));
-    EXPECT_EQ(chart->TemplateFile(), kDefault);
-    EXPECT_EQ(chart->Commands().cbTemplates->currentText(), QStringLiteral("QVForex"));
-    const QAction* makeDefault = chart->Commands().btnTemplateDefault;
+    EXPECT_EQ(chart->Templates().TemplateFile(), kDefault);
+    EXPECT_EQ(chart->Templates().Commands().cbTemplates->currentText(), QStringLiteral("QVForex"));
+    const QAction* makeDefault = chart->Templates().Commands().btnTemplateDefault;
     EXPECT_EQ(makeDefault->text(), QStringLiteral("Default Template"));
     EXPECT_TRUE(makeDefault->isChecked());
     EXPECT_FALSE(makeDefault->isEnabled());
 
     // A file whose extension is in capitals is chosen by its own name.
     Choose(chart, QStringLiteral("Beta"));
-    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Beta.XML"));
-    EXPECT_EQ(chart->Template().PriceStyle, 4);
+    EXPECT_EQ(chart->Templates().TemplateFile(), QStringLiteral("Beta.XML"));
+    EXPECT_EQ(chart->Templates().Template().PriceStyle, 4);
     EXPECT_EQ(makeDefault->text(), QStringLiteral("Set as Default Template"));
     EXPECT_FALSE(makeDefault->isChecked());
     EXPECT_TRUE(makeDefault->isEnabled());
     EXPECT_EQ(chart->PriceStyle(), 4) << "the chart is rebuilt from the chosen template";
 
-    chart->Commands().btnTemplateDefault->trigger();
+    chart->Templates().Commands().btnTemplateDefault->trigger();
     EXPECT_EQ(Engine().DefTemplate(), QStringLiteral("Beta.XML"));
     EXPECT_EQ(makeDefault->text(), QStringLiteral("Default Template"));
     EXPECT_FALSE(makeDefault->isEnabled());
@@ -86,7 +86,7 @@ TEST_F(ChartTemplatesTest, TheListIsSortedIgnoringCaseAndShowsTheChartsTemplate)
 
 TEST_F(ChartTemplatesTest, TheDefaultTemplateCannotBeDeleted) {
     TfrmChart* chart = CreateChart();
-    chart->DeleteTemplate();
+    chart->Templates().DeleteTemplate();
     EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Cannot delete the Default Template!")}));
     EXPECT_EQ(platform_.boxes.Boxes()[0].kind, MessageKind::Information);
     EXPECT_TRUE(QFileInfo::exists(TemplatePath() + QLatin1Char('/') + kDefault));
@@ -95,19 +95,19 @@ TEST_F(ChartTemplatesTest, TheDefaultTemplateCannotBeDeleted) {
 TEST_F(ChartTemplatesTest, DeletingAskForConfirmationAndFallsBackToTheDefault) {
     TfrmChart* chart = CreateChart({QStringLiteral("Swing.xml"), QStringLiteral("Trend.xml")});
     Choose(chart, QStringLiteral("Trend"));
-    ASSERT_EQ(chart->TemplateFile(), QStringLiteral("Trend.xml"));
+    ASSERT_EQ(chart->Templates().TemplateFile(), QStringLiteral("Trend.xml"));
 
     Choose(chart, QStringLiteral("Swing"));
     platform_.boxes.QueueAnswer(MessageAnswer::No);
-    chart->DeleteTemplate();
+    chart->Templates().DeleteTemplate();
     EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Delete the chart template named \"Swing\"?")}));
     EXPECT_EQ(platform_.boxes.Boxes()[0].buttons, MessageButtons::YesNo);
     EXPECT_TRUE(QFileInfo::exists(TemplatePath() + QStringLiteral("/Swing.xml")));
 
     // Yes deletes it; the chart, on a template other than the default, goes to the default.
-    chart->DeleteTemplate();
+    chart->Templates().DeleteTemplate();
     EXPECT_FALSE(QFileInfo::exists(TemplatePath() + QStringLiteral("/Swing.xml")));
-    EXPECT_EQ(chart->TemplateFile(), kDefault);
+    EXPECT_EQ(chart->Templates().TemplateFile(), kDefault);
     EXPECT_EQ(Entries(chart), QStringList({"QVForex", "Trend"}));
 }
 
@@ -119,8 +119,8 @@ TEST_F(ChartTemplatesTest, SavingUnderAnExistingNameAsksAndCanBeDeclined) {
     // No asks for a name again, prefilled with the same one; Cancel then saves nothing.
     dialogs_.inputs = {QStringLiteral("Mine"), std::nullopt};
     platform_.boxes.QueueAnswer(MessageAnswer::No);
-    chart->Commands().btnTemplateSave->setEnabled(true);
-    chart->Commands().btnTemplateSave->trigger();
+    chart->Templates().Commands().btnTemplateSave->setEnabled(true);
+    chart->Templates().Commands().btnTemplateSave->trigger();
     ASSERT_EQ(dialogs_.asked.size(), 2u);
     EXPECT_EQ(dialogs_.asked[0].title, QStringLiteral("Save As Template"));
     EXPECT_EQ(dialogs_.asked[0].prompt,
@@ -138,17 +138,17 @@ TEST_F(ChartTemplatesTest, SavingUnderAnExistingNameAsksAndCanBeDeclined) {
     dialogs_.asked.clear();
     dialogs_.inputs = {QStringLiteral("Mine")};
     platform_.boxes.QueueAnswer(MessageAnswer::Cancel);
-    chart->SaveTemplate();
+    chart->Templates().SaveTemplate();
     EXPECT_EQ(dialogs_.asked.size(), 1u);
     EXPECT_EQ(ReadFileBytes(path), before);
 
     // Yes replaces it, and the chart uses it from now on.
     dialogs_.inputs = {QStringLiteral("Mine")};
     chart->SelectStyle(qvpsCandleHiLo);
-    chart->SaveTemplate();
+    chart->Templates().SaveTemplate();
     EXPECT_NE(ReadFileBytes(path), before);
-    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Mine.xml"));
-    EXPECT_EQ(chart->Template().PriceStyle, qvpsCandleHiLo);
+    EXPECT_EQ(chart->Templates().TemplateFile(), QStringLiteral("Mine.xml"));
+    EXPECT_EQ(chart->Templates().Template().PriceStyle, qvpsCandleHiLo);
 }
 
 TEST_F(ChartTemplatesTest, ASavedTemplateListsBoxesBeforeOverlaysAsTheyStand) {
@@ -163,16 +163,16 @@ TEST_F(ChartTemplatesTest, ASavedTemplateListsBoxesBeforeOverlaysAsTheyStand) {
     TQVIndicator trendic = average;
     trendic.Function = qvitTrendic;
     trendic.Period = 36;
-    chart->AddOverlayRecord(average);
-    TQVIndicBox& box = chart->AddBoxRecord(trendic);
+    chart->Indicators().AddOverlayRecord(average);
+    TQVIndicBox& box = chart->Indicators().AddBoxRecord(trendic);
     box.SetVisible(false);  // hidden with "Hide": saved as it was built
     TQVIndicator drawn = box.Settings();
     drawn.Color = FromQColor(Qt::darkGreen);
     box.ApplyPens(drawn);  // as the colour editor does
     chart->SetFourierVisible(false);
 
-    ASSERT_TRUE(chart->SaveTemplateAs(QStringLiteral("Layout")));
-    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Layout.xml"));
+    ASSERT_TRUE(chart->Templates().SaveTemplateAs(QStringLiteral("Layout")));
+    EXPECT_EQ(chart->Templates().TemplateFile(), QStringLiteral("Layout.xml"));
     EXPECT_TRUE(Entries(chart).contains(QStringLiteral("Layout")));
     TQVTemplate saved(TemplatePath());
     saved.LoadTemplate(TemplatePath() + QStringLiteral("/Layout.xml"));
@@ -187,7 +187,7 @@ TEST_F(ChartTemplatesTest, ASavedTemplateListsBoxesBeforeOverlaysAsTheyStand) {
 
 TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatEveryEditorOfEveryKindChanged) {
     TfrmChart* chart = CreateChart();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVIndicatorCommands& cmd = chart->Indicators().Commands();
     const auto general = [&cmd](const QColor& colour, int width) {
         emit cmd.cbColorIndic->ColorChosen(colour);
         emit cmd.spinWidthIndic->Stepped(width);
@@ -264,7 +264,7 @@ TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatEveryEditorOfEveryKindChanged)
     ASSERT_EQ(shown.size(), 10);
     EXPECT_EQ(shown.filter(QStringLiteral("MACD (34:10:7)")).size(), 1);
 
-    ASSERT_TRUE(chart->SaveTemplateAs(QStringLiteral("Edited")));
+    ASSERT_TRUE(chart->Templates().SaveTemplateAs(QStringLiteral("Edited")));
     const QByteArray saved = ReadFileBytes(TemplatePath() + QStringLiteral("/Edited.xml"));
     EXPECT_TRUE(saved.contains(R"(Function="9" Period="34")")) << saved.toStdString();
 
@@ -292,7 +292,7 @@ TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatThePriceEditorsSet) {
     EXPECT_EQ(s.fourier->Pen().Width, 4);
     EXPECT_EQ(s.candle->UpColor(), QColor(Qt::cyan));
 
-    ASSERT_TRUE(chart->SaveTemplateAs(QStringLiteral("Pens")));
+    ASSERT_TRUE(chart->Templates().SaveTemplateAs(QStringLiteral("Pens")));
     TQVTemplate saved(TemplatePath());
     saved.LoadTemplate(TemplatePath() + QStringLiteral("/Pens.xml"));
     EXPECT_EQ(saved.PriceStyle, qvpsCandleStick);
@@ -306,7 +306,7 @@ TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatThePriceEditorsSet) {
 
     // Applied to a new chart, the template draws and shows the same pens.
     TfrmChart* other = Main().NewChart();
-    const QComboBox* list = other->Commands().cbTemplates;
+    const QComboBox* list = other->Templates().Commands().cbTemplates;
     Choose(other, QStringLiteral("Pens"));
     ASSERT_EQ(list->currentText(), QStringLiteral("Pens"));
     EXPECT_EQ(other->ChartSeries().line->Pen(), (TQVPen{Qt::darkBlue, 3, Qt::SolidLine}));
@@ -330,10 +330,10 @@ TEST_F(ChartTemplatesTest, ATemplateThatCannotBeReadIsReportedAndStaysTheChartsC
     EXPECT_EQ(ReadFileBytes(path), broken);
     // The chart draws with the default template but keeps its own choice, which the workspace
     // stores.
-    EXPECT_EQ(chart->Template().PriceStyle, qvpsCandleStick);
-    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Broken.xml"));
+    EXPECT_EQ(chart->Templates().Template().PriceStyle, qvpsCandleStick);
+    EXPECT_EQ(chart->Templates().TemplateFile(), QStringLiteral("Broken.xml"));
     EXPECT_EQ(chart->StoredState().templateFile, QStringLiteral("Broken.xml"));
-    EXPECT_EQ(chart->Commands().cbTemplates->currentText(), QStringLiteral("Broken"));
+    EXPECT_EQ(chart->Templates().Commands().cbTemplates->currentText(), QStringLiteral("Broken"));
 
     // Mended, the file applies when it is chosen again.
     TQVTemplate mended = DefaultTemplate(TemplatePath());
@@ -341,9 +341,9 @@ TEST_F(ChartTemplatesTest, ATemplateThatCannotBeReadIsReportedAndStaysTheChartsC
     WriteFileBytes(path, mended.TemplateText(QStringLiteral("Broken")));
     Choose(chart, QStringLiteral("Broken"));
     EXPECT_EQ(Boxes().size(), 1);
-    EXPECT_EQ(chart->Template().PriceStyle, qvpsCandleBar);
+    EXPECT_EQ(chart->Templates().Template().PriceStyle, qvpsCandleBar);
     EXPECT_EQ(chart->PriceStyle(), qvpsCandleBar);
-    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Broken.xml"));
+    EXPECT_EQ(chart->Templates().TemplateFile(), QStringLiteral("Broken.xml"));
 }
 
 TEST_F(ChartTemplatesTest, ANameThatLeavesTheFolderOrCannotBeAFileIsRefusedFirst) {
@@ -369,7 +369,7 @@ TEST_F(ChartTemplatesTest, ANameThatLeavesTheFolderOrCannotBeAFileIsRefusedFirst
         dialogs_.asked.clear();
         // The user answers Yes to any question.
         dialogs_.inputs = {c.name, std::nullopt};
-        chart->SaveTemplate();
+        chart->Templates().SaveTemplate();
         ASSERT_EQ(Boxes().size(), 1);
         EXPECT_TRUE(Boxes()[0].contains(QLatin1String(c.reason))) << Boxes()[0].toStdString();
         EXPECT_EQ(platform_.boxes.Boxes()[0].buttons, MessageButtons::Ok);
@@ -384,13 +384,13 @@ TEST_F(ChartTemplatesTest, ANameThatLeavesTheFolderOrCannotBeAFileIsRefusedFirst
 TEST_F(ChartTemplatesTest, OtherOpenChartsListANewTemplateAndForgetADeletedOne) {
     TfrmChart* first = CreateChart();
     TfrmChart* second = Main().NewChart();
-    ASSERT_TRUE(first->SaveTemplateAs(QStringLiteral("Fresh")));
+    ASSERT_TRUE(first->Templates().SaveTemplateAs(QStringLiteral("Fresh")));
     EXPECT_EQ(Entries(second), QStringList({"Fresh", "QVForex"}));
-    EXPECT_EQ(second->TemplateFile(), kDefault) << "the other chart keeps its template";
-    EXPECT_EQ(second->Commands().cbTemplates->currentText(), QStringLiteral("QVForex"));
+    EXPECT_EQ(second->Templates().TemplateFile(), kDefault) << "the other chart keeps its template";
+    EXPECT_EQ(second->Templates().Commands().cbTemplates->currentText(), QStringLiteral("QVForex"));
 
     Main().ShowChart(first);
-    first->DeleteTemplate();
+    first->Templates().DeleteTemplate();
     EXPECT_EQ(Entries(second), QStringList({"QVForex"}));
 }
 

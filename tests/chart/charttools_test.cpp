@@ -75,7 +75,7 @@ TEST_F(ChartToolsTest, ATrendLineOnABoxIsHiddenAndRemovedWithTheBox) {
     trendic.Active = trendic.Visible = true;
     trendic.Period = 36;
     trendic.Width = 1;
-    TQVIndicBox& box = chart->AddBoxRecord(trendic);
+    TQVIndicBox& box = chart->Indicators().AddBoxRecord(trendic);
     chart->LayoutPanes();
     chart->Chart().ReplotNow();
 
@@ -163,7 +163,8 @@ TEST_F(ChartToolsTest, VerticalCrosshairOverTheTenthBarShowsItsLabel) {
 TEST_F(ChartToolsTest, ACrosshairOnABoxShowsTheDateOfTheBarUnderIt) {
     TfrmChart* chart = OpenEurUsd();
     const TQVChartCommands& cmd = chart->Commands();
-    cmd.AddItem(qvitRSI)->trigger();  // its line starts 21 bars after the candles
+    const TQVIndicatorCommands& indic = chart->Indicators().Commands();
+    indic.AddItem(qvitRSI)->trigger();  // its line starts 21 bars after the candles
     const TQVIndicBox& rsi = chart->Boxes().Item(chart->Boxes().Count() - 1);
     chart->Chart().ReplotNow();
     cmd.btnToolCursor->trigger();
@@ -244,7 +245,7 @@ TEST_F(ChartToolsTest, AClickInThePricePaneShowsPriceChartButNotAfterAnOverlayCl
     average.Period = 10;
     average.Width = 2;
     average.Color = 0x0000FF;
-    TQVIndic& overlay = chart->AddOverlayRecord(average);
+    TQVIndic& overlay = chart->Indicators().AddOverlayRecord(average);
     chart->Chart().ReplotNow();
     main_->Bars().SetShown(QStringLiteral("Price Chart"), false);
 
@@ -263,7 +264,8 @@ TEST_F(ChartToolsTest, AClickInThePricePaneShowsPriceChartButNotAfterAnOverlayCl
         static_cast<int>(std::lround(chart->Chart().RightAxis()->ValueToPixel(line.Y(i)))));
     QTest::mouseClick(Surface(chart), Qt::LeftButton, {}, on);
     EXPECT_FALSE(BarShown("Price Chart"));
-    EXPECT_FALSE(chart->OverlayClicked()) << "the background click that follows clears it";
+    EXPECT_FALSE(chart->Indicators().OverlayClicked())
+        << "the background click that follows clears it";
 }
 
 }  // namespace

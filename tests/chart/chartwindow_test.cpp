@@ -99,7 +99,7 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
     EXPECT_EQ(Boxes(), QStringList());
 
     // The default template: candles, volume, the Fourier line, two boxes and an overlay.
-    EXPECT_EQ(chart->TemplateFile(), QStringLiteral("QVForex.xml"));
+    EXPECT_EQ(chart->Templates().TemplateFile(), QStringLiteral("QVForex.xml"));
     EXPECT_EQ(chart->PriceStyle(), qvpsCandleStick);
     EXPECT_TRUE(chart->CandleActive());
     EXPECT_TRUE(s.candle->Visible());
@@ -119,6 +119,7 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
 
     // The view shows the last bars, as many as fit; the commands that need bars are enabled.
     const TQVChartCommands& cmd = chart->Commands();
+    const TQVTemplateCommands& tpl = chart->Templates().Commands();
     EXPECT_EQ(cmd.scrollDate->maximum(), n - 1);
     EXPECT_EQ(cmd.scrollDate->value(), n - 1);
     EXPECT_EQ(cmd.scrollPoints->maximum(), n);
@@ -131,7 +132,7 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
     EXPECT_EQ(cmd.editPoints->text().toInt(), cmd.scrollPoints->value());
     EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), s.candle->X(n - 1));
     EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Bars"));
-    for (QAction* command : {cmd.btnDataRefresh, cmd.btnDataExport, cmd.btnTemplateSave,
+    for (QAction* command : {cmd.btnDataRefresh, cmd.btnDataExport, tpl.btnTemplateSave,
                              cmd.styleButtons[qvpsCandleBar]}) {
         EXPECT_TRUE(command->isEnabled());
     }
@@ -227,7 +228,7 @@ TEST_F(ChartFeedTest, TheExportedValuesReadBackAsTheChartsBars) {
     TQVCsvOptions options;
     options.delimiter = QLatin1Char(';');
     options.index = true;
-    ASSERT_TRUE(chart->ExportCsv(file, options));
+    ASSERT_TRUE(chart->Templates().ExportCsv(file, options));
     QFile csv(file);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
@@ -269,7 +270,7 @@ TEST_F(ChartFeedTest, TheExportedValuesReadBackAsTheChartsBars) {
     chart->Commands().btnDataExport->trigger();
     QFile saved(dialogs_.fileName);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(saved.readAll()), chart->CsvText(TQVCsvOptions()));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), chart->Templates().CsvText(TQVCsvOptions()));
     EXPECT_TRUE(dialogs_.offeredPaths.back().endsWith(QStringLiteral("NMB 15.csv")));
 }
 
@@ -387,7 +388,7 @@ TEST_F(ChartPriceFileTest, TheCsvExportReadsBackAsAPriceFile) {
     ASSERT_TRUE(WaitForHistory(chart));
     chart->AddIndicator(qvitCyclesTrig);
     const TQVSeries& candle = *chart->ChartSeries().candle;
-    const QByteArray csv = chart->CsvText(TQVCsvOptions()).toUtf8();
+    const QByteArray csv = chart->Templates().CsvText(TQVCsvOptions()).toUtf8();
     EXPECT_TRUE(csv.contains("Cycles-Trig"));
     // The file's prices have five decimals: none is written longer than "1.09155".
     for (const QByteArray& line : csv.split('\n').mid(1)) {

@@ -84,7 +84,8 @@ TEST_F(StandInKindTest, IsOfferedDrawnInABoxEditedAndKeptInATemplate) {
     CreateWithFeeds(qvdsESignal);
     TfrmChart* chart = Main().OpenChart(qvdsESignal, QStringLiteral("EURUSD"), qviMin5);
     ASSERT_TRUE(WaitForHistory(chart));
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVIndicatorCommands& cmd = chart->Indicators().Commands();
+    const TQVTemplateCommands& tpl = chart->Templates().Commands();
 
     // Offered last in the "Indicators" menu, in a section of its own.
     const QList<QAction*> items = cmd.subIndicatorAdd->menu()->actions();
@@ -120,7 +121,7 @@ TEST_F(StandInKindTest, IsOfferedDrawnInABoxEditedAndKeptInATemplate) {
     EXPECT_DOUBLE_EQ(box.Series()->Y(0), 5 * (candles.HighValues()[0] - candles.LowValues()[0]));
 
     // Saved, the template holds its code and scale; read back and applied, it draws again.
-    ASSERT_TRUE(chart->SaveTemplateAs(QStringLiteral("Spreads")));
+    ASSERT_TRUE(chart->Templates().SaveTemplateAs(QStringLiteral("Spreads")));
     const QString path = TemplatePath() + QStringLiteral("/Spreads.xml");
     const QByteArray saved = ReadFileBytes(path);
     EXPECT_TRUE(saved.contains(R"(Function="77")")) << saved.toStdString();
@@ -142,7 +143,7 @@ TEST_F(StandInKindTest, IsOfferedDrawnInABoxEditedAndKeptInATemplate) {
         cmd.btnRemoveIndic->trigger();
     }
     ASSERT_EQ(chart->Boxes().Count(), 0);
-    QComboBox* templates = cmd.cbTemplates;
+    QComboBox* templates = tpl.cbTemplates;
     for (const QString& name : {QStringLiteral("QVForex"), QStringLiteral("Spreads")}) {
         const int entry = templates->findText(name);
         ASSERT_GE(entry, 0) << name.toStdString();

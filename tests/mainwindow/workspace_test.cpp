@@ -319,17 +319,18 @@ TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {
     TfrmMain& main = CreateMain();
     TfrmChart* chart = OpenPriceFileChart(main);
     const TQVChartCommands& cmd = chart->Commands();
+    const TQVIndicatorCommands& indic = chart->Indicators().Commands();
     // The template's moving average gets another period and colour, its Trendic box goes, an RSI
     // and a MACD box come, and the Cycles-Trig box is hidden.
     ASSERT_EQ(Described(chart).size(), 3);
-    cmd.cbIndics->setCurrentIndex(0);
+    indic.cbIndics->setCurrentIndex(0);
     emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->Stepped(40);
-    emit cmd.cbColorIndic->ColorChosen(Qt::darkGreen);
-    cmd.cbIndics->setCurrentIndex(2);
-    ASSERT_TRUE(cmd.cbIndics->currentText().startsWith(QStringLiteral("Trendic")));
-    cmd.btnRemoveIndic->trigger();
+    emit indic.cbColorIndic->ColorChosen(Qt::darkGreen);
+    indic.cbIndics->setCurrentIndex(2);
+    ASSERT_TRUE(indic.cbIndics->currentText().startsWith(QStringLiteral("Trendic")));
+    indic.btnRemoveIndic->trigger();
     chart->AddIndicator(qvitRSI);
-    emit cmd.spinPeriodIndic->Stepped(30);
+    emit indic.spinPeriodIndic->Stepped(30);
     chart->AddIndicator(qvitMACD);
     emit chart->KindEditors()
         .Editor<TQVRangeSpinBox>(QStringLiteral("spinBigPeriodMACD"))
@@ -337,9 +338,9 @@ TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {
     emit chart->KindEditors()
         .Editor<TQVRangeSpinBox>(QStringLiteral("spinWidthMACDHisto"))
         ->Stepped(3);
-    cmd.cbIndics->setCurrentIndex(1);
-    ASSERT_TRUE(cmd.cbIndics->currentText().startsWith(QStringLiteral("Cycles-Trig")));
-    cmd.btnVisIndic->trigger();
+    indic.cbIndics->setCurrentIndex(1);
+    ASSERT_TRUE(indic.cbIndics->currentText().startsWith(QStringLiteral("Cycles-Trig")));
+    indic.btnVisIndic->trigger();
     chart->Chart().ReplotNow();
 
     // A red line of width 3 on the price, and a line on the RSI box.
@@ -407,10 +408,10 @@ TEST_F(WorkspaceTest, ATemplateThatCannotBeReadStaysTheChartsChoiceUntilItIsMend
     WriteFileBytes(path, swing.TemplateText(QStringLiteral("Swing")));
     TfrmMain& main = CreateMain();
     TfrmChart* chart = OpenPriceFileChart(main);
-    const int entry = chart->Commands().cbTemplates->findText(QStringLiteral("Swing"));
-    chart->Commands().cbTemplates->setCurrentIndex(entry);
-    emit chart->Commands().cbTemplates->activated(entry);
-    ASSERT_EQ(chart->TemplateFile(), QStringLiteral("Swing.xml"));
+    const int entry = chart->Templates().Commands().cbTemplates->findText(QStringLiteral("Swing"));
+    chart->Templates().Commands().cbTemplates->setCurrentIndex(entry);
+    emit chart->Templates().Commands().cbTemplates->activated(entry);
+    ASSERT_EQ(chart->Templates().TemplateFile(), QStringLiteral("Swing.xml"));
 
     // Damaged while the program is closed, it is reported and the default drawn in its place.
     main.close();
@@ -419,14 +420,14 @@ TEST_F(WorkspaceTest, ATemplateThatCannotBeReadStaysTheChartsChoiceUntilItIsMend
     ASSERT_EQ(again.Charts().size(), 1);
     EXPECT_EQ(Boxes().filter(QStringLiteral("\"Swing.xml\" could not be read")).size(), 1)
         << Boxes().join('\n').toStdString();
-    EXPECT_EQ(again.Charts()[0]->TemplateFile(), QStringLiteral("Swing.xml"));
+    EXPECT_EQ(again.Charts()[0]->Templates().TemplateFile(), QStringLiteral("Swing.xml"));
 
     // Mended, it applies at the next start.
     WriteFileBytes(path, swing.TemplateText(QStringLiteral("Swing")));
     TfrmMain& third = Restart();
     ASSERT_EQ(third.Charts().size(), 1);
-    EXPECT_EQ(third.Charts()[0]->TemplateFile(), QStringLiteral("Swing.xml"));
-    EXPECT_EQ(third.Charts()[0]->Template().PriceStyle, qvpsCandleBar);
+    EXPECT_EQ(third.Charts()[0]->Templates().TemplateFile(), QStringLiteral("Swing.xml"));
+    EXPECT_EQ(third.Charts()[0]->Templates().Template().PriceStyle, qvpsCandleBar);
 }
 
 TEST_F(WorkspaceTest, AFileAskingForTooMuchIsCutToWhatAChartAndTheProgramDraw) {

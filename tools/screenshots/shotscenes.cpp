@@ -209,20 +209,20 @@ void ChartScenes(ShotStage& stage, TQVEngine& engine, TfrmMain& main, long long 
     Run(stage, *cycles, QStringLiteral("Stop"));
 
     // The cycle chart's layout saved as a template and applied to another chart.
-    cycles->SaveTemplateAs(QStringLiteral("Daily Cycles"));
+    cycles->Templates().SaveTemplateAs(QStringLiteral("Daily Cycles"));
     TfrmChart* pound = Open(stage, main, qvdsSNFeed, QStringLiteral("GBPUSD"), qviMin60);
     if (!pound) {
         return;
     }
     // As choosing it in the "Template:" list does.
-    pound->SelectTemplate(QStringLiteral("Daily Cycles.xml"));
+    pound->Templates().SelectTemplate(QStringLiteral("Daily Cycles.xml"));
     pound->RebuildFromTemplate();
     stage.Await(QStringLiteral("the template"), [pound] { return !pound->IsLoading(); });
     Show(main, *pound, QStringLiteral("Chart"));
     stage.Save(main, QStringLiteral("templates"));
 
     stage.WhileModal(
-        QStringLiteral("the export dialog"), [pound] { pound->ShowExport(); },
+        QStringLiteral("the export dialog"), [pound] { pound->Templates().ShowExport(); },
         [&stage](QWidget& dialog) { stage.Save(dialog, QStringLiteral("export")); });
 
     // A German spreadsheet of daily prices, joined into weekly bars.

@@ -1,4 +1,4 @@
-// A chart window's template: choosing, listing, applying, saving and deleting templates.
+#include "chart/templatescontroller.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -7,22 +7,28 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <algorithm>
 
+#include "base/atomicfile.h"
 #include "chart/chartdialogs.h"
+#include "chart/chartexport.h"
+#include "chart/chartexportdialog.h"
+#include "chart/commandparts.h"
 #include "chart/defaulttemplate.h"
-#include "chart/indicatorkinds.h"
+#include "chart/indicatorscontroller.h"
 #include "chart/qvchart.h"
-#include "chart/qvcolor.h"
+#include "chart/qvtemplate.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvfunctionseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvvolumeseries.h"
 #include "widgets/chartwindowlist.h"
-#include "widgets/colorbox.h"
-#include "widgets/rangespinbox.h"
+#include "widgets/commandbar.h"
 #include "widgets/ribbon.h"
+
+using namespace CommandParts;
 
 namespace {
 
@@ -32,20 +38,61 @@ QString Quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-}  // namespace
-
-void TfrmChart::ConnectTemplateCommands() {
-    connect(cmd_.cbTemplates, &QComboBox::activated, this, &TfrmChart::TemplateChosen);
-    connect(cmd_.btnTemplateRefresh, &QAction::triggered, this, [this] {
-        UpdateView();
-        RefitRanges();
-    });
-    connect(cmd_.btnTemplateDefault, &QAction::triggered, this, &TfrmChart::MakeTemplateDefault);
-    connect(cmd_.btnTemplateDelete, &QAction::triggered, this, &TfrmChart::DeleteTemplate);
-    connect(cmd_.btnTemplateSave, &QAction::triggered, this, &TfrmChart::SaveTemplate);
+TQVTemplateCommands CreateCommands(QWidget* owner) {
+    TQVTemplateCommands c;
+    c.tbarTemplates = new TQVCommandBar(QStringLiteral("Chart Templates"),
+                                        QStringLiteral("Chart Templates"), owner);
+    c.cbTemplates = new QComboBox;
+    c.cbTemplates->setMinimumWidth(130);
+    c.cbTemplates->setEnabled(false);
+    Editor(c.tbarTemplates, QStringLiteral("Template:"), c.cbTemplates,
+           QStringLiteral("Select a Chart Layout Template to Apply to this Chart"));
+    c.btnTemplateRefresh = Command(c.tbarTemplates, QStringLiteral("Refresh"),
+                                   QStringLiteral("Refresh the Current Chart Layout"));
+    c.btnTemplateDefault =
+        Toggle(c.tbarTemplates, QStringLiteral("Default Template"),
+               QStringLiteral("Set the Current Template as the Default Template for all Charts"));
+    c.btnTemplateSave = Command(c.tbarTemplates, QStringLiteral("Save As Template"),
+                                QStringLiteral("Save the Current Chart Layout as  a Template"));
+    c.btnTemplateDelete = Command(c.tbarTemplates, QStringLiteral("Delete"),
+                                  QStringLiteral("Delete the selected Chart Template"));
+    for (QAction* button :
+         {c.btnTemplateRefresh, c.btnTemplateDefault, c.btnTemplateSave, c.btnTemplateDelete}) {
+        button->setEnabled(false);
+    }
+    return c;
 }
 
-void TfrmChart::SelectTemplate(const QString& file) {
+}  // namespace
+
+TQVTemplatesController::TQVTemplatesController(TfrmChart& chart, TQVChartHost& host,
+                                               TQVChartEnvironment& env)
+    : chart_(chart),
+      host_(host),
+      env_(env),
+      cmd_(CreateCommands(&chart)),
+      template_(std::make_unique<TQVTemplate>(env.TemplatePath())) {
+    Connect();
+}
+
+TQVTemplatesController::~TQVTemplatesController() = default;
+
+void TQVTemplatesController::Connect() {
+    connect(cmd_.cbTemplates, &QComboBox::activated, this, &TQVTemplatesController::TemplateChosen);
+    connect(cmd_.btnTemplateRefresh, &QAction::triggered, this, [this] {
+        chart_.UpdateView();
+        chart_.RefitRanges();
+    });
+    connect(cmd_.btnTemplateDefault, &QAction::triggered, this,
+            &TQVTemplatesController::MakeTemplateDefault);
+    connect(cmd_.btnTemplateDelete, &QAction::triggered, this,
+            &TQVTemplatesController::DeleteTemplate);
+    connect(cmd_.btnTemplateSave, &QAction::triggered, this, &TQVTemplatesController::SaveTemplate);
+    connect(chart_.Commands().btnDataExport, &QAction::triggered, this,
+            &TQVTemplatesController::ShowExport);
+}
+
+void TQVTemplatesController::SelectTemplate(const QString& file) {
     // A template drawn by a stand-in is read again: it may have been mended.
     if (file == templateFile_ && !templateStandIn_) {
         return;
@@ -58,7 +105,7 @@ void TfrmChart::SelectTemplate(const QString& file) {
     ListTemplates();
 }
 
-void TfrmChart::LoadTemplateFile(const QString& file) {
+void TQVTemplatesController::LoadTemplateFile(const QString& file) {
     templateStandIn_ = !ReadTemplate(file);
     if (!templateStandIn_) {
         return;
@@ -71,7 +118,7 @@ void TfrmChart::LoadTemplateFile(const QString& file) {
     }
 }
 
-bool TfrmChart::ReadTemplate(const QString& file) {
+bool TQVTemplatesController::ReadTemplate(const QString& file) {
     const QString path = env_.TemplatePath() + QLatin1Char('/') + file;
     const bool read = template_->FileName() != path;
     try {
@@ -97,7 +144,7 @@ bool TfrmChart::ReadTemplate(const QString& file) {
     return true;
 }
 
-void TfrmChart::ListTemplates() {
+void TQVTemplatesController::ListTemplates() {
     QDir folder(env_.TemplatePath());
     QStringList files =
         folder.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System);
@@ -116,11 +163,11 @@ void TfrmChart::ListTemplates() {
     UpdateTemplateDefaultButton();
 }
 
-QString TfrmChart::SelectedTemplateFile() const {
+QString TQVTemplatesController::SelectedTemplateFile() const {
     return cmd_.cbTemplates->currentData().toString();
 }
 
-void TfrmChart::UpdateTemplateDefaultButton() {
+void TQVTemplatesController::UpdateTemplateDefaultButton() {
     QAction* button = cmd_.btnTemplateDefault;
     if (cmd_.cbTemplates->currentIndex() < 0) {
         return;
@@ -132,7 +179,19 @@ void TfrmChart::UpdateTemplateDefaultButton() {
     button->setEnabled(!isDefault);
 }
 
-void TfrmChart::TemplateChosen(int index) {
+void TQVTemplatesController::Activated() {
+    UpdateTemplateDefaultButton();
+}
+
+void TQVTemplatesController::EnableCommands(bool enabled) {
+    for (QAction* command :
+         {cmd_.btnTemplateSave, cmd_.btnTemplateRefresh, cmd_.btnTemplateDelete}) {
+        command->setEnabled(enabled);
+    }
+    cmd_.cbTemplates->setEnabled(enabled);
+}
+
+void TQVTemplatesController::TemplateChosen(int index) {
     if (cmd_.cbTemplates->count() == 0 || index < 0) {
         return;
     }
@@ -141,11 +200,11 @@ void TfrmChart::TemplateChosen(int index) {
     const QString file = SelectedTemplateFile();
     if (file != templateFile_ || templateStandIn_) {
         SelectTemplate(file);
-        RebuildFromTemplate();
+        chart_.RebuildFromTemplate();
     }
 }
 
-void TfrmChart::MakeTemplateDefault() {
+void TQVTemplatesController::MakeTemplateDefault() {
     const QString file = SelectedTemplateFile();
     if (file.isEmpty()) {
         return;
@@ -154,7 +213,7 @@ void TfrmChart::MakeTemplateDefault() {
     UpdateTemplateDefaultButton();
 }
 
-void TfrmChart::DeleteTemplate() {
+void TQVTemplatesController::DeleteTemplate() {
     const QString file = SelectedTemplateFile();
     if (file.isEmpty()) {
         return;
@@ -166,7 +225,7 @@ void TfrmChart::DeleteTemplate() {
         return;
     }
     const QString name = cmd_.cbTemplates->currentText();
-    const QPointer<TfrmChart> self(this);
+    const QPointer<TQVTemplatesController> self(this);
     const MessageAnswer answer = env_.Boxes().Show(
         MessageKind::Confirmation,
         QStringLiteral("Delete the chart template named ") + Quoted(name) + QLatin1Char('?'),
@@ -183,28 +242,28 @@ void TfrmChart::DeleteTemplate() {
     }
     if (templateFile_ != env_.DefTemplate()) {
         SelectTemplate(env_.DefTemplate());
-        RebuildFromTemplate();
+        chart_.RebuildFromTemplate();
     }
     ListTemplates();
     RefreshOtherTemplateLists();
 }
 
-void TfrmChart::RefreshOtherTemplateLists() {
+void TQVTemplatesController::RefreshOtherTemplateLists() {
     for (QMdiSubWindow* window : host_.ChartList().Windows()) {
         auto* other = qobject_cast<TfrmChart*>(window);
-        if (other && other != this) {
-            other->ListTemplates();
+        if (other && other != &chart_) {
+            other->Templates().ListTemplates();
         }
     }
 }
 
-void TfrmChart::SaveTemplate() {
+void TQVTemplatesController::SaveTemplate() {
     TQVChartDialogs& dialogs = TQVChartDialogs::Get();
-    const QPointer<TfrmChart> self(this);
+    const QPointer<TQVTemplatesController> self(this);
     QString name;
     for (;;) {
         const std::optional<QString> entered = dialogs.InputText(
-            this, QStringLiteral("Save As Template"),
+            &chart_, QStringLiteral("Save As Template"),
             QStringLiteral("Please enter a descriptive name for the template:"), name);
         if (!self) {
             return;
@@ -255,9 +314,9 @@ void TfrmChart::SaveTemplate() {
     }
 }
 
-bool TfrmChart::SaveTemplateAs(const QString& name) {
+bool TQVTemplatesController::SaveTemplateAs(const QString& name) {
     TQVTemplate saved(env_.TemplatePath());
-    model_.WriteTemplate(saved);
+    chart_.Model().WriteTemplate(saved);
     QString error;
     if (!saved.SaveTemplate(name, &error)) {
         env_.Boxes().Show(MessageKind::Error,
@@ -277,57 +336,104 @@ bool TfrmChart::SaveTemplateAs(const QString& name) {
     return true;
 }
 
-void TfrmChart::ApplyTemplate() {
-    if (rebuildIndicators_) {
-        ClearIndicators();
+void TQVTemplatesController::ApplyTemplate() {
+    if (chart_.RebuildIndicators()) {
         // A chart reopened from the workspace draws the indicators it was closed with.
-        const std::optional<std::vector<TQVStoredIndicator>> stored = TakeRestoredIndicators();
+        const std::optional<std::vector<TQVStoredIndicator>> stored =
+            chart_.TakeRestoredIndicators();
         if (stored) {
+            TQVIndicators definitions;
+            std::vector<bool> hidden;
             for (const TQVStoredIndicator& indicator : *stored) {
-                definitions_.Add() = indicator.settings;
+                definitions.Add() = indicator.settings;
+                hidden.push_back(indicator.hidden);
             }
+            chart_.Indicators().Draw(definitions, hidden);
         } else {
-            definitions_ = template_->Indicators;
+            chart_.Indicators().Draw(template_->Indicators, {});
         }
-        for (int i = 0; i < definitions_.Count(); ++i) {
-            TQVIndicator& def = definitions_.Item(i);
-            const TQVIndicatorKind& kind = TQVIndicatorKinds::Of(def.Function);
-            if (!kind.Draws()) {
-                continue;
-            }
-            TQVIndic& record = kind.Pane() == TQVIndicatorPane::Overlay
-                                   ? AddOverlayRecord(def)
-                                   : static_cast<TQVIndic&>(AddBoxRecord(def));
-            if (stored && (*stored)[static_cast<std::size_t>(i)].hidden) {
-                record.SetVisible(false);
-            }
-        }
-        const TQVTemplate& t = *template_;
-        model_.ApplyLook(t);
-        SetVolumeVisible(t.VolumeVisible);
-        upCandleColor_ = ToQColor(t.UpColor);
-        SelectStyle(t.PriceStyle);
-        SetFourierVisible(t.FourierVisible);
-        UpdatePriceEditors();
-        RebuildIndicatorList(0);
+        chart_.ApplyLook(*template_);
+        chart_.Indicators().RebuildIndicatorList(0);
         host_.Ribbon().SetTabVisible(QStringLiteral("Edit"), true);
-        cmd_.btnDataRefresh->setEnabled(true);
-        cmd_.btnDataExport->setEnabled(true);
-        rebuildIndicators_ = false;
+        chart_.Commands().btnDataRefresh->setEnabled(true);
+        chart_.Commands().btnDataExport->setEnabled(true);
+        // The indicators are built: the chart no longer waits to rebuild them.
+        chart_.ResetChart(false);
     } else {
-        for (int i = 0; i < model_.Overlays().Count(); ++i) {
-            if (TQVFunctionSeries* line = model_.Overlays().Item(i).Series()) {
+        const TQVChartModel& model = chart_.Model();
+        for (int i = 0; i < model.Overlays().Count(); ++i) {
+            if (TQVFunctionSeries* line = model.Overlays().Item(i).Series()) {
                 line->RecomputeNow();
             }
         }
-        for (int i = 0; i < model_.Boxes().Count(); ++i) {
-            if (TQVFunctionSeries* line = model_.Boxes().Item(i).Series()) {
+        for (int i = 0; i < model.Boxes().Count(); ++i) {
+            if (TQVFunctionSeries* line = model.Boxes().Item(i).Series()) {
                 line->RecomputeNow();
             }
         }
-        LayoutPanes();
-        ApplyAutoZoom();
+        chart_.LayoutPanes();
+        chart_.ApplyAutoZoom();
     }
-    UpdateView();
-    RefitRanges();
+    chart_.UpdateView();
+    chart_.RefitRanges();
+}
+
+QString TQVTemplatesController::CsvText(const TQVCsvOptions& options) const {
+    using Values = TQVCsvColumn::Values;
+    const TQVChartSeries& series = chart_.ChartSeries();
+    const TQVSeries* candle = series.candle;
+    QList<TQVCsvColumn> columns = {{QStringLiteral("Open"), candle, Values::Open},
+                                   {QStringLiteral("High"), candle, Values::High},
+                                   {QStringLiteral("Low"), candle, Values::Low},
+                                   {QStringLiteral("Close"), candle, Values::Y},
+                                   {QStringLiteral("Volume"), series.volume, Values::Y}};
+    const TQVChartModel& model = chart_.Model();
+    if (model.Look().fourierVisible) {
+        columns.append({series.fourier->Title(), series.fourier, Values::Y});
+    }
+    const struct {
+        TQVCompanion which;
+        const char* name;
+    } companions[] = {{TQVCompanion::LowerBand, "Lower Band"},
+                      {TQVCompanion::Signal, "Signal"},
+                      {TQVCompanion::Histogram, "Histogram"},
+                      {TQVCompanion::Smooth, "Smooth"}};
+    const auto addRecord = [&](const TQVIndic& record) {
+        const TQVFunctionSeries* line = record.Series();
+        if (!line || !record.Visible() || !line->HasFunction()) {
+            return;
+        }
+        columns.append({line->Title(), line, Values::Y});
+        for (const auto& companion : companions) {
+            const TQVSeries* extra = line->Companion(companion.which);
+            if (extra && extra->Visible()) {
+                columns.append({line->Title() + QLatin1Char(' ') + QLatin1String(companion.name),
+                                extra, Values::Y});
+            }
+        }
+    };
+    for (int i = 0; i < model.Overlays().Count(); ++i) {
+        addRecord(model.Overlays().Item(i));
+    }
+    for (int i = 0; i < model.Boxes().Count(); ++i) {
+        addRecord(model.Boxes().Item(i));
+    }
+    return ::CsvText(columns, *candle, options);
+}
+
+bool TQVTemplatesController::ExportCsv(const QString& fileName, const TQVCsvOptions& options,
+                                       QString* error) {
+    return WriteFileAtomically(fileName, CsvText(options).toUtf8(), error);
+}
+
+void TQVTemplatesController::ShowExport() {
+    const QString& symbol = chart_.Symbol();
+    QString baseName = symbol.isEmpty()
+                           ? QStringLiteral("Chart")
+                           : symbol + QLatin1Char(' ') + IntervalShortCode(chart_.Interval());
+    baseName.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    TQVExportDialog dialog(
+        chart_.Chart(), [this](const TQVCsvOptions& options) { return CsvText(options); },
+        env_.Boxes(), baseName, &chart_);
+    TQVChartDialogs::Get().Exec(dialog);
 }
