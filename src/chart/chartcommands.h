@@ -25,33 +25,6 @@ class TQVSymbolPicker;
 // The command bars of a chart window and the items in them. The main window shows the bars'
 // items in its own groups of the same names while the chart is the active one.
 struct TQVChartCommands {
-    // "Data": the symbol box, the data source menu, reload, export and close.
-    TQVCommandBar* tbarData = nullptr;
-    TQVSymbolPicker* cbSecurity = nullptr;
-    QAction* btnDataSource = nullptr;
-    // One button per kind of data source, exactly one down; only the feeds' are ever shown.
-    QAction* btnSNFeed = nullptr;
-    QAction* btnESignal = nullptr;
-    QAction* btnMStock = nullptr;
-    QAction* btnSNText = nullptr;
-    QAction* btnSourceDefault = nullptr;
-    // "Data Folder:": the folder a source of price files reads, shown for such sources only,
-    // and the button that chooses another.
-    QAction* itemDataPath = nullptr;
-    QLineEdit* editDataPath = nullptr;
-    QAction* btnDataPath = nullptr;
-    QAction* btnDataRefresh = nullptr;
-    QAction* btnDataExport = nullptr;
-    QAction* btnClose = nullptr;
-
-    // "Interval": one button per offered interval (exactly one down), the default-interval
-    // button and the toggle that opens a new chart for the next chosen interval.
-    TQVCommandBar* tbarInterval = nullptr;
-    QActionGroup* intervalGroup = nullptr;
-    QAction* intervalButtons[kIntervalCount] = {};
-    QAction* btnIntervalDefault = nullptr;
-    QAction* btnIntervalNew = nullptr;
-
     // "Chart Style": one button per price style (exactly one down, indexed by TQVPriceStyle)
     // and "Stairs", which is never enabled.
     TQVCommandBar* tbarStyle = nullptr;
@@ -144,15 +117,12 @@ struct TQVChartCommands {
     TQVCommandBar* tbarMagnifier = nullptr;
 
     QList<TQVCommandBar*> Bars() const {
-        return {tbarData,          tbarInterval,  tbarStyle,     tbarTemplates,
-                tbarZoom,          tbarScroll,    tbarPriceEdit, tbarTools,
-                tbarIndicatorEdit, tbarTrendLine, tbarCrosshair, tbarMagnifier};
+        return {tbarStyle, tbarTemplates,     tbarZoom,      tbarScroll,    tbarPriceEdit,
+                tbarTools, tbarIndicatorEdit, tbarTrendLine, tbarCrosshair, tbarMagnifier};
     }
     // The items of a kind in the "Indicators" and the change menu; nullptr when not offered.
     QAction* AddItem(int code) const { return addItems.value(code); }
     QAction* ChangeItem(int code) const { return changeItems.value(code); }
-    // The source button of a kind of data source; nullptr for none.
-    QAction* SourceButton(TQVDataSource source) const;
 
     // Builds the bars and their items, owned by owner.
     static TQVChartCommands Create(QWidget* owner);

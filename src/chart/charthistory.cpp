@@ -127,8 +127,7 @@ void TfrmChart::ProcessPendingEvent() {
                          QStringLiteral("Chart Template Applied"), kEventLogLevel);
             }
             EnableCommands(n > 0);
-            cmd_.cbSecurity->setEnabled(true);
-            cmd_.btnDataSource->setEnabled(true);
+            source_->EnableChoice(true);
             break;
         case TQVPendingEvent::BarAdded:
             env_.Log(QStringLiteral("Bar Added Event"), count + QStringLiteral(" Bar"),
@@ -178,8 +177,7 @@ void TfrmChart::ProcessPendingEvent() {
                 PrepareView(QStringLiteral("Back Test Active...."));
             }
             EnableCommands(n > 0);
-            cmd_.cbSecurity->setEnabled(true);
-            cmd_.btnDataSource->setEnabled(true);
+            source_->EnableChoice(true);
             break;
         case TQVPendingEvent::None:
             break;
@@ -273,17 +271,19 @@ void TfrmChart::RebuildFromTemplate() {
 }
 
 void TfrmChart::LoadHistory() {
-    if (symbol_.isEmpty()) {
+    const TQVSecurity& security = model_.Security();
+    if (security.symbol.isEmpty()) {
         return;
     }
-    cmd_.cbSecurity->setEnabled(false);
-    cmd_.btnDataSource->setEnabled(false);
-    const QString intervalText = QStringLiteral(" (") + IntervalName(interval_) + QLatin1Char(')');
-    titleText_ = securityName_ != symbol_
-                     ? symbol_ + QStringLiteral(" - ") + securityName_ + intervalText
-                     : symbol_ + intervalText;
+    source_->EnableChoice(false);
+    const QString intervalText =
+        QStringLiteral(" (") + IntervalName(security.interval) + QLatin1Char(')');
+    titleText_ = security.name != security.symbol
+                     ? security.symbol + QStringLiteral(" - ") + security.name + intervalText
+                     : security.symbol + intervalText;
     captionText_ = titleText_;
-    tabText_ = symbol_ + QStringLiteral(" (") + IntervalShortCode(interval_) + QLatin1Char(')');
+    tabText_ = security.symbol + QStringLiteral(" (") + IntervalShortCode(security.interval) +
+               QLatin1Char(')');
     UpdateCaptions();
     SetChartTitle(titleText_ + QStringLiteral(" - ") + kRequesting);
     historyNote_.clear();
@@ -292,9 +292,9 @@ void TfrmChart::LoadHistory() {
 
     const QPointer<TfrmChart> self(this);
     dataSource_->CloseSource();
-    dataSource_->SetSecuritySource(securitySource_);
-    dataSource_->SetInterval(interval_);
-    dataSource_->SetSymbol(symbol_);
+    dataSource_->SetSecuritySource(security.group);
+    dataSource_->SetInterval(security.interval);
+    dataSource_->SetSymbol(security.symbol);
     dataSource_->OpenSource();
     if (!self || pendingEvent_ == TQVPendingEvent::HistoryLoaded ||
         pendingEvent_ == TQVPendingEvent::BackTestLoaded) {
@@ -304,8 +304,7 @@ void TfrmChart::LoadHistory() {
     if (!data) {
         // The feed is off: the request waits for it (a reconnection reloads the chart), and the
         // user may choose another symbol or source meanwhile.
-        cmd_.cbSecurity->setEnabled(true);
-        cmd_.btnDataSource->setEnabled(true);
+        source_->EnableChoice(true);
         return;
     }
     // No history was granted, or one was granted ready and empty: the user may choose again.
@@ -321,8 +320,7 @@ void TfrmChart::HistoryFailed() {
     SetChartTitle(titleText_ + QStringLiteral(" - ") + kNoData);
     SetStatus(kNoData);
     ShowNoBars();
-    cmd_.cbSecurity->setEnabled(true);
-    cmd_.btnDataSource->setEnabled(true);
+    source_->EnableChoice(true);
 }
 
 bool TfrmChart::IsBusy() const {
@@ -335,8 +333,9 @@ void TfrmChart::SetBusy(bool busy) {
 }
 
 void TfrmChart::EnableCommands(bool enabled) {
-    for (QAction* command : {cmd_.btnDataRefresh, cmd_.btnDataExport, cmd_.btnTemplateSave,
-                             cmd_.btnTemplateRefresh, cmd_.btnTemplateDelete}) {
+    source_->EnableCommands(enabled);
+    for (QAction* command :
+         {cmd_.btnTemplateSave, cmd_.btnTemplateRefresh, cmd_.btnTemplateDelete}) {
         command->setEnabled(enabled);
     }
     cmd_.cbTemplates->setEnabled(enabled);
@@ -357,6 +356,14 @@ QString TfrmChart::ChartTitle() const {
 
 void TfrmChart::SetChartTitle(const QString& text) {
     chartQV_->SetTitle(text);
+}
+
+void TfrmChart::ShowNewChart() {
+    titleText_ = tabText_ = captionText_ = QStringLiteral("New Chart");
+    UpdateCaptions();
+    SetChartTitle(QStringLiteral("Please Select or Enter a Symbol...."));
+    SetStatus(QString());
+    SelectStyle(qvpsCloseLine);
 }
 
 void TfrmChart::UpdateCaptions() {

@@ -311,8 +311,7 @@ void TfrmChart::ApplyTemplate() {
         UpdatePriceEditors();
         RebuildIndicatorList(0);
         host_.Ribbon().SetTabVisible(QStringLiteral("Edit"), true);
-        cmd_.btnDataRefresh->setEnabled(true);
-        cmd_.btnDataExport->setEnabled(true);
+        source_->EnableCommands(true);
         rebuildIndicators_ = false;
     } else {
         for (int i = 0; i < model_.Overlays().Count(); ++i) {

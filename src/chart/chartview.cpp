@@ -485,3 +485,30 @@ void TfrmChart::UpdateMargins() {
 void TfrmChart::PlaceLabels() {
     panes_.PlaceLabels(PaneBoxes(), toolAnnTools_);
 }
+
+void TfrmChart::UpdatePointsLabel() {
+    QString unit = view_.candleActive ? QStringLiteral("Bars") : QStringLiteral("Points");
+    switch (Interval()) {
+        case qviDaily:
+            unit = QStringLiteral("Days");
+            break;
+        case qviWeekly:
+            unit = QStringLiteral("Weeks");
+            break;
+        case qviMonthly:
+            unit = QStringLiteral("Months");
+            break;
+        case qviQuarterly:
+            unit = QStringLiteral("Quarters");
+            break;
+        case qviAnnually:
+            unit = QStringLiteral("Years");
+            break;
+        case qviMin1:
+            unit = QStringLiteral("Mins");
+            break;
+        default:
+            break;
+    }
+    cmd_.lblPoints->setText(unit);
+}

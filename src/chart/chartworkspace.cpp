@@ -40,14 +40,15 @@ TQVBarTimeline TimelineOf(const TQVSeries& series) {
 }  // namespace
 
 TQVChartState TfrmChart::StoredState() const {
-    if (held_ && symbol_.isEmpty() && sourceKind_ == held_->source) {
+    if (held_ && Symbol().isEmpty() && SourceKind() == held_->source) {
         return *held_;
     }
     TQVChartState state;
-    state.source = sourceKind_;
-    state.symbol = symbol_;
-    state.group = securitySource_;
-    state.interval = interval_;
+    const TQVSecurity& security = model_.Security();
+    state.source = security.source;
+    state.symbol = security.symbol;
+    state.group = security.group;
+    state.interval = security.interval;
     state.templateFile = templateFile_;
     const bool pending = restore_ && restore_->SameSecurity(state);
     // Until the history has built them, the indicators a reopened chart is to draw.
@@ -104,9 +105,9 @@ void TfrmChart::TryRestoreView() {
         return;
     }
     TQVChartState live;
-    live.source = sourceKind_;
-    live.symbol = symbol_;
-    live.interval = interval_;
+    live.source = SourceKind();
+    live.symbol = Symbol();
+    live.interval = Interval();
     if (!restore_->SameSecurity(live)) {
         // The user chose another security meanwhile.
         restore_.reset();
@@ -153,9 +154,9 @@ std::vector<TQVStoredIndicator> TfrmChart::StoredIndicators() const {
 
 std::optional<std::vector<TQVStoredIndicator>> TfrmChart::TakeRestoredIndicators() {
     TQVChartState live;
-    live.source = sourceKind_;
-    live.symbol = symbol_;
-    live.interval = interval_;
+    live.source = SourceKind();
+    live.symbol = Symbol();
+    live.interval = Interval();
     if (!restore_ || !restore_->SameSecurity(live)) {
         return std::nullopt;
     }
@@ -205,11 +206,6 @@ void TfrmChart::RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines) 
         tool->SetPen({ToQColor(stored.color), stored.width, Qt::SolidLine});
         tool->AddLine({*start, stored.startValue, *end, stored.endValue});
     }
-}
-
-bool TfrmChart::SymbolListed(const QString& symbol) const {
-    TQVSymbolEntry entry;
-    return FindEntry(symbol, entry);
 }
 
 void TfrmChart::HoldState(const TQVChartState& state, const QString& reason) {

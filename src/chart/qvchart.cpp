@@ -52,7 +52,6 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     tmrUpdate_.setInterval(kUpdateDelayMs);
     connect(&tmrUpdate_, &QTimer::timeout, this, &TfrmChart::ProcessPendingEvent);
     ConnectDataSource();
-    ConnectCommands();
     ConnectViewCommands();
     ConnectTemplateCommands();
     ConnectIndicatorCommands();
@@ -100,39 +99,12 @@ void TfrmChart::BuildChart() {
     dataSource_->SetSeries(series_.candle);
     dataSource_->SetFLSeries(series_.line);
     dataSource_->SetVolSeries(series_.volume);
+    source_ = std::make_unique<TQVSourceController>(*this, host_, env_, model_, *dataSource_);
 
     chartQV_->SetBeepHook([] { Platform::Beep().Beep(); });
     chartQV_->SetErrorHook([this](const QString& text) {
         env_.Boxes().Show(MessageKind::Error, text, MessageButtons::Ok);
     });
-}
-
-void TfrmChart::ConnectCommands() {
-    connect(cmd_.intervalGroup, &QActionGroup::triggered, this, [this](QAction* button) {
-        SelectInterval(static_cast<TQVInterval>(button->data().toInt()));
-    });
-    connect(cmd_.btnIntervalDefault, &QAction::triggered, this, [this] {
-        env_.SetDefInterval(interval_);
-        UpdateDefaultIntervalButton();
-    });
-    for (const TQVFeedTraits& feed : env_.Feeds()) {
-        connect(cmd_.SourceButton(feed.source), &QAction::triggered, this,
-                [this, source = feed.source] { SelectSource(source); });
-    }
-    connect(cmd_.btnSourceDefault, &QAction::triggered, this, [this] {
-        env_.SetDefDataSource(sourceKind_);
-        cmd_.btnSourceDefault->setChecked(true);
-    });
-    connect(cmd_.btnDataPath, &QAction::triggered, this, [this] {
-        if (env_.ChooseDataFolder(sourceKind_)) {
-            cmd_.editDataPath->setText(env_.DataFolder(sourceKind_));
-            RefreshSymbolList();
-        }
-    });
-    connect(cmd_.btnDataRefresh, &QAction::triggered, this, &TfrmChart::ReloadChart);
-    connect(cmd_.btnDataExport, &QAction::triggered, this, &TfrmChart::ShowExport);
-    connect(cmd_.btnClose, &QAction::triggered, this, &QWidget::close);
-    connect(cmd_.cbSecurity, &TQVSymbolPicker::Chosen, this, &TfrmChart::SelectSymbol);
 }
 
 void TfrmChart::showEvent(QShowEvent* event) {
@@ -149,17 +121,11 @@ void TfrmChart::showEvent(QShowEvent* event) {
 }
 
 void TfrmChart::FirstShown() {
-    firstShow_ = true;
     TQVRibbon& ribbon = host_.Ribbon();
     ribbon.SetTabVisible(QStringLiteral("Chart"), true);
     ribbon.ActivateTab(QStringLiteral("Chart"));
-    for (const TQVFeedTraits& feed : env_.Feeds()) {
-        QAction* button = cmd_.SourceButton(feed.source);
-        button->setVisible(true);
-        button->setEnabled(env_.Active(feed.source));
-    }
     const QPointer<TfrmChart> self(this);
-    SelectSource(env_.SourceFallback(env_.DefDataSource()));
+    source_->FirstShown();
     if (!self) {
         return;
     }
@@ -176,11 +142,6 @@ void TfrmChart::Activated() {
         activationPending_ = true;
         return;
     }
-    if (TQVBarSite* data = host_.Bars().Find(QStringLiteral("Data"))) {
-        if (data->Caption() != cmd_.tbarData->Caption()) {
-            data->SetCaption(cmd_.tbarData->Caption());
-        }
-    }
     host_.ChartList().SelectTab(this);
     TQVRibbon& ribbon = host_.Ribbon();
     if (ribbon.ActiveTabCaption() != QLatin1String("Chart")) {
@@ -190,20 +151,9 @@ void TfrmChart::Activated() {
     AddQuickLinks();
     RestoreIndicatorGroups();
     // Defaults another chart may have changed meanwhile, and this chart's own status.
-    cmd_.btnSourceDefault->setChecked(env_.DefDataSource() == sourceKind_);
-    UpdateDefaultIntervalButton();
     UpdateTemplateDefaultButton();
     host_.SetStatusText(statusText_);
-    if (firstShow_) {
-        firstShow_ = false;
-        // The symbol list of the source chosen while the window was being shown, so that a
-        // symbol can be picked at once.
-        const QPointer<TfrmChart> self(this);
-        RefreshSymbolList();
-        if (self) {
-            cmd_.cbSecurity->setFocus();
-        }
-    }
+    source_->Activated();
 }
 
 void TfrmChart::closeEvent(QCloseEvent* event) {

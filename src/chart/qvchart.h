@@ -8,7 +8,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <bitset>
 #include <memory>
 #include <optional>
 
@@ -22,6 +21,7 @@
 #include "chart/qvindicator.h"
 #include "chart/qvindics.h"
 #include "chart/qvtemplate.h"
+#include "chart/sourcecontroller.h"
 #include "data/barmodel.h"
 
 class QAction;
@@ -31,12 +31,10 @@ class TQVCursorTool;
 class TQVLineTool;
 class TQVMagnifier;
 class TQVProjectionScorePanels;
-class TQVInterfaceData;
 class TQVPlot;
 class TQVSeries;
 class TQVSeriesDataSource;
 struct TQVCsvOptions;
-struct TQVSymbolEntry;
 
 // The data-source event a chart window acts on after its next draw.
 enum class TQVPendingEvent : int {
@@ -64,7 +62,7 @@ enum class TQVToolMode : int {
 // series data source that fills them, its template and its indicator records. Data-source
 // events are only recorded (PendingEvent) and acted on once the chart has drawn them, through
 // a 10 ms one-shot timer. The window's behaviour is spread over files named after it:
-// qvchart.cpp (life cycle), chartsource.cpp (source, symbol, interval), charthistory.cpp
+// qvchart.cpp (life cycle), sourcecontroller.cpp (source, symbol, interval), charthistory.cpp
 // (history and events), chartview.cpp (price styles and view range), chartpanes.cpp (pane
 // logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records),
 // chartexport.cpp (export), charttools.cpp and charttrendlines.cpp (drawing and reading aids)
@@ -77,11 +75,9 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     ~TfrmChart() override;
 
     // State.
-    TQVDataSource SourceKind() const { return sourceKind_; }
-    TQVInterval Interval() const { return interval_; }
-    const QString& Symbol() const { return symbol_; }
-    const QString& SecurityName() const { return securityName_; }
-    const QString& SecuritySource() const { return securitySource_; }
+    TQVDataSource SourceKind() const { return model_.Security().source; }
+    TQVInterval Interval() const { return model_.Security().interval; }
+    const QString& Symbol() const { return model_.Security().symbol; }
     QString ChartTitle() const;
     const QString& TitleText() const { return titleText_; }
     const QString& TabText() const { return tabText_; }
@@ -94,7 +90,12 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
 
     // Parts.
     const TQVChartCommands& Commands() const { return cmd_; }
-    QList<TQVCommandBar*> CommandBars() const { return cmd_.Bars() + kindEditors_->Bars(); }
+    QList<TQVCommandBar*> CommandBars() const {
+        return source_->Bars() + cmd_.Bars() + kindEditors_->Bars();
+    }
+    // Source, symbol and interval.
+    TQVSourceController& Source() const { return *source_; }
+    const TQVChartModel& Model() const { return model_; }
     // The editors of the kinds that have groups of their own.
     const TQVKindEditorBars& KindEditors() const { return *kindEditors_; }
     TQVPlot& Chart() const { return *chartQV_; }
@@ -106,13 +107,11 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVIndicBoxes& Boxes() { return model_.Boxes(); }
     const TQVChartPanes& Panes() const { return panes_; }
 
-    // Data source, symbol and interval (chartsource.cpp).
-    void SelectSource(TQVDataSource kind);
-    void RefreshSymbolList();
-    void SelectSymbol(const QString& text);
-    void SelectInterval(TQVInterval interval);
-    // Puts text into the symbol box as if the user had entered it.
-    void EnterSymbol(const QString& text);
+    // Data source, symbol and interval, as the main window chooses them.
+    void SelectSource(TQVDataSource kind) { source_->SelectSource(kind); }
+    void SelectInterval(TQVInterval interval) { source_->SelectInterval(interval); }
+    void EnterSymbol(const QString& text) { source_->EnterSymbol(text); }
+    bool SymbolListed(const QString& symbol) const { return source_->SymbolListed(symbol); }
 
     // History and data-source events (charthistory.cpp).
     void ResetChart(bool rebuild);
@@ -123,6 +122,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void LoadHistory();
     void EnableCommands(bool enabled);
     void SetChartTitle(const QString& text);
+    // A chart without a symbol: "New Chart" captions and the close line.
+    void ShowNewChart();
     // Acts on the pending data-source event (what tmrUpdate does when it fires).
     void ProcessPendingEvent();
 
@@ -145,6 +146,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void ZoomAround(double x, int steps);
     // Moves the view by bars (negative: back in time).
     void ScrollBars(int bars);
+    // The zoom's unit: bars or points, or the interval's unit.
+    void UpdatePointsLabel();
 
     // Pane logic on this window's panes (chartpanes.cpp holds the rules).
     QList<TQVPaneBox> PaneBoxes() const;
@@ -210,8 +213,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     // Restores the prepared view once the history has been shown: now when it has, else when
     // the window has acted on it.
     void RestoreView();
-    // Whether the source lists the symbol; false while the source is off.
-    bool SymbolListed(const QString& symbol) const;
     // Shows the window empty with the reason it cannot show state, which it is stored as until
     // the user gives it another source or symbol.
     void HoldState(const TQVChartState& state, const QString& reason);
@@ -262,23 +263,9 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
   private:
     // Life cycle (qvchart.cpp).
     void BuildChart();
-    void ConnectCommands();
     void ConnectViewCommands();
     void ConnectTemplateCommands();
     void FirstShown();
-
-    // chartsource.cpp
-    void UpdateIntervalButtons();
-    void EnableIntervals(const std::bitset<kIntervalCount>& offered);
-    // wanted when offered, else the default interval when offered, else the finest offered.
-    TQVInterval OfferedInterval(TQVInterval wanted,
-                                const std::bitset<kIntervalCount>& offered) const;
-    void CheckIntervalButton();
-    void UpdateDefaultIntervalButton();
-    void UpdatePointsLabel();
-    TQVInterfaceData* SourceInterface() const;
-    bool FindEntry(const QString& symbol, TQVSymbolEntry& entry) const;
-    void ShowSymbolEntries(const TQVInterfaceData& index);
 
     // charthistory.cpp
     void ConnectDataSource();
@@ -359,6 +346,7 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVChartHost& host_;
     TQVChartEnvironment& env_;
     TQVChartCommands cmd_;
+    std::unique_ptr<TQVSourceController> source_;
     TQVPlot* chartQV_ = nullptr;
     TQVChartSeries series_;
     TQVChartPanes panes_;
@@ -386,17 +374,9 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
 
     bool shown_ = false;
     bool activationPending_ = false;
-    bool firstShow_ = false;
     TQVPendingEvent pendingEvent_ = TQVPendingEvent::None;
     bool resizePending_ = false;
     bool rebuildIndicators_ = false;
-    TQVDataSource sourceKind_ = qvdsSNFeed;
-    QString symbol_;
-    QString securityName_;
-    QString securitySource_;
-    // Keeps the symbol list in step with the index of the source it shows.
-    QMetaObject::Connection indexChanged_;
-    TQVInterval interval_ = qviMin60;
     QString titleText_;
     QString tabText_;
     QString captionText_;

@@ -63,7 +63,7 @@ TEST_F(ChartToolsTest, DrawingOneTrendLineRaisesTheButtonAndRestoresTheCrossCurs
     EXPECT_EQ(Surface(chart)->cursor().shape(), Qt::CrossCursor);
 
     // A new symbol takes the lines away.
-    chart->SelectSymbol(QStringLiteral("GBPUSD"));
+    chart->Source().SelectSymbol(QStringLiteral("GBPUSD"));
     EXPECT_TRUE(chart->TrendLines().isEmpty());
     EXPECT_EQ(chart->SelectedLine(), nullptr);
 }

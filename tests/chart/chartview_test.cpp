@@ -186,7 +186,7 @@ TEST_F(ChartViewTest, ReloadingKeepsTheIndicatorsAndRecomputesThem) {
     TfrmChart* chart = OpenEurUsd();
     ASSERT_EQ(chart->Boxes().Count(), 2);
     const TQVIndicBox* box = &chart->Boxes().Item(0);
-    chart->Commands().btnDataRefresh->trigger();
+    chart->Source().Commands().btnDataRefresh->trigger();
     EXPECT_EQ(chart->ChartTitle(),
               QStringLiteral("EURUSD - Euro / US Dollar (5 Minutes) - Requesting History...."));
     ASSERT_TRUE(WaitForHistory(chart));
@@ -205,9 +205,9 @@ TEST_F(ChartViewTest, ARefusedHistoryLetsTheUserChooseAgain) {
               QStringLiteral("EURUSD - Euro / US Dollar (5 Minutes) - No Data!"));
     EXPECT_EQ(main.StatusText(), QStringLiteral("No Data!"));
     EXPECT_FALSE(chart->IsBusy());
-    EXPECT_TRUE(chart->Commands().cbSecurity->isEnabled());
-    EXPECT_TRUE(chart->Commands().btnDataSource->isEnabled());
-    EXPECT_FALSE(chart->Commands().btnDataExport->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().cbSecurity->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().btnDataSource->isEnabled());
+    EXPECT_FALSE(chart->Source().Commands().btnDataExport->isEnabled());
 }
 
 TEST_F(ChartViewTest, AnotherChartsDefaultIntervalIsShownWhenAChartBecomesActive) {
@@ -215,13 +215,14 @@ TEST_F(ChartViewTest, AnotherChartsDefaultIntervalIsShownWhenAChartBecomesActive
     TfrmChart* first = main.NewChart();
     TfrmChart* second = main.NewChart();
     ASSERT_EQ(Engine().DefInterval(), qviMin60);
-    second->Commands().intervalButtons[qviMin5]->trigger();
-    second->Commands().btnIntervalDefault->trigger();
+    second->Source().Commands().intervalButtons[qviMin5]->trigger();
+    second->Source().Commands().btnIntervalDefault->trigger();
     EXPECT_EQ(Engine().DefInterval(), qviMin5);
     main.ChartList().Tabs()->setCurrentIndex(0);
     ASSERT_EQ(main.ActiveChart(), first);
-    EXPECT_EQ(first->Commands().btnIntervalDefault->text(), QStringLiteral("Set as Default"));
-    EXPECT_TRUE(first->Commands().btnIntervalDefault->isEnabled());
+    EXPECT_EQ(first->Source().Commands().btnIntervalDefault->text(),
+              QStringLiteral("Set as Default"));
+    EXPECT_TRUE(first->Source().Commands().btnIntervalDefault->isEnabled());
 }
 
 }  // namespace
