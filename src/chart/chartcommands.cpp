@@ -28,41 +28,6 @@ using namespace CommandParts;
 
 namespace {
 
-QScrollBar* DisabledScrollBar(int minimum, int maximum, int position) {
-    auto* bar = new QScrollBar(Qt::Horizontal);
-    bar->setRange(minimum, maximum);
-    bar->setValue(position);
-    bar->setMinimumWidth(160);
-    bar->setEnabled(false);
-    return bar;
-}
-
-void AddStyleBar(TQVChartCommands& c, QWidget* owner) {
-    c.tbarStyle =
-        new TQVCommandBar(QStringLiteral("Chart Style"), QStringLiteral("Chart Style"), owner);
-    c.styleGroup = new QActionGroup(c.tbarStyle);
-    c.styleGroup->setExclusive(true);
-    const struct {
-        TQVPriceStyle style;
-        const char* caption;
-    } buttons[] = {
-        {qvpsCloseLine, "Close Line"},
-        {qvpsCandleStick, "Candle Stick"},
-        {qvpsCandleBar, "Candle Bar"},
-        {qvpsCandleHiLo, "Candle HiLo"},
-        {qvpsCandleOpenClose, "Candle OpenClose"},
-        {qvpsCandleLine, "Candle Line"},
-    };
-    for (const auto& b : buttons) {
-        QAction* button = Toggle(c.tbarStyle, QLatin1String(b.caption));
-        button->setData(static_cast<int>(b.style));
-        c.styleGroup->addAction(button);
-        c.styleButtons[b.style] = button;
-    }
-    c.btnStyleStairs = Toggle(c.tbarStyle, QStringLiteral("Stairs"));
-    c.btnStyleStairs->setEnabled(false);
-}
-
 void AddTemplatesBar(TQVChartCommands& c, QWidget* owner) {
     c.tbarTemplates = new TQVCommandBar(QStringLiteral("Chart Templates"),
                                         QStringLiteral("Chart Templates"), owner);
@@ -84,41 +49,6 @@ void AddTemplatesBar(TQVChartCommands& c, QWidget* owner) {
          {c.btnTemplateRefresh, c.btnTemplateDefault, c.btnTemplateSave, c.btnTemplateDelete}) {
         button->setEnabled(false);
     }
-}
-
-void AddViewBars(TQVChartCommands& c, QWidget* owner) {
-    c.tbarZoom = new TQVCommandBar(QStringLiteral("Zoom"), QStringLiteral("Zoom"), owner);
-    c.scrollPoints = DisabledScrollBar(3, 10000, 3);
-    Editor(c.tbarZoom, QStringLiteral("Zoom"), c.scrollPoints);
-    c.editPoints = new QLineEdit;
-    c.editPoints->setValidator(new QIntValidator(0, 1000000, c.editPoints));
-    c.editPoints->setMaximumWidth(60);
-    c.editPoints->setEnabled(false);
-    Editor(c.tbarZoom, {}, c.editPoints);
-    c.lblPoints = new QLabel(QStringLiteral("Points"));
-    Editor(c.tbarZoom, {}, c.lblPoints);
-
-    c.tbarScroll = new TQVCommandBar(QStringLiteral("Scroll"), QStringLiteral("Scroll"), owner);
-    c.editDate = new QDateTimeEdit;
-    c.editDate->setEnabled(false);
-    Editor(c.tbarScroll, QStringLiteral("Date:"), c.editDate);
-    c.scrollDate = DisabledScrollBar(0, 0, 0);
-    Editor(c.tbarScroll, {}, c.scrollDate);
-}
-
-void AddPriceBar(TQVChartCommands& c, QWidget* owner) {
-    c.tbarPriceEdit =
-        new TQVCommandBar(QStringLiteral("Price Chart"), QStringLiteral("Price Chart"), owner);
-    PenEditors(c.tbarPriceEdit, QStringLiteral("Line:"), c.cbColorLine, c.spinWidthLine);
-    c.cbColorCandleUp = new TQVColorBox;
-    Editor(c.tbarPriceEdit, QStringLiteral("Candle Up:"), c.cbColorCandleUp);
-    c.cbColorCandleDown = new TQVColorBox;
-    Editor(c.tbarPriceEdit, QStringLiteral("Candle Down:"), c.cbColorCandleDown);
-    PenEditors(c.tbarPriceEdit, QStringLiteral("Fourier:"), c.cbColorFourier, c.spinWidthFourier);
-    c.btnVisFourier = Command(c.tbarPriceEdit, QStringLiteral("Hide"));
-    c.cbColorVolume = new TQVColorBox;
-    Editor(c.tbarPriceEdit, QStringLiteral("Volume:"), c.cbColorVolume);
-    c.btnVisVolume = Command(c.tbarPriceEdit, QStringLiteral("Hide"));
 }
 
 // The items of the kinds a menu offers, section by section; the item's data is the kind's code.
@@ -261,10 +191,7 @@ void AddMagnifierBar(TQVChartCommands& c, QWidget* owner) {
 
 TQVChartCommands TQVChartCommands::Create(QWidget* owner) {
     TQVChartCommands commands;
-    AddStyleBar(commands, owner);
     AddTemplatesBar(commands, owner);
-    AddViewBars(commands, owner);
-    AddPriceBar(commands, owner);
     // Indicator management.
     AddToolsBar(commands, owner);
     AddChangeMenu(commands, owner);

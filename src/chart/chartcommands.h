@@ -25,13 +25,6 @@ class TQVSymbolPicker;
 // The command bars of a chart window and the items in them. The main window shows the bars'
 // items in its own groups of the same names while the chart is the active one.
 struct TQVChartCommands {
-    // "Chart Style": one button per price style (exactly one down, indexed by TQVPriceStyle)
-    // and "Stairs", which is never enabled.
-    TQVCommandBar* tbarStyle = nullptr;
-    QActionGroup* styleGroup = nullptr;
-    QAction* styleButtons[kPriceStyleCount] = {};
-    QAction* btnStyleStairs = nullptr;
-
     // "Chart Templates": the template list and its commands, disabled until bars arrive.
     TQVCommandBar* tbarTemplates = nullptr;
     QComboBox* cbTemplates = nullptr;
@@ -39,28 +32,6 @@ struct TQVChartCommands {
     QAction* btnTemplateDefault = nullptr;
     QAction* btnTemplateSave = nullptr;
     QAction* btnTemplateDelete = nullptr;
-
-    // "Zoom" and "Scroll": the view's bar count and position, disabled until bars arrive.
-    TQVCommandBar* tbarZoom = nullptr;
-    QScrollBar* scrollPoints = nullptr;
-    QLineEdit* editPoints = nullptr;
-    QLabel* lblPoints = nullptr;
-    TQVCommandBar* tbarScroll = nullptr;
-    QDateTimeEdit* editDate = nullptr;
-    QScrollBar* scrollDate = nullptr;
-
-    // "Price Chart": colours, widths and visibility of the closing line, the candles, the
-    // Fourier line and the volume bars.
-    TQVCommandBar* tbarPriceEdit = nullptr;
-    TQVColorBox* cbColorLine = nullptr;
-    TQVRangeSpinBox* spinWidthLine = nullptr;
-    TQVColorBox* cbColorCandleUp = nullptr;
-    TQVColorBox* cbColorCandleDown = nullptr;
-    TQVColorBox* cbColorFourier = nullptr;
-    TQVRangeSpinBox* spinWidthFourier = nullptr;
-    QAction* btnVisFourier = nullptr;
-    TQVColorBox* cbColorVolume = nullptr;
-    QAction* btnVisVolume = nullptr;
 
     // Indicator management
     // "Chart Tools": the "Indicators" sub-menu, which adds an indicator of the item's kind (the
@@ -116,10 +87,6 @@ struct TQVChartCommands {
     // "Magnifier": no items.
     TQVCommandBar* tbarMagnifier = nullptr;
 
-    QList<TQVCommandBar*> Bars() const {
-        return {tbarStyle, tbarTemplates,     tbarZoom,      tbarScroll,    tbarPriceEdit,
-                tbarTools, tbarIndicatorEdit, tbarTrendLine, tbarCrosshair, tbarMagnifier};
-    }
     // The items of a kind in the "Indicators" and the change menu; nullptr when not offered.
     QAction* AddItem(int code) const { return addItems.value(code); }
     QAction* ChangeItem(int code) const { return changeItems.value(code); }

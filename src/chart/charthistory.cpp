@@ -132,22 +132,11 @@ void TfrmChart::ProcessPendingEvent() {
         case TQVPendingEvent::BarAdded:
             env_.Log(QStringLiteral("Bar Added Event"), count + QStringLiteral(" Bar"),
                      kEventLogLevel);
-            if (cmd_.scrollPoints->isEnabled()) {
+            if (view_->ShowsBars()) {
                 TakeHistoryNote();
                 SetChartTitle(titleText_ + QStringLiteral(" - ") + LastText());
                 SetStatus(QStringLiteral("Bar Added...."));
-                // The bars moved one place to the left: the view keeps its bar, or follows the
-                // new bar when it showed the last one.
-                QScrollBar* date = cmd_.scrollDate;
-                int position = date->value() - 1;
-                if (position == date->maximum() - 1) {
-                    position = date->maximum();
-                }
-                if (position == date->value()) {
-                    ScrollDateChanged();
-                } else {
-                    date->setValue(position);
-                }
+                view_->FollowNewBar();
             } else {
                 SetStatus(QStringLiteral("Add Bar Error!"));
                 env_.Log(QStringLiteral("Bar Add Error"), QStringLiteral("No Data Points?"),
@@ -157,10 +146,10 @@ void TfrmChart::ProcessPendingEvent() {
         case TQVPendingEvent::BarChanged:
             env_.Log(QStringLiteral("Bar Updated Event"), count + QStringLiteral(" Bar"),
                      kEventLogLevel);
-            if (cmd_.scrollPoints->isEnabled()) {
+            if (view_->ShowsBars()) {
                 TakeHistoryNote();
                 SetStatus(QStringLiteral("Bar Updated...."));
-                RefitRanges();
+                view_->RefitRanges();
             } else {
                 SetStatus(QStringLiteral("Bar Update Error!"));
                 env_.Log(QStringLiteral("Bar Update Error"), QStringLiteral("No Data Points?"),
@@ -188,7 +177,7 @@ void TfrmChart::ProcessPendingEvent() {
     }
     if (self && resizePending_) {
         resizePending_ = false;
-        ApplyAutoZoom();
+        view_->ApplyAutoZoom();
         CentreMagnifier();
     }
     if (self) {
@@ -199,14 +188,7 @@ void TfrmChart::ProcessPendingEvent() {
 void TfrmChart::PrepareView(const QString& status) {
     SetStatus(status);
     const int n = PriceSeries()->Count();
-    viewEnabled_ = false;
-    cmd_.scrollPoints->setValue(cmd_.scrollPoints->minimum());
-    cmd_.scrollDate->setValue(cmd_.scrollDate->minimum());
-    cmd_.scrollDate->setMaximum(n - 1);
-    // The zoom keeps its minimum of three bars, also for a shorter history.
-    cmd_.scrollPoints->setMaximum(std::max(n, cmd_.scrollPoints->minimum()));
-    cmd_.scrollDate->setValue(cmd_.scrollDate->maximum());
-    viewEnabled_ = true;
+    view_->TakeHistory(n);
     ApplyTemplate();
 }
 
@@ -227,24 +209,16 @@ void TfrmChart::ResetChart(bool rebuild) {
         ribbon.ActivateTab(QStringLiteral("Chart"));
     }
     ribbon.SetTabVisible(QStringLiteral("Edit"), false);
-    upCandleColor_ = model_.Look().upColor;
+    style_->SetRisingColor(model_.Look().upColor);
     ClearIndicators();
-    SetVolumeVisible(false);
-    SetFourierVisible(false);
+    style_->SetVolumeVisible(false);
+    style_->SetFourierVisible(false);
     RemoveTrendLines();
     ShowNoBars();
 }
 
 void TfrmChart::ShowNoBars() {
-    viewEnabled_ = false;
-    QScrollBar* date = cmd_.scrollDate;
-    const bool blocked = date->blockSignals(true);
-    date->setRange(0, 0);
-    date->blockSignals(blocked);
-    cmd_.editPoints->setText(QStringLiteral("0"));
-    cmd_.editPoints->setEnabled(false);
-    cmd_.scrollPoints->setEnabled(false);
-    SyncDateEditor();
+    view_->ShowNoBars();
     UpdateDataPanel(-1);
     series_.fourierAxis->ClearCustomLabels();
     chartQV_->Repaint();
@@ -264,8 +238,8 @@ void TfrmChart::RebuildFromTemplate() {
         restore_->indicators.reset();
     }
     ClearIndicators();
-    SetVolumeVisible(false);
-    SetFourierVisible(false);
+    style_->SetVolumeVisible(false);
+    style_->SetFourierVisible(false);
     rebuildIndicators_ = true;
     ApplyTemplate();
 }
@@ -339,9 +313,7 @@ void TfrmChart::EnableCommands(bool enabled) {
         command->setEnabled(enabled);
     }
     cmd_.cbTemplates->setEnabled(enabled);
-    for (QAction* style : cmd_.styleButtons) {
-        style->setEnabled(enabled);
-    }
+    style_->EnableStyles(enabled);
     // Indicator management.
     cmd_.subIndicatorAdd->setEnabled(enabled);
     for (QAction* tool :
@@ -363,7 +335,7 @@ void TfrmChart::ShowNewChart() {
     UpdateCaptions();
     SetChartTitle(QStringLiteral("Please Select or Enter a Symbol...."));
     SetStatus(QString());
-    SelectStyle(qvpsCloseLine);
+    style_->SelectStyle(qvpsCloseLine);
 }
 
 void TfrmChart::UpdateCaptions() {

@@ -73,11 +73,11 @@ TQVChartState TfrmChart::StoredState() const {
         return state;
     }
     state.priceStyle = model_.Look().priceStyle;
-    state.points = cmd_.scrollPoints->value();
-    const QScrollBar* date = cmd_.scrollDate;
-    state.atEnd = date->value() >= date->maximum();
+    state.points = view_->Points();
+    state.atEnd = view_->AtEnd();
     if (!state.atEnd) {
-        const auto shown = BarDateTimeFromText(price->Label(std::clamp(date->value(), 0, n - 1)));
+        const auto shown =
+            BarDateTimeFromText(price->Label(std::clamp(view_->LastShown(), 0, n - 1)));
         if (shown) {
             state.lastShown = FromBarDateTime(*shown);
         } else {
@@ -121,7 +121,7 @@ void TfrmChart::TryRestoreView() {
     const TQVChartState state = *restore_;
     restore_.reset();
     if (state.priceStyle >= 0 && state.priceStyle != model_.Look().priceStyle) {
-        SelectStyle(state.priceStyle);
+        style_->SelectStyle(state.priceStyle);
     }
     const int n = price->Count();
     int last = n - 1;
@@ -137,10 +137,7 @@ void TfrmChart::TryRestoreView() {
             }
         }
     }
-    const QScrollBar* zoom = cmd_.scrollPoints;
-    const int points = state.points > 0 ? std::clamp(state.points, zoom->minimum(), zoom->maximum())
-                                        : zoom->value();
-    ApplyView(last, points);
+    view_->ApplyView(last, state.points);
     RestoreTrendLines(state.trendLines);
 }
 

@@ -52,7 +52,6 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     tmrUpdate_.setInterval(kUpdateDelayMs);
     connect(&tmrUpdate_, &QTimer::timeout, this, &TfrmChart::ProcessPendingEvent);
     ConnectDataSource();
-    ConnectViewCommands();
     ConnectTemplateCommands();
     ConnectIndicatorCommands();
     ConnectToolCommands();
@@ -86,7 +85,6 @@ void TfrmChart::BuildChart() {
 
     series_ = TQVChartSeries::Create(*chartQV_);
     panes_ = TQVChartPanes(series_);
-    FollowLook();
 
     // The series data source fills the candles, the closing line and the volume.
     dataSource_ = new TQVSeriesDataSource(
@@ -100,11 +98,28 @@ void TfrmChart::BuildChart() {
     dataSource_->SetFLSeries(series_.line);
     dataSource_->SetVolSeries(series_.volume);
     source_ = std::make_unique<TQVSourceController>(*this, host_, env_, model_, *dataSource_);
+    view_ = std::make_unique<TQVViewController>(*this, env_, model_, series_, panes_);
+    style_ = std::make_unique<TQVStyleController>(*this, model_, series_);
 
     chartQV_->SetBeepHook([] { Platform::Beep().Beep(); });
     chartQV_->SetErrorHook([this](const QString& text) {
         env_.Boxes().Show(MessageKind::Error, text, MessageButtons::Ok);
     });
+}
+
+QList<TQVCommandBar*> TfrmChart::CommandBars() const {
+    const TQVSourceCommands& source = source_->Commands();
+    const TQVStyleCommands& style = style_->Commands();
+    const TQVViewCommands& view = view_->Commands();
+    return QList<TQVCommandBar*>{source.tbarData,     source.tbarInterval, style.tbarStyle,
+                                 cmd_.tbarTemplates,  view.tbarZoom,       view.tbarScroll,
+                                 style.tbarPriceEdit, cmd_.tbarTools,      cmd_.tbarIndicatorEdit,
+                                 cmd_.tbarTrendLine,  cmd_.tbarCrosshair,  cmd_.tbarMagnifier} +
+           kindEditors_->Bars();
+}
+
+void TfrmChart::PlaceLabels() {
+    panes_.PlaceLabels(view_->PaneBoxes(), toolAnnTools_);
 }
 
 void TfrmChart::showEvent(QShowEvent* event) {
@@ -129,8 +144,6 @@ void TfrmChart::FirstShown() {
     if (!self) {
         return;
     }
-    cmd_.editPoints->setEnabled(false);
-    cmd_.scrollPoints->setEnabled(false);
     TQVBarManager& bars = host_.Bars();
     bars.SetShown(QStringLiteral("Zoom"), true);
     bars.SetShown(QStringLiteral("Chart Windows"), true);

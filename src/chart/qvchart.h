@@ -22,6 +22,8 @@
 #include "chart/qvindics.h"
 #include "chart/qvtemplate.h"
 #include "chart/sourcecontroller.h"
+#include "chart/stylecontroller.h"
+#include "chart/viewcontroller.h"
 #include "data/barmodel.h"
 
 class QAction;
@@ -90,11 +92,11 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
 
     // Parts.
     const TQVChartCommands& Commands() const { return cmd_; }
-    QList<TQVCommandBar*> CommandBars() const {
-        return source_->Bars() + cmd_.Bars() + kindEditors_->Bars();
-    }
-    // Source, symbol and interval.
+    QList<TQVCommandBar*> CommandBars() const;
+    // The controllers of the command groups.
     TQVSourceController& Source() const { return *source_; }
+    TQVViewController& View() const { return *view_; }
+    TQVStyleController& Style() const { return *style_; }
     const TQVChartModel& Model() const { return model_; }
     // The editors of the kinds that have groups of their own.
     const TQVKindEditorBars& KindEditors() const { return *kindEditors_; }
@@ -127,36 +129,11 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     // Acts on the pending data-source event (what tmrUpdate does when it fires).
     void ProcessPendingEvent();
 
-    // Price styles and view range (chartview.cpp).
-    int PriceStyle() const { return model_.Look().priceStyle; }
-    bool CandleActive() const { return view_.candleActive; }
-    bool FourierVisible() const { return model_.Look().fourierVisible; }
-    bool VolumeVisible() const { return model_.Look().volumeVisible; }
-    bool ViewEnabled() const { return viewEnabled_; }
-    TQVSeries* PriceSeries() const;
-    void SelectStyle(int style);
-    void UseCandles(bool candles);
-    void UpdateView();
-    void RefitRanges();
-    void SyncDateEditor();
-    void ApplyAutoZoom();
-    void SetVolumeVisible(bool visible);
-    void SetFourierVisible(bool visible);
-    // Zooms by steps (negative: in) keeping the bar at x value x where it is.
-    void ZoomAround(double x, int steps);
-    // Moves the view by bars (negative: back in time).
-    void ScrollBars(int bars);
-    // The zoom's unit: bars or points, or the interval's unit.
-    void UpdatePointsLabel();
-
-    // Pane logic on this window's panes (chartpanes.cpp holds the rules).
-    QList<TQVPaneBox> PaneBoxes() const;
-    void LayoutPanes();
-    void FitPricePane();
-    void FitVolumePane();
-    void FitBoxPanes();
-    int VisibleCount() const;
-    void UpdateMargins();
+    // The candles or the closing line, whichever draws.
+    TQVSeries* PriceSeries() const { return view_->PriceSeries(); }
+    // What the source says of the history (rows of a file it skipped) shows in the status line.
+    void ShowHistoryNote() { SetStatus(historyNote_); }
+    // The indicator boxes' labels below the tool label.
     void PlaceLabels();
 
     // Indicator records (chartindicators.cpp): a box or an overlay built from def on the chart,
@@ -263,7 +240,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
   private:
     // Life cycle (qvchart.cpp).
     void BuildChart();
-    void ConnectViewCommands();
     void ConnectTemplateCommands();
     void FirstShown();
 
@@ -284,20 +260,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void TakeHistoryNote();
     void SetBusy(bool busy);
     QString LastText() const;
-
-    // chartview.cpp
-    void ScrollDateChanged();
-    void ScrollPointsChanged();
-    void PointsEntered();
-    void DateEntered();
-    void ApplyView(int lastShown, int points);
-    // The series draw the model's pens and colours.
-    void FollowLook();
-    void UpdatePriceEditors();
-    // What the panes fit and lay out by: the view with the model's style and shown parts.
-    TQVViewState ViewState() const;
-    void WheelTurned(QPoint point, int steps);
-    void DragScroll(QPoint from, QPoint to, bool first);
 
     // charttemplates.cpp
     void LoadTemplateFile(const QString& file);
@@ -347,6 +309,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVChartEnvironment& env_;
     TQVChartCommands cmd_;
     std::unique_ptr<TQVSourceController> source_;
+    std::unique_ptr<TQVViewController> view_;
+    std::unique_ptr<TQVStyleController> style_;
     TQVPlot* chartQV_ = nullptr;
     TQVChartSeries series_;
     TQVChartPanes panes_;
@@ -383,15 +347,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     QString statusText_;
     QString historyNote_;
 
-    // The view: which price series draws and the last bar shown. The style and the shown parts
-    // are the model's (ViewState gives the panes both).
-    TQVViewState view_;
-    bool viewEnabled_ = false;
-    QColor upCandleColor_ = Qt::white;
-    bool dragging_ = false;
-    int dragStartPosition_ = 0;
-    double dragPixelsPerBar_ = 0;
-
     // The workspace: the view to restore (applied once armed and the history is shown), and
     // the state held by a window that cannot show it.
     void TryRestoreView();
@@ -414,8 +369,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void CrosshairToggled(bool down);
     void CrosshairMoved(double x, double y, int index);
     void SetToolLabelText(const QString& text);
-    // The index of the price series' point the view ends at; -1 without points.
-    int ShownBarIndex() const;
     // Frame bars and tabs change only for the active chart: a chart replaying in the
     // background leaves the active chart's editors alone.
     void ShowFrameBar(const QString& name, bool shown);

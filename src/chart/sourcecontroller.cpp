@@ -274,7 +274,7 @@ void TQVSourceController::SelectInterval(TQVInterval interval) {
     if (!self) {
         return;
     }
-    chart_.UpdatePointsLabel();
+    chart_.View().UpdatePointsLabel();
     chart_.LoadHistory();
     if (!self) {
         return;

@@ -100,14 +100,14 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
 
     // The default template: candles, volume, the Fourier line, two boxes and an overlay.
     EXPECT_EQ(chart->TemplateFile(), QStringLiteral("QVForex.xml"));
-    EXPECT_EQ(chart->PriceStyle(), qvpsCandleStick);
-    EXPECT_TRUE(chart->CandleActive());
+    EXPECT_EQ(chart->Model().Look().priceStyle, qvpsCandleStick);
+    EXPECT_TRUE(chart->View().CandleActive());
     EXPECT_TRUE(s.candle->Visible());
     EXPECT_FALSE(s.line->Visible());
-    EXPECT_TRUE(chart->VolumeVisible());
+    EXPECT_TRUE(chart->Model().Look().volumeVisible);
     EXPECT_TRUE(s.volume->Visible());
     EXPECT_EQ(s.volume->Count(), n);
-    EXPECT_TRUE(chart->FourierVisible());
+    EXPECT_TRUE(chart->Model().Look().fourierVisible);
     chart->Chart().ReplotNow();
     EXPECT_EQ(s.fourier->Count(), n);
     EXPECT_EQ(chart->Boxes().Count(), 2);
@@ -119,24 +119,25 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
 
     // The view shows the last bars, as many as fit; the commands that need bars are enabled.
     const TQVChartCommands& cmd = chart->Commands();
-    EXPECT_EQ(cmd.scrollDate->maximum(), n - 1);
-    EXPECT_EQ(cmd.scrollDate->value(), n - 1);
-    EXPECT_EQ(cmd.scrollPoints->maximum(), n);
+    EXPECT_EQ(chart->View().Commands().scrollDate->maximum(), n - 1);
+    EXPECT_EQ(chart->View().Commands().scrollDate->value(), n - 1);
+    EXPECT_EQ(chart->View().Commands().scrollPoints->maximum(), n);
     // As many candles as fit the plotting area, measured before the value labels moved into the
     // right margin.
-    EXPECT_NEAR(cmd.scrollPoints->value(),
+    EXPECT_NEAR(chart->View().Commands().scrollPoints->value(),
                 TQVChartPanes::AutoZoomCount(chart->Chart().PlotAreaSize().width(), qvpsCandleStick,
                                              true, 900, n),
-                cmd.scrollPoints->value() / 10);
-    EXPECT_EQ(cmd.editPoints->text().toInt(), cmd.scrollPoints->value());
+                chart->View().Commands().scrollPoints->value() / 10);
+    EXPECT_EQ(chart->View().Commands().editPoints->text().toInt(),
+              chart->View().Commands().scrollPoints->value());
     EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), s.candle->X(n - 1));
-    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Bars"));
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Bars"));
     for (QAction* command :
          {chart->Source().Commands().btnDataRefresh, chart->Source().Commands().btnDataExport,
-          cmd.btnTemplateSave, cmd.styleButtons[qvpsCandleBar]}) {
+          cmd.btnTemplateSave, chart->Style().Commands().styleButtons[qvpsCandleBar]}) {
         EXPECT_TRUE(command->isEnabled());
     }
-    EXPECT_FALSE(cmd.btnStyleStairs->isEnabled());
+    EXPECT_FALSE(chart->Style().Commands().btnStyleStairs->isEnabled());
     EXPECT_TRUE(chart->Source().Commands().cbSecurity->isEnabled());
     // The cycle projection reaches into the right margin.
     EXPECT_GT(chart->Chart().RightAxis()->PositionOffset(), 0);
@@ -165,13 +166,13 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     ASSERT_TRUE(WaitForHistory(chart));
     EXPECT_FALSE(chart->IsBusy());
     EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (1)"));
-    EXPECT_EQ(chart->Commands().lblPoints->text(), QStringLiteral("Mins"));
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Mins"));
 
     const TQVChartSeries& s = chart->ChartSeries();
     const int n = s.candle->Count();
     ASSERT_GT(n, 100);
     const double lastX = s.candle->X(n - 1);
-    QScrollBar* date = chart->Commands().scrollDate;
+    QScrollBar* date = chart->View().Commands().scrollDate;
     ASSERT_EQ(date->value(), date->maximum());
 
     // Two minutes on: two new bars, the oldest two drop off.
@@ -434,9 +435,10 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
     }
     EXPECT_TRUE(s.fourierAxis->CustomLabels().isEmpty()) << "the last price of NMB";
     EXPECT_EQ(chart->DataPanel().Text(), QStringLiteral("No Data!"));
-    EXPECT_FALSE(cmd.scrollDate->isEnabled());
-    EXPECT_FALSE(cmd.editDate->isEnabled());
-    EXPECT_TRUE(cmd.editDate->text().trimmed().isEmpty()) << cmd.editDate->text().toStdString();
+    EXPECT_FALSE(chart->View().Commands().scrollDate->isEnabled());
+    EXPECT_FALSE(chart->View().Commands().editDate->isEnabled());
+    EXPECT_TRUE(chart->View().Commands().editDate->text().trimmed().isEmpty())
+        << chart->View().Commands().editDate->text().toStdString();
 }
 
 }  // namespace

@@ -171,8 +171,9 @@ TEST_F(ChartFrameTest, ActiveChartsCommandsMergeIntoTheGroupsOfTheSameName) {
 
     main.ChartList().Tabs()->setCurrentIndex(0);
     EXPECT_EQ(main.ActiveChart(), first);
-    EXPECT_TRUE(Items(main, "Zoom").contains(first->Commands().tbarZoom->Actions().front()));
-    EXPECT_FALSE(Items(main, "Zoom").contains(second->Commands().tbarZoom->Actions().front()));
+    EXPECT_TRUE(Items(main, "Zoom").contains(first->View().Commands().tbarZoom->Actions().front()));
+    EXPECT_FALSE(
+        Items(main, "Zoom").contains(second->View().Commands().tbarZoom->Actions().front()));
 
     // Closing the last chart empties the groups and puts the frame back to its Home tab.
     second->close();
@@ -218,7 +219,6 @@ TEST_F(ChartFrameTest, ChartsListChecksTheActiveChartAndShowsTheChosenOne) {
 TEST_F(ChartFrameTest, IntervalButtonsRenameNothingUntilASymbolIsChosen) {
     TfrmMain& main = CreateMain();
     TfrmChart* chart = main.NewChart();
-    const TQVChartCommands& cmd = chart->Commands();
     // No feed is active: the chart has no source, no interval is offered, the box waits.
     EXPECT_EQ(chart->SourceKind(), qvdsNone);
     EXPECT_EQ(main.Bars().Find(QStringLiteral("Data"))->Caption(),
@@ -237,13 +237,13 @@ TEST_F(ChartFrameTest, IntervalButtonsRenameNothingUntilASymbolIsChosen) {
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin5]->isEnabled());
     chart->Source().Commands().intervalButtons[qviMin1]->trigger();
     EXPECT_EQ(chart->Interval(), qviMin1);
-    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Mins"));
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Mins"));
     EXPECT_EQ(chart->Source().Commands().btnIntervalDefault->text(),
               QStringLiteral("Set as Default"));
     chart->Source().Commands().intervalButtons[qviDaily]->trigger();
-    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Days"));
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Days"));
     chart->Source().Commands().intervalButtons[qviMin5]->trigger();
-    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Points"));
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Points"));
 
     chart->Source().Commands().btnIntervalDefault->trigger();
     EXPECT_EQ(Engine().DefInterval(), qviMin5);
