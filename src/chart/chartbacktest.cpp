@@ -39,7 +39,7 @@ int TfrmChart::BackTestPos() const {
 
 void TfrmChart::BackTestStart() {
     const TQVSeries* price = PriceSeries();
-    const int shown = cmd_.scrollDate->value();
+    const int shown = view_->LastShown();
     if (shown < 0 || shown >= price->Count()) {
         return;
     }
@@ -87,7 +87,7 @@ void TfrmChart::BackTestStep() {
         return;
     }
     const TQVSeries* price = PriceSeries();
-    const int shown = cmd_.scrollDate->value();
+    const int shown = view_->LastShown();
     if (shown < 0 || shown >= price->Count()) {
         return;
     }

@@ -102,7 +102,7 @@ void TfrmChart::ConnectToolCommands() {
             entries.append(cmd_.cbAxisCrosshair->itemText(i));
         }
         toolCrosshair_->SetSeries(
-            AxisChoices::SeriesAt(entries, index, PriceSeries(), PaneBoxes()));
+            AxisChoices::SeriesAt(entries, index, PriceSeries(), view_->PaneBoxes()));
     });
     connect(c.cbColorCrosshair, &TQVColorBox::ColorChosen, this, [this](const QColor& color) {
         TQVPen pen = toolCrosshair_->Pen();
@@ -161,7 +161,7 @@ void TfrmChart::CrosshairToggled(bool down) {
     }
     cursor.SetActive(down);
     if (down) {
-        const QList<TQVPaneBox> boxes = PaneBoxes();
+        const QList<TQVPaneBox> boxes = view_->PaneBoxes();
         const QStringList titles = AxisChoices::Titles(*PriceSeries(), boxes);
         int current = AxisChoices::IndexOf(titles, cursor.Series(), PriceSeries(), boxes);
         if (current < 0) {
@@ -222,17 +222,6 @@ void TfrmChart::CentreMagnifier() {
                               centre.y() - toolMagnify_->Size().height() / 2);
 }
 
-int TfrmChart::ShownBarIndex() const {
-    const int count = series_.line->Count();
-    if (count == 0) {
-        return -1;
-    }
-    const QScrollBar* date = cmd_.scrollDate;
-    const int index = count == date->maximum() + 1 ? date->value()
-                                                   : count - (date->maximum() - date->value() + 1);
-    return std::clamp(index, 0, count - 1);
-}
-
 void TfrmChart::UpdateDataPanel(int position) {
     TQVAnnotation& panel = *toolAnnDataBar_;
     if (!panel.Active()) {
@@ -243,7 +232,8 @@ void TfrmChart::UpdateDataPanel(int position) {
         panel.SetText(QStringLiteral("No Data!"));
         return;
     }
-    const int p = std::clamp(position < 0 ? ShownBarIndex() : position, 0, price->Count() - 1);
+    const int p =
+        std::clamp(position < 0 ? view_->ShownBarIndex() : position, 0, price->Count() - 1);
     QString text = QStringLiteral("Date/Time: ") + price->Label(p);
     if (price == series_.candle) {
         const TQVOhlc bar = series_.candle->Ohlc(p);
@@ -275,7 +265,7 @@ void TfrmChart::UpdateLastPriceLabel(int position) {
 }
 
 void TfrmChart::ChartAfterDraw() {
-    const int p = ShownBarIndex();
+    const int p = view_->ShownBarIndex();
     if (p >= 0) {
         UpdateLastPriceLabel(p);
         UpdateDataPanel(p);
@@ -302,7 +292,7 @@ void TfrmChart::ChartClickedBackground(Qt::MouseButton /*button*/, QPoint point)
         }
         return;
     }
-    for (const TQVPaneBox& box : PaneBoxes()) {
+    for (const TQVPaneBox& box : view_->PaneBoxes()) {
         if (box.visible && point.y() >= box.vertAxis->StartPixel() &&
             point.y() <= box.vertAxis->EndPixel()) {
             indicators_->SelectEntryTitled(box.series->Title());

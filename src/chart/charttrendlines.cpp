@@ -37,7 +37,7 @@ void TfrmChart::ConnectTrendLineCommands() {
     connect(c.cbAxisTrendLine, &QComboBox::activated, this, [this](int index) {
         if (selectedLine_) {
             selectedLine_->SetSeries(AxisChoices::SeriesAt(Entries(*cmd_.cbAxisTrendLine), index,
-                                                           PriceSeries(), PaneBoxes()));
+                                                           PriceSeries(), view_->PaneBoxes()));
         }
     });
     connect(c.cbColorTrendLine, &TQVColorBox::ColorChosen, this, [this](const QColor& color) {
@@ -91,7 +91,7 @@ void TfrmChart::StartTrendLine() {
     TQVSeries* price = PriceSeries();
     cmd_.cbAxisTrendLine->setEnabled(true);
     cmd_.cbAxisTrendLine->clear();
-    cmd_.cbAxisTrendLine->addItems(AxisChoices::Titles(*price, PaneBoxes()));
+    cmd_.cbAxisTrendLine->addItems(AxisChoices::Titles(*price, view_->PaneBoxes()));
     cmd_.cbAxisTrendLine->setCurrentIndex(0);
 
     TQVLineTool* line = NewTrendLine(price);
@@ -115,7 +115,7 @@ void TfrmChart::TrendLineSelected(TQVLineTool* line) {
         selectedLine_->SetSelectedIndex(-1);
     }
     selectedLine_ = line;
-    const QList<TQVPaneBox> boxes = PaneBoxes();
+    const QList<TQVPaneBox> boxes = view_->PaneBoxes();
     const QStringList titles = AxisChoices::Titles(*PriceSeries(), boxes);
     int current = AxisChoices::IndexOf(titles, line->Series(), PriceSeries(), boxes);
     if (current < 0) {

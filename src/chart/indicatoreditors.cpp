@@ -1,3 +1,5 @@
+// The editors of a chart window's selected indicator.
+
 #include "chart/indicatoreditors.h"
 
 #include <QAction>
@@ -134,8 +136,8 @@ void TQVIndicatorEditors::Edit(const TQVIndicatorKind& kind, const Change& chang
     }
     SettingsEdited(*record);
     if (scope == TQVEditScope::DefinitionAndView) {
-        chart_.UpdateView();
-        chart_.FitBoxPanes();
+        chart_.View().UpdateView();
+        chart_.View().FitBoxPanes();
     }
 }
 
@@ -153,9 +155,9 @@ void TQVIndicatorEditors::SettingsEdited(TQVIndic& record) {
             entry, record.Series() ? record.Series()->Title() : QString());
     }
     if (indicators_.SelectedIsOverlay()) {
-        chart_.FitPricePane();
+        chart_.View().FitPricePane();
     } else {
-        chart_.FitBoxPanes();
+        chart_.View().FitBoxPanes();
     }
 }
 
@@ -179,10 +181,10 @@ void TQVIndicatorEditors::ToggleSelectedVisible() {
     }
     record->SetVisible(!record->Visible());
     if (indicators_.SelectedIsOverlay()) {
-        chart_.FitPricePane();
+        chart_.View().FitPricePane();
     } else {
-        chart_.LayoutPanes();
-        chart_.UpdateView();
+        chart_.View().LayoutPanes();
+        chart_.View().UpdateView();
     }
     UpdateIndicatorEditors();
 }
@@ -207,8 +209,8 @@ void TQVIndicatorEditors::ToggleAllBoxes() {
     if (host_.ActiveChart() == &chart_) {
         host_.Bars().SetShown(QStringLiteral("Price Chart"), !show);
     }
-    chart_.LayoutPanes();
-    chart_.UpdateView();
+    chart_.View().LayoutPanes();
+    chart_.View().UpdateView();
 }
 
 void TQVIndicatorEditors::ToggleCompanion(const TQVIndicatorKind& kind, TQVCompanion which) {
@@ -218,7 +220,7 @@ void TQVIndicatorEditors::ToggleCompanion(const TQVIndicatorKind& kind, TQVCompa
     }
     const bool shown = !record->CompanionShown(which);
     record->SetCompanionShown(which, shown);
-    chart_.LayoutPanes();
-    chart_.UpdateView();
+    chart_.View().LayoutPanes();
+    chart_.View().UpdateView();
     kindEditors_->ShowCompanion(kind, which, shown);
 }

@@ -1,3 +1,6 @@
+// The indicators of a chart window: records, the indicator list and its selection, the menus,
+// the quick links and the indicator groups.
+
 #include "chart/indicatorscontroller.h"
 
 #include <QAction>
@@ -9,7 +12,6 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "chart/commandparts.h"
 #include "chart/indicatoreditors.h"
 #include "chart/indicatorkinds.h"
 #include "chart/qvchart.h"
@@ -22,9 +24,6 @@
 #include "widgets/commandbar.h"
 #include "widgets/rangespinbox.h"
 #include "widgets/ribbon.h"
-#include "widgets/ribbongroup.h"
-
-using namespace CommandParts;
 
 namespace {
 
@@ -38,78 +37,6 @@ QString LineTitle(const TQVIndic& record) {
     return record.Series() != nullptr ? record.Series()->Title() : record.Title();
 }
 
-// The items of the kinds a menu offers, section by section; the item's data is the kind's code.
-QHash<int, QAction*> KindItems(QMenu* menu, bool change) {
-    QHash<int, QAction*> items;
-    int section = -1;
-    for (const TQVIndicatorKind* kind : TQVIndicatorKinds::All()) {
-        const std::optional<TQVKindMenuItem> offered =
-            change ? kind->ChangeItem() : kind->AddItem();
-        if (!offered) {
-            continue;
-        }
-        if (section >= 0 && offered->section != section) {
-            menu->addSeparator();
-        }
-        section = offered->section;
-        QAction* item = menu->addAction(offered->caption);
-        item->setToolTip(offered->hint);
-        item->setData(static_cast<int>(kind->Code()));
-        items.insert(kind->Code(), item);
-    }
-    return items;
-}
-
-void AddIndicatorsMenu(TQVIndicatorCommands& c, TQVCommandBar* tools, QWidget* owner) {
-    c.subIndicatorAdd = Command(tools, QStringLiteral("Indicators"));
-    c.subIndicatorAdd->setEnabled(false);
-    auto* menu = new QMenu(owner);
-    menu->setToolTipsVisible(true);
-    c.subIndicatorAdd->setMenu(menu);
-    c.addItems = KindItems(menu, false);
-}
-
-void AddChangeMenu(TQVIndicatorCommands& c, QWidget* owner) {
-    auto* menu = new QMenu(owner);
-    menu->setToolTipsVisible(true);
-    c.popupIndicators = menu;
-    menu->addSection(QStringLiteral("Change Indicator"));
-    c.changeItems = KindItems(menu, true);
-}
-
-void AddIndicatorEditBar(TQVIndicatorCommands& c, QWidget* owner) {
-    c.tbarIndicatorEdit =
-        new TQVCommandBar(QStringLiteral("Indicator"), QStringLiteral("Indicator"), owner);
-    TQVCommandBar* bar = c.tbarIndicatorEdit;
-    c.cbIndics = new QComboBox;
-    c.cbIndics->setMinimumWidth(170);
-    c.cbIndics->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    Editor(bar, QStringLiteral("Indicator:"), c.cbIndics,
-           QStringLiteral("Select the Indicator to Edit"));
-    c.spinPeriodIndic = PeriodEditor();
-    c.itemPeriodIndic = RibbonItem::Editor(bar, QStringLiteral("Period:"), c.spinPeriodIndic);
-    c.lblPeriodIndic = c.itemPeriodIndic->defaultWidget()->findChild<QLabel*>();
-    c.itemPeriodIndic->setVisible(false);
-    bar->Add(c.itemPeriodIndic);
-    PenEditors(bar, QStringLiteral("Colour:"), c.cbColorIndic, c.spinWidthIndic);
-    c.cbColorIndic->SetColor(Qt::red);
-    c.btnVisIndic =
-        Toggle(bar, QStringLiteral("Hide"), QStringLiteral("Show or Hide the Selected Indicator"));
-    c.btnRemoveIndic = Command(bar, QStringLiteral("Remove"),
-                               QStringLiteral("Remove the Selected Indicator from the Chart"));
-    c.btnVisAllIndics =
-        Command(bar, QStringLiteral("Hide All"),
-                QStringLiteral("Hide All Indicator Boxes and Show Only the Price Chart"));
-}
-
-TQVIndicatorCommands CreateCommands(TfrmChart& chart) {
-    TQVIndicatorCommands commands;
-    AddIndicatorsMenu(commands, chart.Commands().tbarTools, &chart);
-    AddChangeMenu(commands, &chart);
-    AddIndicatorEditBar(commands, &chart);
-    return commands;
-}
-
 }  // namespace
 
 TQVIndicatorsController::TQVIndicatorsController(TfrmChart& chart, TQVChartHost& host,
@@ -117,7 +44,7 @@ TQVIndicatorsController::TQVIndicatorsController(TfrmChart& chart, TQVChartHost&
     : chart_(chart),
       host_(host),
       env_(env),
-      cmd_(CreateCommands(chart)),
+      cmd_(TQVIndicatorCommands::Create(chart.Commands().tbarTools, &chart)),
       editors_(std::make_unique<TQVIndicatorEditors>(chart, *this, host)) {
     Connect();
 }
@@ -242,12 +169,12 @@ void TQVIndicatorsController::AddIndicator(int code) {
     SetKindDefaults(def, code);
     if (kind->Pane() == TQVIndicatorPane::Overlay) {
         AddOverlayRecord(def);
-        chart_.FitPricePane();
+        chart_.View().FitPricePane();
         RebuildIndicatorList(model.Overlays().Count() - 1);
     } else {
         AddBoxRecord(def);
-        chart_.LayoutPanes();
-        chart_.UpdateView();
+        chart_.View().LayoutPanes();
+        chart_.View().UpdateView();
         RebuildIndicatorList(model.Overlays().Count() + model.Boxes().Count() - 1);
     }
     host_.Ribbon().ActivateTab(QStringLiteral("Edit"));
@@ -276,8 +203,8 @@ void TQVIndicatorsController::ChangeIndicator(int code) {
     line->SetSource(chart_.ChartSeries().candle);
     line->RecomputeNow();
     chart_.Chart().Repaint();
-    chart_.UpdateView();
-    chart_.FitBoxPanes();
+    chart_.View().UpdateView();
+    chart_.View().FitBoxPanes();
     host_.Ribbon().ActivateTab(QStringLiteral("Edit"));
     RebuildIndicatorList(model.Overlays().Count() + changeTarget_);
 }
@@ -288,12 +215,12 @@ void TQVIndicatorsController::RemoveSelected() {
     }
     if (selectedIsOverlay_) {
         chart_.Model().Overlays().Delete(selectedIndex_);
-        chart_.FitPricePane();
+        chart_.View().FitPricePane();
     } else {
         chart_.Model().Boxes().Delete(selectedIndex_);
         changeTarget_ = -1;
-        chart_.LayoutPanes();
-        chart_.UpdateView();
+        chart_.View().LayoutPanes();
+        chart_.View().UpdateView();
     }
     RebuildIndicatorList(0);
 }

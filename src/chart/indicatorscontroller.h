@@ -16,6 +16,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QWidget;
 class QWidgetAction;
 class TfrmChart;
 class TQVChartEnvironment;
@@ -56,6 +57,9 @@ struct TQVIndicatorCommands {
     // The items of a kind in the "Indicators" and the change menu; nullptr when not offered.
     QAction* AddItem(int code) const { return addItems.value(code); }
     QAction* ChangeItem(int code) const { return changeItems.value(code); }
+
+    // Builds the menus and the bar, owned by owner; the "Indicators" sub-menu goes on tools.
+    static TQVIndicatorCommands Create(TQVCommandBar* tools, QWidget* owner);
 };
 
 // The indicators of a chart window: building a record from a definition, adding and changing

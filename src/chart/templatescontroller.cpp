@@ -1,3 +1,5 @@
+// A chart window's templates and export.
+
 #include "chart/templatescontroller.h"
 
 #include <QAction>
@@ -15,11 +17,10 @@
 #include "chart/chartdialogs.h"
 #include "chart/chartexport.h"
 #include "chart/chartexportdialog.h"
-#include "chart/commandparts.h"
 #include "chart/defaulttemplate.h"
 #include "chart/indicatorscontroller.h"
 #include "chart/qvchart.h"
-#include "chart/qvtemplate.h"
+#include "chart/qvcolor.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvfunctionseries.h"
 #include "plot/qvlineseries.h"
@@ -27,8 +28,6 @@
 #include "widgets/chartwindowlist.h"
 #include "widgets/commandbar.h"
 #include "widgets/ribbon.h"
-
-using namespace CommandParts;
 
 namespace {
 
@@ -38,31 +37,6 @@ QString Quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-TQVTemplateCommands CreateCommands(QWidget* owner) {
-    TQVTemplateCommands c;
-    c.tbarTemplates = new TQVCommandBar(QStringLiteral("Chart Templates"),
-                                        QStringLiteral("Chart Templates"), owner);
-    c.cbTemplates = new QComboBox;
-    c.cbTemplates->setMinimumWidth(130);
-    c.cbTemplates->setEnabled(false);
-    Editor(c.tbarTemplates, QStringLiteral("Template:"), c.cbTemplates,
-           QStringLiteral("Select a Chart Layout Template to Apply to this Chart"));
-    c.btnTemplateRefresh = Command(c.tbarTemplates, QStringLiteral("Refresh"),
-                                   QStringLiteral("Refresh the Current Chart Layout"));
-    c.btnTemplateDefault =
-        Toggle(c.tbarTemplates, QStringLiteral("Default Template"),
-               QStringLiteral("Set the Current Template as the Default Template for all Charts"));
-    c.btnTemplateSave = Command(c.tbarTemplates, QStringLiteral("Save As Template"),
-                                QStringLiteral("Save the Current Chart Layout as  a Template"));
-    c.btnTemplateDelete = Command(c.tbarTemplates, QStringLiteral("Delete"),
-                                  QStringLiteral("Delete the selected Chart Template"));
-    for (QAction* button :
-         {c.btnTemplateRefresh, c.btnTemplateDefault, c.btnTemplateSave, c.btnTemplateDelete}) {
-        button->setEnabled(false);
-    }
-    return c;
-}
-
 }  // namespace
 
 TQVTemplatesController::TQVTemplatesController(TfrmChart& chart, TQVChartHost& host,
@@ -70,7 +44,7 @@ TQVTemplatesController::TQVTemplatesController(TfrmChart& chart, TQVChartHost& h
     : chart_(chart),
       host_(host),
       env_(env),
-      cmd_(CreateCommands(&chart)),
+      cmd_(TQVTemplateCommands::Create(&chart)),
       template_(std::make_unique<TQVTemplate>(env.TemplatePath())) {
     Connect();
 }
@@ -80,16 +54,14 @@ TQVTemplatesController::~TQVTemplatesController() = default;
 void TQVTemplatesController::Connect() {
     connect(cmd_.cbTemplates, &QComboBox::activated, this, &TQVTemplatesController::TemplateChosen);
     connect(cmd_.btnTemplateRefresh, &QAction::triggered, this, [this] {
-        chart_.UpdateView();
-        chart_.RefitRanges();
+        chart_.View().UpdateView();
+        chart_.View().RefitRanges();
     });
     connect(cmd_.btnTemplateDefault, &QAction::triggered, this,
             &TQVTemplatesController::MakeTemplateDefault);
     connect(cmd_.btnTemplateDelete, &QAction::triggered, this,
             &TQVTemplatesController::DeleteTemplate);
     connect(cmd_.btnTemplateSave, &QAction::triggered, this, &TQVTemplatesController::SaveTemplate);
-    connect(chart_.Commands().btnDataExport, &QAction::triggered, this,
-            &TQVTemplatesController::ShowExport);
 }
 
 void TQVTemplatesController::SelectTemplate(const QString& file) {
@@ -352,11 +324,17 @@ void TQVTemplatesController::ApplyTemplate() {
         } else {
             chart_.Indicators().Draw(template_->Indicators, {});
         }
-        chart_.ApplyLook(*template_);
+        const TQVTemplate& t = *template_;
+        chart_.Model().ApplyLook(t);
+        TQVStyleController& style = chart_.Style();
+        style.SetVolumeVisible(t.VolumeVisible);
+        style.SetRisingColor(ToQColor(t.UpColor));
+        style.SelectStyle(t.PriceStyle);
+        style.SetFourierVisible(t.FourierVisible);
+        style.UpdatePriceEditors();
         chart_.Indicators().RebuildIndicatorList(0);
         host_.Ribbon().SetTabVisible(QStringLiteral("Edit"), true);
-        chart_.Commands().btnDataRefresh->setEnabled(true);
-        chart_.Commands().btnDataExport->setEnabled(true);
+        chart_.Source().EnableCommands(true);
         // The indicators are built: the chart no longer waits to rebuild them.
         chart_.ResetChart(false);
     } else {
@@ -371,11 +349,11 @@ void TQVTemplatesController::ApplyTemplate() {
                 line->RecomputeNow();
             }
         }
-        chart_.LayoutPanes();
-        chart_.ApplyAutoZoom();
+        chart_.View().LayoutPanes();
+        chart_.View().ApplyAutoZoom();
     }
-    chart_.UpdateView();
-    chart_.RefitRanges();
+    chart_.View().UpdateView();
+    chart_.View().RefitRanges();
 }
 
 QString TQVTemplatesController::CsvText(const TQVCsvOptions& options) const {

@@ -5,13 +5,15 @@
 
 #include <memory>
 
+#include "chart/qvtemplate.h"
+
 class QAction;
 class QComboBox;
+class QWidget;
 class TfrmChart;
 class TQVChartEnvironment;
 class TQVChartHost;
 class TQVCommandBar;
-class TQVTemplate;
 struct TQVCsvOptions;
 
 // The template commands of a chart window.
@@ -23,6 +25,9 @@ struct TQVTemplateCommands {
     QAction* btnTemplateDefault = nullptr;
     QAction* btnTemplateSave = nullptr;
     QAction* btnTemplateDelete = nullptr;
+
+    // Builds the bar and its items, owned by owner.
+    static TQVTemplateCommands Create(QWidget* owner);
 };
 
 // A chart window's template and export: choosing, listing, applying, saving and deleting

@@ -22,9 +22,10 @@ class ChartBackTestTest : public ChartBarsTest {
   protected:
     // Scrolls back bars and presses "Back Test"; returns the bar position tested to.
     static int BackTestFrom(TfrmChart* chart, int barsBack) {
-        chart->ScrollBars(-barsBack);
+        chart->View().ScrollBars(-barsBack);
         const TQVSeries& price = *chart->PriceSeries();
-        const int position = static_cast<int>(price.X(chart->Commands().scrollDate->value()));
+        const int position =
+            static_cast<int>(price.X(chart->View().Commands().scrollDate->value()));
         EXPECT_TRUE(chart->Commands().btnBackTestStart->isEnabled());
         chart->Commands().btnBackTestStart->trigger();
         EXPECT_TRUE(WaitForHistory(chart));
@@ -44,7 +45,7 @@ TEST_F(ChartBackTestTest, BackTestIsDisabledWhileTheViewEndsAtTheLastBar) {
     TfrmChart* chart = OpenEurUsd();
     EXPECT_FALSE(chart->Commands().btnBackTestStart->isEnabled());
     ExpectButtons(chart, false);
-    chart->ScrollBars(-1);
+    chart->View().ScrollBars(-1);
     EXPECT_TRUE(chart->Commands().btnBackTestStart->isEnabled());
 }
 
@@ -194,7 +195,7 @@ TEST_F(ChartBackTestTest, CycleBoxesShowTheirProjectionScoreWhileBackTesting) {
     macd.Signal = 9;
     TQVIndicBox& cycles = chart->Indicators().AddBoxRecord(trig);
     TQVIndicBox& other = chart->Indicators().AddBoxRecord(macd);
-    chart->LayoutPanes();
+    chart->View().LayoutPanes();
 
     BackTestFrom(chart, 100);
     const TQVProjectionScorePanels& scores = chart->ProjectionScores();

@@ -63,7 +63,7 @@ TEST_F(ChartToolsTest, DrawingOneTrendLineRaisesTheButtonAndRestoresTheCrossCurs
     EXPECT_EQ(Surface(chart)->cursor().shape(), Qt::CrossCursor);
 
     // A new symbol takes the lines away.
-    chart->SelectSymbol(QStringLiteral("GBPUSD"));
+    chart->Source().SelectSymbol(QStringLiteral("GBPUSD"));
     EXPECT_TRUE(chart->TrendLines().isEmpty());
     EXPECT_EQ(chart->SelectedLine(), nullptr);
 }
@@ -76,7 +76,7 @@ TEST_F(ChartToolsTest, ATrendLineOnABoxIsHiddenAndRemovedWithTheBox) {
     trendic.Period = 36;
     trendic.Width = 1;
     TQVIndicBox& box = chart->Indicators().AddBoxRecord(trendic);
-    chart->LayoutPanes();
+    chart->View().LayoutPanes();
     chart->Chart().ReplotNow();
 
     const TQVChartCommands& cmd = chart->Commands();
@@ -207,7 +207,7 @@ TEST_F(ChartToolsTest, TheMagnifierIsCentredAndTheDataPanelShowsTheShownBar) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("Date/Time: ") + price.Label(price.Count() - 1)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\rClose: "))) << text.toStdString();
-    EXPECT_EQ(text.contains(QStringLiteral("\rOpen: ")), chart->CandleActive());
+    EXPECT_EQ(text.contains(QStringLiteral("\rOpen: ")), chart->View().CandleActive());
 }
 
 TEST_F(ChartToolsTest, TheLastPriceLabelIsGreenAfterARiseAndRedOtherwise) {
@@ -226,7 +226,7 @@ TEST_F(ChartToolsTest, TheLastPriceLabelIsGreenAfterARiseAndRedOtherwise) {
         QColor colour;
     } cases[] = {{rise, Qt::green}, {fall, Qt::red}};
     for (const auto& c : cases) {
-        chart->Commands().scrollDate->setValue(c.bar);
+        chart->View().Commands().scrollDate->setValue(c.bar);
         chart->Chart().ReplotNow();
         ASSERT_EQ(axis.CustomLabels().size(), 1);
         const TQVAxisLabel& label = axis.CustomLabels().first();
