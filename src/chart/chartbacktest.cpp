@@ -64,7 +64,7 @@ void TfrmChart::BackTestTo(int position) {
         }
     }
     // The indicators stay and are recomputed from the bars the source delivers.
-    rebuildIndicators_ = false;
+    history_->SetRebuildIndicators(false);
     // The source goes live again for a position at or beyond its newest bar.
     dataSource_->SetBackTestPos(position);
     SyncBackTestCommands();

@@ -141,7 +141,7 @@ void TfrmChart::TemplateChosen(int index) {
     const QString file = SelectedTemplateFile();
     if (file != templateFile_ || templateStandIn_) {
         SelectTemplate(file);
-        RebuildFromTemplate();
+        history_->RebuildFromTemplate();
     }
 }
 
@@ -183,7 +183,7 @@ void TfrmChart::DeleteTemplate() {
     }
     if (templateFile_ != env_.DefTemplate()) {
         SelectTemplate(env_.DefTemplate());
-        RebuildFromTemplate();
+        history_->RebuildFromTemplate();
     }
     ListTemplates();
     RefreshOtherTemplateLists();
@@ -278,7 +278,7 @@ bool TfrmChart::SaveTemplateAs(const QString& name) {
 }
 
 void TfrmChart::ApplyTemplate() {
-    if (rebuildIndicators_) {
+    if (history_->RebuildIndicators()) {
         ClearIndicators();
         // A chart reopened from the workspace draws the indicators it was closed with.
         const std::optional<std::vector<TQVStoredIndicator>> stored = TakeRestoredIndicators();
@@ -312,7 +312,7 @@ void TfrmChart::ApplyTemplate() {
         RebuildIndicatorList(0);
         host_.Ribbon().SetTabVisible(QStringLiteral("Edit"), true);
         source_->EnableCommands(true);
-        rebuildIndicators_ = false;
+        history_->SetRebuildIndicators(false);
     } else {
         for (int i = 0; i < model_.Overlays().Count(); ++i) {
             if (TQVFunctionSeries* line = model_.Overlays().Item(i).Series()) {

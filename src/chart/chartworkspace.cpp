@@ -52,7 +52,7 @@ TQVChartState TfrmChart::StoredState() const {
     state.templateFile = templateFile_;
     const bool pending = restore_ && restore_->SameSecurity(state);
     // Until the history has built them, the indicators a reopened chart is to draw.
-    if (!rebuildIndicators_) {
+    if (!history_->RebuildIndicators()) {
         state.indicators = StoredIndicators();
     } else if (pending) {
         state.indicators = restore_->indicators;
@@ -69,7 +69,7 @@ TQVChartState TfrmChart::StoredState() const {
     state.trendLines = StoredTrendLines();
     const TQVSeries* price = PriceSeries();
     const int n = price->Count();
-    if (n == 0 || rebuildIndicators_) {
+    if (n == 0 || history_->RebuildIndicators()) {
         return state;
     }
     state.priceStyle = model_.Look().priceStyle;
@@ -114,8 +114,7 @@ void TfrmChart::TryRestoreView() {
         return;
     }
     const TQVSeries* price = PriceSeries();
-    if (IsBusy() || pendingEvent_ != TQVPendingEvent::None || resizePending_ ||
-        rebuildIndicators_ || price->Count() == 0) {
+    if (!history_->Settled() || price->Count() == 0) {
         return;
     }
     const TQVChartState state = *restore_;
@@ -217,7 +216,8 @@ void TfrmChart::HoldState(const TQVChartState& state, const QString& reason) {
     SetStatus(reason);
 }
 
-bool TfrmChart::IsLoading() const {
-    return IsBusy() || pendingEvent_ == TQVPendingEvent::HistoryLoaded ||
-           pendingEvent_ == TQVPendingEvent::BackTestLoaded;
+void TfrmChart::ForgetRestoredIndicators() {
+    if (restore_) {
+        restore_->indicators.reset();
+    }
 }

@@ -17,7 +17,6 @@
 #include "plot/qvlineseries.h"
 #include "plot/qvplot.h"
 #include "plot/qvvolumeseries.h"
-#include "widgets/busyindicator.h"
 #include "widgets/chartwindowlist.h"
 #include "widgets/commandbar.h"
 #include "widgets/ribbon.h"
@@ -27,7 +26,6 @@
 namespace {
 
 const QString kNewChart = QStringLiteral("New Chart");
-constexpr int kUpdateDelayMs = 10;
 
 }  // namespace
 
@@ -47,11 +45,6 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     setWindowTitle(kNewChart);
     host_.ChartList().Add(this, kNewChart);
 
-    tmrUpdate_.setObjectName(QStringLiteral("tmrUpdate"));
-    tmrUpdate_.setSingleShot(true);
-    tmrUpdate_.setInterval(kUpdateDelayMs);
-    connect(&tmrUpdate_, &QTimer::timeout, this, &TfrmChart::ProcessPendingEvent);
-    ConnectDataSource();
     ConnectTemplateCommands();
     ConnectIndicatorCommands();
     ConnectToolCommands();
@@ -60,7 +53,6 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
 }
 
 TfrmChart::~TfrmChart() {
-    tmrUpdate_.stop();
     tmrBackTest_.stop();
     // The source logs through the window while it releases its feed: it goes first.
     dataSource_->SetSeries(nullptr);
@@ -81,7 +73,6 @@ void TfrmChart::BuildChart() {
     chartQV_->setObjectName(QStringLiteral("chartQV"));
     layout->addWidget(chartQV_);
     setWidget(page);
-    busy_ = new TQVBusyIndicator(chartQV_);
 
     series_ = TQVChartSeries::Create(*chartQV_);
     panes_ = TQVChartPanes(series_);
@@ -98,6 +89,8 @@ void TfrmChart::BuildChart() {
     dataSource_->SetFLSeries(series_.line);
     dataSource_->SetVolSeries(series_.volume);
     source_ = std::make_unique<TQVSourceController>(*this, host_, env_, model_, *dataSource_);
+    history_ =
+        std::make_unique<TQVHistoryController>(*this, host_, env_, model_, series_, *dataSource_);
     view_ = std::make_unique<TQVViewController>(*this, env_, model_, series_, panes_);
     style_ = std::make_unique<TQVStyleController>(*this, model_, series_);
 

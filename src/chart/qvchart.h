@@ -17,6 +17,7 @@
 #include "chart/chartmodel.h"
 #include "chart/chartpanes.h"
 #include "chart/chartstate.h"
+#include "chart/historycontroller.h"
 #include "chart/kindeditorbars.h"
 #include "chart/qvindicator.h"
 #include "chart/qvindics.h"
@@ -28,7 +29,6 @@
 
 class QAction;
 class TQVAnnotation;
-class TQVBusyIndicator;
 class TQVCursorTool;
 class TQVLineTool;
 class TQVMagnifier;
@@ -37,16 +37,6 @@ class TQVPlot;
 class TQVSeries;
 class TQVSeriesDataSource;
 struct TQVCsvOptions;
-
-// The data-source event a chart window acts on after its next draw.
-enum class TQVPendingEvent : int {
-    None = 0,
-    HistoryLoaded = 1,
-    BarAdded = 2,
-    BarChanged = 3,
-    Resized = 4,
-    BackTestLoaded = 6,
-};
 
 // What a drag on the chart does beside scrolling: nothing, or drawing a trend line.
 enum class TQVToolMode : int {
@@ -86,15 +76,13 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     const QString& CaptionText() const { return captionText_; }
     // The last status text this window wrote; the frame shows it while the window is active.
     const QString& StatusText() const { return statusText_; }
-    TQVPendingEvent PendingEvent() const { return pendingEvent_; }
-    bool RebuildIndicators() const { return rebuildIndicators_; }
-    bool IsBusy() const;  // waiting for a history
 
     // Parts.
     const TQVChartCommands& Commands() const { return cmd_; }
     QList<TQVCommandBar*> CommandBars() const;
     // The controllers of the command groups.
     TQVSourceController& Source() const { return *source_; }
+    TQVHistoryController& History() const { return *history_; }
     TQVViewController& View() const { return *view_; }
     TQVStyleController& Style() const { return *style_; }
     const TQVChartModel& Model() const { return model_; }
@@ -115,26 +103,32 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void EnterSymbol(const QString& text) { source_->EnterSymbol(text); }
     bool SymbolListed(const QString& symbol) const { return source_->SymbolListed(symbol); }
 
-    // History and data-source events (charthistory.cpp).
-    void ResetChart(bool rebuild);
-    // Requests the history again; indicators stay and are recomputed.
-    void ReloadChart();
-    // Clears the indicators and builds them and the price settings anew from the template.
-    void RebuildFromTemplate();
-    void LoadHistory();
+    // The history, as the main window asks for it.
+    void LoadHistory() { history_->LoadHistory(); }
+    void ReloadChart() { history_->ReloadChart(); }
+
+    // Titles, captions, status line and enabled commands (chartcaptions.cpp).
     void EnableCommands(bool enabled);
     void SetChartTitle(const QString& text);
+    // The window's caption and title (title) and its tab's text (tab).
+    void SetCaptions(const QString& title, const QString& tab);
+    void SetStatus(const QString& text);
     // A chart without a symbol: "New Chart" captions and the close line.
     void ShowNewChart();
-    // Acts on the pending data-source event (what tmrUpdate does when it fires).
-    void ProcessPendingEvent();
 
     // The candles or the closing line, whichever draws.
     TQVSeries* PriceSeries() const { return view_->PriceSeries(); }
     // What the source says of the history (rows of a file it skipped) shows in the status line.
-    void ShowHistoryNote() { SetStatus(historyNote_); }
+    void ShowHistoryNote() { SetStatus(history_->HistoryNote()); }
     // The indicator boxes' labels below the tool label.
     void PlaceLabels();
+    // What a new history asks of the other groups: the indicators cleared, the projection
+    // scores of a back test, the stored view of a reopened chart.
+    void ClearIndicators();
+    void UpdateProjectionScores();
+    void TryRestoreView();
+    // A template the user chose replaces the indicators a reopened chart was still to draw.
+    void ForgetRestoredIndicators();
 
     // Indicator records (chartindicators.cpp): a box or an overlay built from def on the chart,
     // its line fed by the candles. def must outlive the record.
@@ -194,7 +188,7 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     // the user gives it another source or symbol.
     void HoldState(const TQVChartState& state, const QString& reason);
     // Waiting for a history, or holding one not yet acted on.
-    bool IsLoading() const;
+    bool IsLoading() const { return history_->IsLoading(); }
 
     // Chart tools (charttools.cpp, charttrendlines.cpp)
     TQVToolMode ToolMode() const { return toolMode_; }
@@ -243,23 +237,7 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void ConnectTemplateCommands();
     void FirstShown();
 
-    // charthistory.cpp
-    void ConnectDataSource();
-    void BeforeEvent();
-    void AfterEvent(TQVPendingEvent event);
-    void PriceSeriesDrawn();
-    void ChartResized();
-    void PrepareView(const QString& status);
-    void HistoryFailed();
-    // The chart holds no bars: nothing of a previous history stays in the view, the date editor,
-    // the last-price label or the data panel.
-    void ShowNoBars();
     void UpdateCaptions();
-    void SetStatus(const QString& text);
-    // Keeps what the data source says of the history, which the status line shows at rest.
-    void TakeHistoryNote();
-    void SetBusy(bool busy);
-    QString LastText() const;
 
     // charttemplates.cpp
     void LoadTemplateFile(const QString& file);
@@ -269,7 +247,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void RefreshOtherTemplateLists();
     void UpdateTemplateDefaultButton();
     QString SelectedTemplateFile() const;
-    void ClearIndicators();
 
     // chartindicators.cpp
     void BoxLabelClicked(TQVIndicBox* box);
@@ -309,14 +286,13 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVChartEnvironment& env_;
     TQVChartCommands cmd_;
     std::unique_ptr<TQVSourceController> source_;
+    std::unique_ptr<TQVHistoryController> history_;
     std::unique_ptr<TQVViewController> view_;
     std::unique_ptr<TQVStyleController> style_;
     TQVPlot* chartQV_ = nullptr;
     TQVChartSeries series_;
     TQVChartPanes panes_;
     TQVSeriesDataSource* dataSource_ = nullptr;
-    TQVBusyIndicator* busy_ = nullptr;
-    QTimer tmrUpdate_;
 
     // The look of the price pane and the indicator records, which templates and the workspace
     // are written from; the definitions the records were built from live until the records are
@@ -338,18 +314,13 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
 
     bool shown_ = false;
     bool activationPending_ = false;
-    TQVPendingEvent pendingEvent_ = TQVPendingEvent::None;
-    bool resizePending_ = false;
-    bool rebuildIndicators_ = false;
     QString titleText_;
     QString tabText_;
     QString captionText_;
     QString statusText_;
-    QString historyNote_;
 
     // The workspace: the view to restore (applied once armed and the history is shown), and
     // the state held by a window that cannot show it.
-    void TryRestoreView();
     std::vector<TQVStoredIndicator> StoredIndicators() const;
     std::vector<TQVStoredTrendLine> StoredTrendLines() const;
     // The indicators a reopened chart draws in place of its template's, once.
@@ -390,7 +361,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     // interval or source, or a history too short for the position, ends the back test.
     void SyncBackTestCommands();
     void ShowReplayButton(bool replaying);
-    void UpdateProjectionScores();
 
     TQVCursorTool* toolCrosshair_ = nullptr;
     TQVMagnifier* toolMagnify_ = nullptr;

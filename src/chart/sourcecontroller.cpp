@@ -51,7 +51,7 @@ void TQVSourceController::Connect() {
             RefreshSymbolList();
         }
     });
-    connect(cmd_.btnDataRefresh, &QAction::triggered, &chart_, &TfrmChart::ReloadChart);
+    connect(cmd_.btnDataRefresh, &QAction::triggered, &chart_, [this] { chart_.ReloadChart(); });
     connect(cmd_.btnDataExport, &QAction::triggered, &chart_, &TfrmChart::ShowExport);
     connect(cmd_.btnClose, &QAction::triggered, &chart_, &QWidget::close);
     connect(cmd_.cbSecurity, &TQVSymbolPicker::Chosen, this, &TQVSourceController::SelectSymbol);
@@ -109,7 +109,7 @@ void TQVSourceController::SelectSource(TQVDataSource kind) {
     cmd_.btnSourceDefault->setChecked(env_.DefDataSource() == kind);
     UpdateIntervalButtons();
     const QPointer<TfrmChart> self(&chart_);
-    chart_.ResetChart(true);
+    chart_.History().ResetChart(true);
     if (!self) {
         return;
     }
@@ -270,7 +270,7 @@ void TQVSourceController::SelectInterval(TQVInterval interval) {
     CheckIntervalButton();
     UpdateDefaultIntervalButton();
     const QPointer<TfrmChart> self(&chart_);
-    chart_.ResetChart(true);
+    chart_.History().ResetChart(true);
     if (!self) {
         return;
     }

@@ -153,7 +153,7 @@ TEST_F(ChartFeedTest, ASymbolNotInTheIndexIsRefused) {
     EXPECT_EQ(chart->Symbol(), QStringLiteral("NOSUCH"));
     EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
     EXPECT_EQ(chart->TabText(), QStringLiteral("New Chart"));
-    EXPECT_FALSE(chart->IsBusy());
+    EXPECT_FALSE(chart->History().IsBusy());
 }
 
 TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastBar) {
@@ -161,10 +161,10 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     ASSERT_TRUE(Engine().ESActive());
     TfrmChart* chart = main.OpenChart(qvdsESignal, QStringLiteral("EURUSD"), qviMin1);
     ASSERT_NE(chart, nullptr);
-    EXPECT_TRUE(chart->IsBusy()) << "the history is being waited for";
+    EXPECT_TRUE(chart->History().IsBusy()) << "the history is being waited for";
     EXPECT_EQ(main.StatusText(), QStringLiteral("Requesting History...."));
     ASSERT_TRUE(WaitForHistory(chart));
-    EXPECT_FALSE(chart->IsBusy());
+    EXPECT_FALSE(chart->History().IsBusy());
     EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (1)"));
     EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Mins"));
 
@@ -179,8 +179,8 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     marketTime_ = marketTime_.addSecs(120);
     StandIn()->StreamNow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.candle->X(n - 1) == lastX + 2; }, 10000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return chart->PendingEvent() == TQVPendingEvent::None; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return chart->History().PendingEvent() == TQVPendingEvent::None; }, 10000));
     EXPECT_EQ(s.candle->Count(), n);
     EXPECT_EQ(s.line->Count(), n);
     EXPECT_EQ(s.volume->Count(), n);
@@ -195,8 +195,8 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     marketTime_ = marketTime_.addSecs(60);
     StandIn()->StreamNow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.candle->X(n - 1) == lastX + 3; }, 10000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return chart->PendingEvent() == TQVPendingEvent::None; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return chart->History().PendingEvent() == TQVPendingEvent::None; }, 10000));
     EXPECT_EQ(date->value(), date->maximum() - 11);
     EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), shownLast);
 }
@@ -423,7 +423,7 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
     ASSERT_EQ(s.fourierAxis->CustomLabels().size(), 1);
 
     chart->EnterSymbol(QStringLiteral("EMPTY"));
-    ASSERT_TRUE(QTest::qWaitFor([chart] { return !chart->IsBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([chart] { return !chart->History().IsBusy(); }, 10000));
     QTest::qWait(50);
     chart->Chart().ReplotNow();
     EXPECT_TRUE(chart->ChartTitle().endsWith(QStringLiteral(" - No Data!")))

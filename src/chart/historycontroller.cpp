@@ -1,14 +1,15 @@
 // Loading a chart window's history and acting on the data source's events: resetting and
-// reloading, titles and captions, and the pending event processed after each draw.
+// reloading, and the pending event processed after each draw.
 
-#include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
+#include "chart/historycontroller.h"
+
 #include <QPointer>
-#include <QScrollBar>
 
 #include <algorithm>
 
+#include "chart/chartenvironment.h"
+#include "chart/charthost.h"
+#include "chart/chartmodel.h"
 #include "chart/qvchart.h"
 #include "chart/seriesdatasource.h"
 #include "data/interfacedata.h"
@@ -17,43 +18,72 @@
 #include "plot/qvlineseries.h"
 #include "plot/qvplot.h"
 #include "widgets/busyindicator.h"
-#include "widgets/chartwindowlist.h"
 #include "widgets/ribbon.h"
-#include "widgets/symbolpicker.h"
 
 namespace {
 
 const QString kRequesting = QStringLiteral("Requesting History....");
 const QString kNoData = QStringLiteral("No Data!");
 constexpr int kEventLogLevel = 4;
+constexpr int kUpdateDelayMs = 10;
 
 }  // namespace
 
-void TfrmChart::ConnectDataSource() {
-    TQVSeriesDataSource* source = dataSource_;
+TQVHistoryController::TQVHistoryController(TfrmChart& chart, TQVChartHost& host,
+                                           TQVChartEnvironment& env, const TQVChartModel& model,
+                                           TQVChartSeries& series, TQVSeriesDataSource& dataSource)
+    : chart_(chart),
+      host_(host),
+      env_(env),
+      model_(model),
+      series_(series),
+      dataSource_(dataSource),
+      busy_(new TQVBusyIndicator(series.plot)) {
+    tmrUpdate_.setSingleShot(true);
+    tmrUpdate_.setInterval(kUpdateDelayMs);
+    connect(&tmrUpdate_, &QTimer::timeout, this, &TQVHistoryController::ProcessPendingEvent);
+    ConnectDataSource();
+}
+
+TQVHistoryController::~TQVHistoryController() {
+    tmrUpdate_.stop();
+}
+
+bool TQVHistoryController::IsLoading() const {
+    return IsBusy() || pendingEvent_ == TQVPendingEvent::HistoryLoaded ||
+           pendingEvent_ == TQVPendingEvent::BackTestLoaded;
+}
+
+bool TQVHistoryController::Settled() const {
+    return !IsBusy() && pendingEvent_ == TQVPendingEvent::None && !resizePending_ &&
+           !rebuildIndicators_;
+}
+
+void TQVHistoryController::ConnectDataSource() {
+    TQVSeriesDataSource* source = &dataSource_;
     for (auto before : {&TQVSeriesDataSource::OnBeforeAddBars, &TQVSeriesDataSource::OnBeforeAddBar,
                         &TQVSeriesDataSource::OnBeforeChangeBar}) {
-        connect(source, before, this, &TfrmChart::BeforeEvent);
+        connect(source, before, this, &TQVHistoryController::BeforeEvent);
     }
     connect(source, &TQVSeriesDataSource::OnAfterAddBars, this, [this] {
-        AfterEvent(dataSource_->BackTestPos() > 0 ? TQVPendingEvent::BackTestLoaded
-                                                  : TQVPendingEvent::HistoryLoaded);
+        AfterEvent(dataSource_.BackTestPos() > 0 ? TQVPendingEvent::BackTestLoaded
+                                                 : TQVPendingEvent::HistoryLoaded);
     });
     connect(source, &TQVSeriesDataSource::OnAfterAddBar, this,
             [this] { AfterEvent(TQVPendingEvent::BarAdded); });
     connect(source, &TQVSeriesDataSource::OnAfterChangeBar, this,
             [this] { AfterEvent(TQVPendingEvent::BarChanged); });
     // The window acts once the price has been drawn.
-    connect(series_.candle, &TQVSeries::AfterDraw, this, &TfrmChart::PriceSeriesDrawn);
-    connect(series_.line, &TQVSeries::AfterDraw, this, &TfrmChart::PriceSeriesDrawn);
-    connect(chartQV_, &TQVPlot::Resized, this, &TfrmChart::ChartResized);
+    connect(series_.candle, &TQVSeries::AfterDraw, this, &TQVHistoryController::PriceSeriesDrawn);
+    connect(series_.line, &TQVSeries::AfterDraw, this, &TQVHistoryController::PriceSeriesDrawn);
+    connect(series_.plot, &TQVPlot::Resized, this, &TQVHistoryController::ChartResized);
 }
 
-void TfrmChart::BeforeEvent() {
-    chartQV_->SetAutoRepaint(false);
+void TQVHistoryController::BeforeEvent() {
+    series_.plot->SetAutoRepaint(false);
 }
 
-void TfrmChart::AfterEvent(TQVPendingEvent event) {
+void TQVHistoryController::AfterEvent(TQVPendingEvent event) {
     // A history or a new bar waiting to be acted on is never overwritten: acting on it covers
     // what came after it.
     const bool historyPending = pendingEvent_ == TQVPendingEvent::HistoryLoaded ||
@@ -76,17 +106,17 @@ void TfrmChart::AfterEvent(TQVPendingEvent event) {
             pendingEvent_ = event;
             break;
     }
-    chartQV_->SetAutoRepaint(true);
-    chartQV_->Repaint();
+    series_.plot->SetAutoRepaint(true);
+    series_.plot->Repaint();
 }
 
-void TfrmChart::PriceSeriesDrawn() {
+void TQVHistoryController::PriceSeriesDrawn() {
     if (pendingEvent_ != TQVPendingEvent::None || resizePending_) {
         tmrUpdate_.start();
     }
 }
 
-void TfrmChart::ChartResized() {
+void TQVHistoryController::ChartResized() {
     if (pendingEvent_ == TQVPendingEvent::None) {
         pendingEvent_ = TQVPendingEvent::Resized;
     } else if (pendingEvent_ != TQVPendingEvent::Resized) {
@@ -94,17 +124,17 @@ void TfrmChart::ChartResized() {
     }
 }
 
-QString TfrmChart::LastText() const {
-    const TQVSeries* price = PriceSeries();
+QString TQVHistoryController::LastText() const {
+    const TQVSeries* price = chart_.PriceSeries();
     return price->Count() == 0 ? kNoData : price->Label(price->Count() - 1);
 }
 
-void TfrmChart::ProcessPendingEvent() {
+void TQVHistoryController::ProcessPendingEvent() {
     tmrUpdate_.stop();
     const TQVPendingEvent event = pendingEvent_;
     pendingEvent_ = TQVPendingEvent::None;
-    const QPointer<TfrmChart> self(this);
-    const int n = PriceSeries()->Count();
+    const QPointer<TfrmChart> self(&chart_);
+    const int n = chart_.PriceSeries()->Count();
     const QString count = QString::number(n);
     switch (event) {
         case TQVPendingEvent::HistoryLoaded:
@@ -114,11 +144,11 @@ void TfrmChart::ProcessPendingEvent() {
             if (n == 0) {
                 env_.Log(QStringLiteral("Bars Added Error"), QStringLiteral("No Bars"),
                          kEventLogLevel);
-                SetChartTitle(titleText_ + QStringLiteral(" - ") + kNoData);
-                SetStatus(kNoData);
+                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + kNoData);
+                chart_.SetStatus(kNoData);
                 ShowNoBars();
             } else {
-                SetChartTitle(titleText_ + QStringLiteral(" - ") + LastText());
+                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + LastText());
                 env_.Log(QStringLiteral("Bars Added Event"),
                          QStringLiteral("Historical Bars Added"), kEventLogLevel);
                 TakeHistoryNote();
@@ -126,19 +156,19 @@ void TfrmChart::ProcessPendingEvent() {
                 env_.Log(QStringLiteral("Bars Added Event"),
                          QStringLiteral("Chart Template Applied"), kEventLogLevel);
             }
-            EnableCommands(n > 0);
-            source_->EnableChoice(true);
+            chart_.EnableCommands(n > 0);
+            chart_.Source().EnableChoice(true);
             break;
         case TQVPendingEvent::BarAdded:
             env_.Log(QStringLiteral("Bar Added Event"), count + QStringLiteral(" Bar"),
                      kEventLogLevel);
-            if (view_->ShowsBars()) {
+            if (chart_.View().ShowsBars()) {
                 TakeHistoryNote();
-                SetChartTitle(titleText_ + QStringLiteral(" - ") + LastText());
-                SetStatus(QStringLiteral("Bar Added...."));
-                view_->FollowNewBar();
+                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + LastText());
+                chart_.SetStatus(QStringLiteral("Bar Added...."));
+                chart_.View().FollowNewBar();
             } else {
-                SetStatus(QStringLiteral("Add Bar Error!"));
+                chart_.SetStatus(QStringLiteral("Add Bar Error!"));
                 env_.Log(QStringLiteral("Bar Add Error"), QStringLiteral("No Data Points?"),
                          kEventLogLevel);
             }
@@ -146,12 +176,12 @@ void TfrmChart::ProcessPendingEvent() {
         case TQVPendingEvent::BarChanged:
             env_.Log(QStringLiteral("Bar Updated Event"), count + QStringLiteral(" Bar"),
                      kEventLogLevel);
-            if (view_->ShowsBars()) {
+            if (chart_.View().ShowsBars()) {
                 TakeHistoryNote();
-                SetStatus(QStringLiteral("Bar Updated...."));
-                view_->RefitRanges();
+                chart_.SetStatus(QStringLiteral("Bar Updated...."));
+                chart_.View().RefitRanges();
             } else {
-                SetStatus(QStringLiteral("Bar Update Error!"));
+                chart_.SetStatus(QStringLiteral("Bar Update Error!"));
                 env_.Log(QStringLiteral("Bar Update Error"), QStringLiteral("No Data Points?"),
                          kEventLogLevel);
             }
@@ -162,37 +192,38 @@ void TfrmChart::ProcessPendingEvent() {
         case TQVPendingEvent::BackTestLoaded:
             SetBusy(false);
             if (n > 0) {
-                SetChartTitle(titleText_ + QStringLiteral(" - Back Testing to ") + LastText());
+                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - Back Testing to ") +
+                                     LastText());
                 PrepareView(QStringLiteral("Back Test Active...."));
             }
-            EnableCommands(n > 0);
-            source_->EnableChoice(true);
+            chart_.EnableCommands(n > 0);
+            chart_.Source().EnableChoice(true);
             break;
         case TQVPendingEvent::None:
             break;
     }
     if (self &&
         (event == TQVPendingEvent::HistoryLoaded || event == TQVPendingEvent::BackTestLoaded)) {
-        UpdateProjectionScores();
+        chart_.UpdateProjectionScores();
     }
     if (self && resizePending_) {
         resizePending_ = false;
-        view_->ApplyAutoZoom();
-        CentreMagnifier();
+        chart_.View().ApplyAutoZoom();
+        chart_.CentreMagnifier();
     }
     if (self) {
-        TryRestoreView();
+        chart_.TryRestoreView();
     }
 }
 
-void TfrmChart::PrepareView(const QString& status) {
-    SetStatus(status);
-    const int n = PriceSeries()->Count();
-    view_->TakeHistory(n);
-    ApplyTemplate();
+void TQVHistoryController::PrepareView(const QString& status) {
+    chart_.SetStatus(status);
+    const int n = chart_.PriceSeries()->Count();
+    chart_.View().TakeHistory(n);
+    chart_.ApplyTemplate();
 }
 
-void TfrmChart::ResetChart(bool rebuild) {
+void TQVHistoryController::ResetChart(bool rebuild) {
     if (rebuild == rebuildIndicators_) {
         return;
     }
@@ -200,31 +231,31 @@ void TfrmChart::ResetChart(bool rebuild) {
     if (!rebuild) {
         return;
     }
-    dataSource_->CloseSource();
+    dataSource_.CloseSource();
     // A new symbol, interval or source is shown live, also when it is the one shown before.
-    dataSource_->EndBackTest();
-    EnableCommands(false);
+    dataSource_.EndBackTest();
+    chart_.EnableCommands(false);
     TQVRibbon& ribbon = host_.Ribbon();
     if (ribbon.ActiveTabCaption() == QLatin1String("Edit")) {
         ribbon.ActivateTab(QStringLiteral("Chart"));
     }
     ribbon.SetTabVisible(QStringLiteral("Edit"), false);
-    style_->SetRisingColor(model_.Look().upColor);
-    ClearIndicators();
-    style_->SetVolumeVisible(false);
-    style_->SetFourierVisible(false);
-    RemoveTrendLines();
+    chart_.Style().SetRisingColor(model_.Look().upColor);
+    chart_.ClearIndicators();
+    chart_.Style().SetVolumeVisible(false);
+    chart_.Style().SetFourierVisible(false);
+    chart_.RemoveTrendLines();
     ShowNoBars();
 }
 
-void TfrmChart::ShowNoBars() {
-    view_->ShowNoBars();
-    UpdateDataPanel(-1);
+void TQVHistoryController::ShowNoBars() {
+    chart_.View().ShowNoBars();
+    chart_.UpdateDataPanel(-1);
     series_.fourierAxis->ClearCustomLabels();
-    chartQV_->Repaint();
+    series_.plot->Repaint();
 }
 
-void TfrmChart::ReloadChart() {
+void TQVHistoryController::ReloadChart() {
     // A chart still waiting for its first history keeps waiting to build its indicators.
     if (!rebuildIndicators_) {
         ResetChart(false);
@@ -232,125 +263,77 @@ void TfrmChart::ReloadChart() {
     LoadHistory();
 }
 
-void TfrmChart::RebuildFromTemplate() {
+void TQVHistoryController::RebuildFromTemplate() {
     // A template the user chose replaces the indicators a reopened chart was still to draw.
-    if (restore_) {
-        restore_->indicators.reset();
-    }
-    ClearIndicators();
-    style_->SetVolumeVisible(false);
-    style_->SetFourierVisible(false);
+    chart_.ForgetRestoredIndicators();
+    chart_.ClearIndicators();
+    chart_.Style().SetVolumeVisible(false);
+    chart_.Style().SetFourierVisible(false);
     rebuildIndicators_ = true;
-    ApplyTemplate();
+    chart_.ApplyTemplate();
 }
 
-void TfrmChart::LoadHistory() {
+void TQVHistoryController::LoadHistory() {
     const TQVSecurity& security = model_.Security();
     if (security.symbol.isEmpty()) {
         return;
     }
-    source_->EnableChoice(false);
+    chart_.Source().EnableChoice(false);
     const QString intervalText =
         QStringLiteral(" (") + IntervalName(security.interval) + QLatin1Char(')');
-    titleText_ = security.name != security.symbol
-                     ? security.symbol + QStringLiteral(" - ") + security.name + intervalText
-                     : security.symbol + intervalText;
-    captionText_ = titleText_;
-    tabText_ = security.symbol + QStringLiteral(" (") + IntervalShortCode(security.interval) +
-               QLatin1Char(')');
-    UpdateCaptions();
-    SetChartTitle(titleText_ + QStringLiteral(" - ") + kRequesting);
+    chart_.SetCaptions(security.name != security.symbol
+                           ? security.symbol + QStringLiteral(" - ") + security.name + intervalText
+                           : security.symbol + intervalText,
+                       security.symbol + QStringLiteral(" (") +
+                           IntervalShortCode(security.interval) + QLatin1Char(')'));
+    chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + kRequesting);
     historyNote_.clear();
-    SetStatus(kRequesting);
+    chart_.SetStatus(kRequesting);
     SetBusy(true);
 
-    const QPointer<TfrmChart> self(this);
-    dataSource_->CloseSource();
-    dataSource_->SetSecuritySource(security.group);
-    dataSource_->SetInterval(security.interval);
-    dataSource_->SetSymbol(security.symbol);
-    dataSource_->OpenSource();
+    const QPointer<TfrmChart> self(&chart_);
+    dataSource_.CloseSource();
+    dataSource_.SetSecuritySource(security.group);
+    dataSource_.SetInterval(security.interval);
+    dataSource_.SetSymbol(security.symbol);
+    dataSource_.OpenSource();
     if (!self || pendingEvent_ == TQVPendingEvent::HistoryLoaded ||
         pendingEvent_ == TQVPendingEvent::BackTestLoaded) {
         return;
     }
-    TQVInterfaceData* data = dataSource_->DataInterface();
+    TQVInterfaceData* data = dataSource_.DataInterface();
     if (!data) {
         // The feed is off: the request waits for it (a reconnection reloads the chart), and the
         // user may choose another symbol or source meanwhile.
-        source_->EnableChoice(true);
+        chart_.Source().EnableChoice(true);
         return;
     }
     // No history was granted, or one was granted ready and empty: the user may choose again.
-    const int handle = dataSource_->FeedHandle();
-    if (handle == 0 || (dataSource_->LastHistory() == 0 && data->IsHistoryReady(handle) &&
+    const int handle = dataSource_.FeedHandle();
+    if (handle == 0 || (dataSource_.LastHistory() == 0 && data->IsHistoryReady(handle) &&
                         data->GetNumBars(handle) < 1)) {
         HistoryFailed();
     }
 }
 
-void TfrmChart::HistoryFailed() {
+void TQVHistoryController::HistoryFailed() {
     SetBusy(false);
-    SetChartTitle(titleText_ + QStringLiteral(" - ") + kNoData);
-    SetStatus(kNoData);
+    chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + kNoData);
+    chart_.SetStatus(kNoData);
     ShowNoBars();
-    source_->EnableChoice(true);
+    chart_.Source().EnableChoice(true);
 }
 
-bool TfrmChart::IsBusy() const {
+bool TQVHistoryController::IsBusy() const {
     return !busy_->Text().isEmpty();
 }
 
-void TfrmChart::SetBusy(bool busy) {
+void TQVHistoryController::SetBusy(bool busy) {
     busy_->SetText(busy ? kRequesting : QString());
-    chartQV_->SetPlotCursor(busy ? Qt::BusyCursor : Qt::CrossCursor);
+    series_.plot->SetPlotCursor(busy ? Qt::BusyCursor : Qt::CrossCursor);
 }
 
-void TfrmChart::EnableCommands(bool enabled) {
-    source_->EnableCommands(enabled);
-    for (QAction* command :
-         {cmd_.btnTemplateSave, cmd_.btnTemplateRefresh, cmd_.btnTemplateDelete}) {
-        command->setEnabled(enabled);
-    }
-    cmd_.cbTemplates->setEnabled(enabled);
-    style_->EnableStyles(enabled);
-    // Indicator management.
-    cmd_.subIndicatorAdd->setEnabled(enabled);
-    for (QAction* tool :
-         {cmd_.btnToolTrendLine, cmd_.btnToolCursor, cmd_.btnToolDataPanel, cmd_.btnToolMagnify}) {
-        tool->setEnabled(enabled);
-    }
-}
-
-QString TfrmChart::ChartTitle() const {
-    return chartQV_->Title();
-}
-
-void TfrmChart::SetChartTitle(const QString& text) {
-    chartQV_->SetTitle(text);
-}
-
-void TfrmChart::ShowNewChart() {
-    titleText_ = tabText_ = captionText_ = QStringLiteral("New Chart");
-    UpdateCaptions();
-    SetChartTitle(QStringLiteral("Please Select or Enter a Symbol...."));
-    SetStatus(QString());
-    style_->SelectStyle(qvpsCloseLine);
-}
-
-void TfrmChart::UpdateCaptions() {
-    setWindowTitle(captionText_);
-    host_.ChartList().Rename(this, captionText_, tabText_);
-}
-
-void TfrmChart::TakeHistoryNote() {
-    const TQVInterfaceData* data = dataSource_->DataInterface();
-    historyNote_ = data ? data->HistoryNote(dataSource_->FeedHandle()) : QString();
-}
-
-void TfrmChart::SetStatus(const QString& text) {
-    statusText_ = text;
-    if (host_.ActiveChart() == this) {
-        host_.SetStatusText(text);
-    }
+void TQVHistoryController::TakeHistoryNote() {
+    const TQVInterfaceData* data = dataSource_.DataInterface();
+    historyNote_ = data ? data->HistoryNote(dataSource_.FeedHandle()) : QString();
 }

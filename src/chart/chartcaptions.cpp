@@ -1,0 +1,58 @@
+// A chart window's titles, captions and status line, and which of its commands are enabled.
+
+#include <QAction>
+#include <QComboBox>
+
+#include "chart/qvchart.h"
+#include "plot/qvplot.h"
+#include "widgets/chartwindowlist.h"
+
+void TfrmChart::EnableCommands(bool enabled) {
+    source_->EnableCommands(enabled);
+    for (QAction* command :
+         {cmd_.btnTemplateSave, cmd_.btnTemplateRefresh, cmd_.btnTemplateDelete}) {
+        command->setEnabled(enabled);
+    }
+    cmd_.cbTemplates->setEnabled(enabled);
+    style_->EnableStyles(enabled);
+    // Indicator management.
+    cmd_.subIndicatorAdd->setEnabled(enabled);
+    for (QAction* tool :
+         {cmd_.btnToolTrendLine, cmd_.btnToolCursor, cmd_.btnToolDataPanel, cmd_.btnToolMagnify}) {
+        tool->setEnabled(enabled);
+    }
+}
+
+QString TfrmChart::ChartTitle() const {
+    return chartQV_->Title();
+}
+
+void TfrmChart::SetChartTitle(const QString& text) {
+    chartQV_->SetTitle(text);
+}
+
+void TfrmChart::SetCaptions(const QString& title, const QString& tab) {
+    titleText_ = captionText_ = title;
+    tabText_ = tab;
+    UpdateCaptions();
+}
+
+void TfrmChart::ShowNewChart() {
+    titleText_ = tabText_ = captionText_ = QStringLiteral("New Chart");
+    UpdateCaptions();
+    SetChartTitle(QStringLiteral("Please Select or Enter a Symbol...."));
+    SetStatus(QString());
+    style_->SelectStyle(qvpsCloseLine);
+}
+
+void TfrmChart::UpdateCaptions() {
+    setWindowTitle(captionText_);
+    host_.ChartList().Rename(this, captionText_, tabText_);
+}
+
+void TfrmChart::SetStatus(const QString& text) {
+    statusText_ = text;
+    if (host_.ActiveChart() == this) {
+        host_.SetStatusText(text);
+    }
+}
