@@ -9,8 +9,11 @@
 
 #include <algorithm>
 
+#include "chart/backtestcontroller.h"
 #include "chart/qvchart.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "data/interfacedata.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -186,12 +189,12 @@ void TfrmChart::ProcessPendingEvent() {
     }
     if (self &&
         (event == TQVPendingEvent::HistoryLoaded || event == TQVPendingEvent::BackTestLoaded)) {
-        UpdateProjectionScores();
+        backTest_->UpdateProjectionScores();
     }
     if (self && resizePending_) {
         resizePending_ = false;
         ApplyAutoZoom();
-        CentreMagnifier();
+        tools_->CentreMagnifier();
     }
     if (self) {
         TryRestoreView();
@@ -233,7 +236,7 @@ void TfrmChart::ResetChart(bool rebuild) {
     ClearIndicators();
     SetVolumeVisible(false);
     SetFourierVisible(false);
-    RemoveTrendLines();
+    tools_->TrendLines().RemoveAll();
     ShowNoBars();
 }
 
@@ -247,7 +250,7 @@ void TfrmChart::ShowNoBars() {
     cmd_.editPoints->setEnabled(false);
     cmd_.scrollPoints->setEnabled(false);
     SyncDateEditor();
-    UpdateDataPanel(-1);
+    tools_->UpdateDataPanel(-1);
     series_.fourierAxis->ClearCustomLabels();
     chartQV_->Repaint();
 }
@@ -345,10 +348,7 @@ void TfrmChart::EnableCommands(bool enabled) {
     }
     // Indicator management.
     cmd_.subIndicatorAdd->setEnabled(enabled);
-    for (QAction* tool :
-         {cmd_.btnToolTrendLine, cmd_.btnToolCursor, cmd_.btnToolDataPanel, cmd_.btnToolMagnify}) {
-        tool->setEnabled(enabled);
-    }
+    tools_->EnableCommands(enabled);
 }
 
 QString TfrmChart::ChartTitle() const {

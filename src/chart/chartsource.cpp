@@ -8,6 +8,8 @@
 
 #include "chart/qvchart.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "data/interfacedata.h"
 #include "widgets/commandbar.h"
 #include "widgets/symbolpicker.h"
@@ -143,7 +145,7 @@ bool TfrmChart::FindEntry(const QString& symbol, TQVSymbolEntry& entry) const {
 }
 
 void TfrmChart::SelectSymbol(const QString& text) {
-    RemoveTrendLines();
+    tools_->TrendLines().RemoveAll();
     symbol_ = text;
     securityName_.clear();
     securitySource_.clear();

@@ -14,9 +14,11 @@
 #include <cmath>
 
 #include "analysis/qvfunctionfourier.h"
+#include "chart/backtestcontroller.h"
 #include "chart/qvchart.h"
 #include "chart/qvcolor.h"
 #include "chart/rangeeditor.h"
+#include "chart/toolscontroller.h"
 #include "data/bardatetext.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -281,8 +283,8 @@ void TfrmChart::SyncDateEditor() {
     QDateTimeEdit* editor = cmd_.editDate;
     const TQVSeries* price = PriceSeries();
     // A back test can start from any bar but the last.
-    cmd_.btnBackTestStart->setEnabled(price->Count() > 0 &&
-                                      cmd_.scrollDate->value() < cmd_.scrollDate->maximum());
+    backTest_->EnableStart(price->Count() > 0 &&
+                           cmd_.scrollDate->value() < cmd_.scrollDate->maximum());
     const auto empty = [this, editor] {
         editor->setSpecialValueText(QStringLiteral(" "));
         editor->clearMinimumDateTime();
@@ -483,5 +485,16 @@ void TfrmChart::UpdateMargins() {
 }
 
 void TfrmChart::PlaceLabels() {
-    panes_.PlaceLabels(PaneBoxes(), toolAnnTools_);
+    panes_.PlaceLabels(PaneBoxes(), &tools_->ToolLabel());
+}
+
+int TfrmChart::ShownBarIndex() const {
+    const int count = series_.line->Count();
+    if (count == 0) {
+        return -1;
+    }
+    const QScrollBar* date = cmd_.scrollDate;
+    const int index = count == date->maximum() + 1 ? date->value()
+                                                   : count - (date->maximum() - date->value() + 1);
+    return std::clamp(index, 0, count - 1);
 }

@@ -11,8 +11,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "chart/projectionscorepanels.h"
+#include "chart/backtestcontroller.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvplot.h"
@@ -41,7 +42,8 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     setWindowIcon(RibbonIcons::NewChart());
     host_.PlaceNewChart(*this);
     BuildChart();
-    BuildTools();
+    tools_ = std::make_unique<TQVToolsController>(*this);
+    backTest_ = std::make_unique<TQVBackTestController>(*this);
 
     tabText_ = captionText_ = titleText_ = kNewChart;
     setWindowTitle(kNewChart);
@@ -56,14 +58,12 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     ConnectViewCommands();
     ConnectTemplateCommands();
     ConnectIndicatorCommands();
-    ConnectToolCommands();
-    ConnectBackTestCommands();
     SelectTemplate(env_.DefTemplate());
 }
 
 TfrmChart::~TfrmChart() {
     tmrUpdate_.stop();
-    tmrBackTest_.stop();
+    backTest_->SetReplay(false);
     // The source logs through the window while it releases its feed: it goes first.
     dataSource_->SetSeries(nullptr);
     delete dataSource_;
@@ -73,6 +73,10 @@ TfrmChart::~TfrmChart() {
     model_.Overlays().Clear();
     template_.reset();
     host_.RequestLayout();
+}
+
+QList<TQVCommandBar*> TfrmChart::CommandBars() const {
+    return cmd_.Bars() + tools_->Bars() + kindEditors_->Bars();
 }
 
 void TfrmChart::BuildChart() {
@@ -133,6 +137,23 @@ void TfrmChart::ConnectCommands() {
     connect(cmd_.btnDataExport, &QAction::triggered, this, &TfrmChart::ShowExport);
     connect(cmd_.btnClose, &QAction::triggered, this, &QWidget::close);
     connect(cmd_.cbSecurity, &TQVSymbolPicker::Chosen, this, &TfrmChart::SelectSymbol);
+}
+
+void TfrmChart::ShowFrameBar(const QString& name, bool shown) {
+    if (host_.ActiveChart() == this) {
+        host_.Bars().SetShown(name, shown);
+    }
+}
+
+void TfrmChart::ActivateFrameTab(const QString& caption) {
+    if (host_.ActiveChart() != this) {
+        return;
+    }
+    TQVRibbon& ribbon = host_.Ribbon();
+    if (!ribbon.IsTabVisible(caption)) {
+        ribbon.SetTabVisible(caption, true);
+    }
+    ribbon.ActivateTab(caption);
 }
 
 void TfrmChart::showEvent(QShowEvent* event) {

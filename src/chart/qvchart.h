@@ -11,6 +11,7 @@
 #include <bitset>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "chart/chartcommands.h"
 #include "chart/chartenvironment.h"
@@ -25,16 +26,13 @@
 #include "data/barmodel.h"
 
 class QAction;
-class TQVAnnotation;
+class TQVBackTestController;
 class TQVBusyIndicator;
-class TQVCursorTool;
-class TQVLineTool;
-class TQVMagnifier;
-class TQVProjectionScorePanels;
 class TQVInterfaceData;
 class TQVPlot;
 class TQVSeries;
 class TQVSeriesDataSource;
+class TQVToolsController;
 struct TQVCsvOptions;
 struct TQVSymbolEntry;
 
@@ -46,12 +44,6 @@ enum class TQVPendingEvent : int {
     BarChanged = 3,
     Resized = 4,
     BackTestLoaded = 6,
-};
-
-// What a drag on the chart does beside scrolling: nothing, or drawing a trend line.
-enum class TQVToolMode : int {
-    None = 0,
-    TrendLine = 2,
 };
 
 // A chart window: one security at one bar interval from one data source, shown as a child
@@ -67,8 +59,8 @@ enum class TQVToolMode : int {
 // qvchart.cpp (life cycle), chartsource.cpp (source, symbol, interval), charthistory.cpp
 // (history and events), chartview.cpp (price styles and view range), chartpanes.cpp (pane
 // logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records),
-// chartexport.cpp (export), charttools.cpp and charttrendlines.cpp (drawing and reading aids)
-// and chartbacktest.cpp (back-test replay).
+// chartexport.cpp (export). Controllers own the command groups that have their own:
+// TQVToolsController (drawing and reading aids) and TQVBackTestController (back-test replay).
 class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     Q_OBJECT
   public:
@@ -94,7 +86,7 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
 
     // Parts.
     const TQVChartCommands& Commands() const { return cmd_; }
-    QList<TQVCommandBar*> CommandBars() const { return cmd_.Bars() + kindEditors_->Bars(); }
+    QList<TQVCommandBar*> CommandBars() const;
     // The editors of the kinds that have groups of their own.
     const TQVKindEditorBars& KindEditors() const { return *kindEditors_; }
     TQVPlot& Chart() const { return *chartQV_; }
@@ -105,6 +97,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVIndics& Indics() { return model_.Overlays(); }
     TQVIndicBoxes& Boxes() { return model_.Boxes(); }
     const TQVChartPanes& Panes() const { return panes_; }
+    TQVToolsController& Tools() const { return *tools_; }
+    TQVBackTestController& BackTest() const { return *backTest_; }
 
     // Data source, symbol and interval (chartsource.cpp).
     void SelectSource(TQVDataSource kind);
@@ -145,6 +139,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void ZoomAround(double x, int steps);
     // Moves the view by bars (negative: back in time).
     void ScrollBars(int bars);
+    // The index of the price series' point the view ends at; -1 without points.
+    int ShownBarIndex() const;
 
     // Pane logic on this window's panes (chartpanes.cpp holds the rules).
     QList<TQVPaneBox> PaneBoxes() const;
@@ -179,6 +175,10 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     int SelectedIndex() const { return selectedIndex_; }
     // A click on an overlay line selected it (the background click that follows reads it).
     bool OverlayClicked() const { return overlayClicked_; }
+    // Whether an overlay line took the click the background reports now; clears it.
+    bool TakeOverlayClick() { return std::exchange(overlayClicked_, false); }
+    // Selects the list entry whose text is title; false when there is none.
+    bool SelectEntryTitled(const QString& title);
     // Takes the window's links out of the frame's quick-access bar (Activated puts them there).
     void RemoveQuickLinks();
 
@@ -218,42 +218,10 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     // Waiting for a history, or holding one not yet acted on.
     bool IsLoading() const;
 
-    // Chart tools (charttools.cpp, charttrendlines.cpp)
-    TQVToolMode ToolMode() const { return toolMode_; }
-    // Leaving the trend-line mode frees a trend line that was never drawn.
-    void SetToolMode(TQVToolMode mode);
-    // The trend line being drawn or the one selected last; nullptr for none.
-    TQVLineTool* SelectedLine() const;
-    QList<TQVLineTool*> TrendLines() const;
-    void RemoveTrendLines();
-    // While the data panel is shown: the prices of the price series' point at position, or of
-    // the last bar in view for -1.
-    void UpdateDataPanel(int position);
-    void CentreMagnifier();
-    TQVCursorTool& Crosshair() const { return *toolCrosshair_; }
-    TQVMagnifier& Magnifier() const { return *toolMagnify_; }
-    // The tool label at the chart's top right ("Crosshair - ...") and the data panel.
-    TQVAnnotation& ToolLabel() const { return *toolAnnTools_; }
-    TQVAnnotation& DataPanel() const { return *toolAnnDataBar_; }
-
-    // Back test (chartbacktest.cpp).
-    // The position of the last bar shown while back-testing; 0 when live. The data source
-    // keeps it.
-    int BackTestPos() const;
-    bool Replaying() const { return replaying_; }
-    // Runs while replaying; each tick is one BackTestStep.
-    const QTimer& ReplayTimer() const { return tmrBackTest_; }
-    // Shows the history up to the bar at position (0: all of it); the indicators stay and are
-    // recomputed, the trend lines are removed.
-    void BackTestTo(int position);
-    void SetReplay(bool on);
-    // What "Back Test", "Step", "Replay" and "Stop" do.
-    void BackTestStart();
-    void BackTestStep();
-    void ReplayClicked();
-    void BackTestStop();
-    // How each cycle box's projection did over the bars after the cut, shown while back-testing.
-    const TQVProjectionScorePanels& ProjectionScores() const { return *scorePanels_; }
+    // Frame bars and tabs change only for the active chart: a chart replaying in the
+    // background leaves the active chart's editors alone.
+    void ShowFrameBar(const QString& name, bool shown);
+    void ActivateFrameTab(const QString& caption);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -334,8 +302,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVIndic* SelectedRecord(const TQVIndicatorKind& kind) const;
     // The list entry of the selected record; -1 for none.
     int SelectedEntry() const;
-    // Selects the list entry whose text is title; false when there is none.
-    bool SelectEntryTitled(const QString& title);
     void OverlayLineClicked(const TQVSeries* line);
     // Shows or hides one of the frame's indicator groups for this chart; Activated shows them
     // again as this chart left them.
@@ -424,48 +390,7 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     bool restoreArmed_ = false;
     std::optional<TQVChartState> held_;
 
-    // Chart tools and back test
-    // charttools.cpp
-    void BuildTools();
-    void ConnectToolCommands();
-    void ChartAfterDraw();
-    void UpdateLastPriceLabel(int position);
-    void ChartClickedBackground(Qt::MouseButton button, QPoint point);
-    void CrosshairToggled(bool down);
-    void CrosshairMoved(double x, double y, int index);
-    void SetToolLabelText(const QString& text);
-    // The index of the price series' point the view ends at; -1 without points.
-    int ShownBarIndex() const;
-    // Frame bars and tabs change only for the active chart: a chart replaying in the
-    // background leaves the active chart's editors alone.
-    void ShowFrameBar(const QString& name, bool shown);
-    void ActivateFrameTab(const QString& caption);
-    // charttrendlines.cpp
-    void ConnectTrendLineCommands();
-    // A trend-line tool on series, which selects its lines when clicked.
-    TQVLineTool* NewTrendLine(TQVSeries* series);
-    void StartTrendLine();
-    void TrendLineDrawn();
-    void TrendLineSelected(TQVLineTool* line);
-    void ForgetSelectedLine();
-    void ShowTrendLinePen(const TQVLineTool& line);
-    void RemoveSelectedLine();
-    void SyncTrendLineVisibility();
-    // chartbacktest.cpp
-    void ConnectBackTestCommands();
-    // The back-test buttons and the replay follow the data source's position: a new symbol,
-    // interval or source, or a history too short for the position, ends the back test.
-    void SyncBackTestCommands();
-    void ShowReplayButton(bool replaying);
-    void UpdateProjectionScores();
-
-    TQVCursorTool* toolCrosshair_ = nullptr;
-    TQVMagnifier* toolMagnify_ = nullptr;
-    TQVAnnotation* toolAnnTools_ = nullptr;
-    TQVAnnotation* toolAnnDataBar_ = nullptr;
-    TQVToolMode toolMode_ = TQVToolMode::None;
-    QPointer<TQVLineTool> selectedLine_;
-    bool replaying_ = false;
-    QTimer tmrBackTest_;
-    std::unique_ptr<TQVProjectionScorePanels> scorePanels_;
+    // The command groups with controllers of their own, made in this order after the chart.
+    std::unique_ptr<TQVToolsController> tools_;
+    std::unique_ptr<TQVBackTestController> backTest_;
 };

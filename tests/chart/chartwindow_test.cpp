@@ -16,6 +16,7 @@
 #include "chart/chartexport.h"
 #include "chart/chartexportdialog.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
 #include "chartwindowfixture.h"
 #include "data/textfile/pricefile.h"
 #include "marketmodel.h"
@@ -416,7 +417,7 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
     const TQVChartCommands& cmd = chart->Commands();
     chart->EnterSymbol(QStringLiteral("NMB"));
     ASSERT_TRUE(WaitForHistory(chart));
-    cmd.btnToolDataPanel->trigger();
+    chart->Tools().Commands().btnToolDataPanel->trigger();
     chart->Chart().ReplotNow();
     const TQVChartSeries& s = chart->ChartSeries();
     ASSERT_EQ(s.fourierAxis->CustomLabels().size(), 1);
@@ -433,7 +434,7 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
         EXPECT_EQ(series->Count(), 0) << series->Title().toStdString();
     }
     EXPECT_TRUE(s.fourierAxis->CustomLabels().isEmpty()) << "the last price of NMB";
-    EXPECT_EQ(chart->DataPanel().Text(), QStringLiteral("No Data!"));
+    EXPECT_EQ(chart->Tools().DataPanel().Text(), QStringLiteral("No Data!"));
     EXPECT_FALSE(cmd.scrollDate->isEnabled());
     EXPECT_FALSE(cmd.editDate->isEnabled());
     EXPECT_TRUE(cmd.editDate->text().trimmed().isEmpty()) << cmd.editDate->text().toStdString();
