@@ -85,12 +85,6 @@ QString Number(double value) {
     return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-void FillAxisList(QComboBox* list, const QStringList& titles, int current) {
-    list->clear();
-    list->addItems(titles);
-    list->setCurrentIndex(current);
-}
-
 }  // namespace
 
 TQVToolsController::TQVToolsController(TfrmChart& chart)
@@ -156,12 +150,9 @@ void TQVToolsController::ConnectCommands() {
     connect(c.btnCrosshairHide, &QAction::triggered, this,
             [this] { cmd_.btnToolCursor->setChecked(false); });
     connect(c.cbAxisCrosshair, &QComboBox::activated, this, [this](int index) {
-        QStringList entries;
-        for (int i = 0; i < cmd_.cbAxisCrosshair->count(); ++i) {
-            entries.append(cmd_.cbAxisCrosshair->itemText(i));
-        }
-        crosshair_->SetSeries(
-            AxisChoices::SeriesAt(entries, index, chart_.PriceSeries(), chart_.PaneBoxes()));
+        crosshair_->SetSeries(AxisChoices::SeriesAt(AxisChoices::Entries(*cmd_.cbAxisCrosshair),
+                                                    index, chart_.PriceSeries(),
+                                                    chart_.PaneBoxes()));
     });
     connect(c.cbColorCrosshair, &TQVColorBox::ColorChosen, this, [this](const QColor& color) {
         TQVPen pen = crosshair_->Pen();
@@ -204,14 +195,10 @@ void TQVToolsController::CrosshairToggled(bool down) {
     }
     cursor.SetActive(down);
     if (down) {
-        const QList<TQVPaneBox> boxes = chart_.PaneBoxes();
-        const QStringList titles = AxisChoices::Titles(*price, boxes);
-        int current = AxisChoices::IndexOf(titles, cursor.Series(), price, boxes);
-        if (current < 0) {
+        if (!AxisChoices::Show(*cmd_.cbAxisCrosshair, cursor.Series(), *price,
+                               chart_.PaneBoxes())) {
             cursor.SetSeries(price);
-            current = 0;
         }
-        FillAxisList(cmd_.cbAxisCrosshair, titles, current);
         cmd_.cbColorCrosshair->SetColor(cursor.Pen().Color);
         cmd_.spinWidthCrosshair->ShowValue(cursor.Pen().Width);
         cmd_.cbCrosshairStyle->setCurrentIndex(static_cast<int>(cursor.Style()));

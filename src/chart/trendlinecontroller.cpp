@@ -44,14 +44,6 @@ TQVTrendLineCommands CreateCommands(TQVCommandBar* tools, QWidget* owner) {
     return c;
 }
 
-QStringList Entries(const QComboBox& list) {
-    QStringList entries;
-    for (int i = 0; i < list.count(); ++i) {
-        entries.append(list.itemText(i));
-    }
-    return entries;
-}
-
 }  // namespace
 
 TQVTrendLineController::TQVTrendLineController(TfrmChart& chart)
@@ -76,8 +68,9 @@ void TQVTrendLineController::ConnectCommands() {
             &TQVTrendLineController::RemoveSelected);
     connect(cmd_.cbAxisTrendLine, &QComboBox::activated, this, [this](int index) {
         if (selected_) {
-            selected_->SetSeries(AxisChoices::SeriesAt(Entries(*cmd_.cbAxisTrendLine), index,
-                                                       chart_.PriceSeries(), chart_.PaneBoxes()));
+            selected_->SetSeries(AxisChoices::SeriesAt(AxisChoices::Entries(*cmd_.cbAxisTrendLine),
+                                                       index, chart_.PriceSeries(),
+                                                       chart_.PaneBoxes()));
         }
     });
     connect(cmd_.cbColorTrendLine, &TQVColorBox::ColorChosen, this, [this](const QColor& color) {
@@ -129,9 +122,7 @@ void TQVTrendLineController::Start() {
     Deselect();
     TQVSeries* price = chart_.PriceSeries();
     cmd_.cbAxisTrendLine->setEnabled(true);
-    cmd_.cbAxisTrendLine->clear();
-    cmd_.cbAxisTrendLine->addItems(AxisChoices::Titles(*price, chart_.PaneBoxes()));
-    cmd_.cbAxisTrendLine->setCurrentIndex(0);
+    AxisChoices::Show(*cmd_.cbAxisTrendLine, price, *price, chart_.PaneBoxes());
 
     TQVLineTool* line = NewLine(price);
     line->SetDrawing(true);
@@ -155,16 +146,9 @@ void TQVTrendLineController::LineSelected(TQVLineTool* line) {
     }
     selected_ = line;
     TQVSeries* price = chart_.PriceSeries();
-    const QList<TQVPaneBox> boxes = chart_.PaneBoxes();
-    const QStringList titles = AxisChoices::Titles(*price, boxes);
-    int current = AxisChoices::IndexOf(titles, line->Series(), price, boxes);
-    if (current < 0) {
+    if (!AxisChoices::Show(*cmd_.cbAxisTrendLine, line->Series(), *price, chart_.PaneBoxes())) {
         line->SetSeries(price);
-        current = 0;
     }
-    cmd_.cbAxisTrendLine->clear();
-    cmd_.cbAxisTrendLine->addItems(titles);
-    cmd_.cbAxisTrendLine->setCurrentIndex(current);
     // A line picked outside the drawing mode can be moved to another pane.
     if (mode_ == TQVToolMode::None) {
         cmd_.cbAxisTrendLine->setEnabled(true);
