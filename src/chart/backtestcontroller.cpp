@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QScrollBar>
 #include <QStyle>
 
 #include <vector>
@@ -75,7 +74,7 @@ int TQVBackTestController::Position() const {
 
 void TQVBackTestController::Start() {
     const TQVSeries* price = chart_.PriceSeries();
-    const int shown = chart_.Commands().scrollDate->value();
+    const int shown = chart_.View().LastShown();
     if (shown < 0 || shown >= price->Count()) {
         return;
     }
@@ -123,7 +122,7 @@ void TQVBackTestController::Step() {
         return;
     }
     const TQVSeries* price = chart_.PriceSeries();
-    const int shown = chart_.Commands().scrollDate->value();
+    const int shown = chart_.View().LastShown();
     if (shown < 0 || shown >= price->Count()) {
         return;
     }

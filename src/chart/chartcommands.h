@@ -25,40 +25,6 @@ class TQVSymbolPicker;
 // The command bars of a chart window and the items in them. The main window shows the bars'
 // items in its own groups of the same names while the chart is the active one.
 struct TQVChartCommands {
-    // "Data": the symbol box, the data source menu, reload, export and close.
-    TQVCommandBar* tbarData = nullptr;
-    TQVSymbolPicker* cbSecurity = nullptr;
-    QAction* btnDataSource = nullptr;
-    // One button per kind of data source, exactly one down; only the feeds' are ever shown.
-    QAction* btnSNFeed = nullptr;
-    QAction* btnESignal = nullptr;
-    QAction* btnMStock = nullptr;
-    QAction* btnSNText = nullptr;
-    QAction* btnSourceDefault = nullptr;
-    // "Data Folder:": the folder a source of price files reads, shown for such sources only,
-    // and the button that chooses another.
-    QAction* itemDataPath = nullptr;
-    QLineEdit* editDataPath = nullptr;
-    QAction* btnDataPath = nullptr;
-    QAction* btnDataRefresh = nullptr;
-    QAction* btnDataExport = nullptr;
-    QAction* btnClose = nullptr;
-
-    // "Interval": one button per offered interval (exactly one down), the default-interval
-    // button and the toggle that opens a new chart for the next chosen interval.
-    TQVCommandBar* tbarInterval = nullptr;
-    QActionGroup* intervalGroup = nullptr;
-    QAction* intervalButtons[kIntervalCount] = {};
-    QAction* btnIntervalDefault = nullptr;
-    QAction* btnIntervalNew = nullptr;
-
-    // "Chart Style": one button per price style (exactly one down, indexed by TQVPriceStyle)
-    // and "Stairs", which is never enabled.
-    TQVCommandBar* tbarStyle = nullptr;
-    QActionGroup* styleGroup = nullptr;
-    QAction* styleButtons[kPriceStyleCount] = {};
-    QAction* btnStyleStairs = nullptr;
-
     // "Chart Templates": the template list and its commands, disabled until bars arrive.
     TQVCommandBar* tbarTemplates = nullptr;
     QComboBox* cbTemplates = nullptr;
@@ -66,28 +32,6 @@ struct TQVChartCommands {
     QAction* btnTemplateDefault = nullptr;
     QAction* btnTemplateSave = nullptr;
     QAction* btnTemplateDelete = nullptr;
-
-    // "Zoom" and "Scroll": the view's bar count and position, disabled until bars arrive.
-    TQVCommandBar* tbarZoom = nullptr;
-    QScrollBar* scrollPoints = nullptr;
-    QLineEdit* editPoints = nullptr;
-    QLabel* lblPoints = nullptr;
-    TQVCommandBar* tbarScroll = nullptr;
-    QDateTimeEdit* editDate = nullptr;
-    QScrollBar* scrollDate = nullptr;
-
-    // "Price Chart": colours, widths and visibility of the closing line, the candles, the
-    // Fourier line and the volume bars.
-    TQVCommandBar* tbarPriceEdit = nullptr;
-    TQVColorBox* cbColorLine = nullptr;
-    TQVRangeSpinBox* spinWidthLine = nullptr;
-    TQVColorBox* cbColorCandleUp = nullptr;
-    TQVColorBox* cbColorCandleDown = nullptr;
-    TQVColorBox* cbColorFourier = nullptr;
-    TQVRangeSpinBox* spinWidthFourier = nullptr;
-    QAction* btnVisFourier = nullptr;
-    TQVColorBox* cbColorVolume = nullptr;
-    QAction* btnVisVolume = nullptr;
 
     // Indicator management
     // "Chart Tools": the "Indicators" sub-menu, which adds an indicator of the item's kind (the
@@ -113,15 +57,9 @@ struct TQVChartCommands {
     QAction* btnRemoveIndic = nullptr;
     QAction* btnVisAllIndics = nullptr;
 
-    QList<TQVCommandBar*> Bars() const {
-        return {tbarData,   tbarInterval,  tbarStyle, tbarTemplates,    tbarZoom,
-                tbarScroll, tbarPriceEdit, tbarTools, tbarIndicatorEdit};
-    }
     // The items of a kind in the "Indicators" and the change menu; nullptr when not offered.
     QAction* AddItem(int code) const { return addItems.value(code); }
     QAction* ChangeItem(int code) const { return changeItems.value(code); }
-    // The source button of a kind of data source; nullptr for none.
-    QAction* SourceButton(TQVDataSource source) const;
 
     // Builds the bars and their items, owned by owner.
     static TQVChartCommands Create(QWidget* owner);

@@ -190,9 +190,9 @@ bool TfrmChart::ExportCsv(const QString& fileName, const TQVCsvOptions& options,
 }
 
 void TfrmChart::ShowExport() {
-    QString baseName = symbol_.isEmpty()
+    QString baseName = Symbol().isEmpty()
                            ? QStringLiteral("Chart")
-                           : symbol_ + QLatin1Char(' ') + IntervalShortCode(interval_);
+                           : Symbol() + QLatin1Char(' ') + IntervalShortCode(Interval());
     baseName.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     TQVExportDialog dialog(
         *chartQV_, [this](const TQVCsvOptions& options) { return CsvText(options); }, env_.Boxes(),

@@ -130,28 +130,16 @@ void TfrmChart::ProcessPendingEvent() {
                          QStringLiteral("Chart Template Applied"), kEventLogLevel);
             }
             EnableCommands(n > 0);
-            cmd_.cbSecurity->setEnabled(true);
-            cmd_.btnDataSource->setEnabled(true);
+            source_->EnableChoice(true);
             break;
         case TQVPendingEvent::BarAdded:
             env_.Log(QStringLiteral("Bar Added Event"), count + QStringLiteral(" Bar"),
                      kEventLogLevel);
-            if (cmd_.scrollPoints->isEnabled()) {
+            if (view_->ShowsBars()) {
                 TakeHistoryNote();
                 SetChartTitle(titleText_ + QStringLiteral(" - ") + LastText());
                 SetStatus(QStringLiteral("Bar Added...."));
-                // The bars moved one place to the left: the view keeps its bar, or follows the
-                // new bar when it showed the last one.
-                QScrollBar* date = cmd_.scrollDate;
-                int position = date->value() - 1;
-                if (position == date->maximum() - 1) {
-                    position = date->maximum();
-                }
-                if (position == date->value()) {
-                    ScrollDateChanged();
-                } else {
-                    date->setValue(position);
-                }
+                view_->FollowNewBar();
             } else {
                 SetStatus(QStringLiteral("Add Bar Error!"));
                 env_.Log(QStringLiteral("Bar Add Error"), QStringLiteral("No Data Points?"),
@@ -161,10 +149,10 @@ void TfrmChart::ProcessPendingEvent() {
         case TQVPendingEvent::BarChanged:
             env_.Log(QStringLiteral("Bar Updated Event"), count + QStringLiteral(" Bar"),
                      kEventLogLevel);
-            if (cmd_.scrollPoints->isEnabled()) {
+            if (view_->ShowsBars()) {
                 TakeHistoryNote();
                 SetStatus(QStringLiteral("Bar Updated...."));
-                RefitRanges();
+                view_->RefitRanges();
             } else {
                 SetStatus(QStringLiteral("Bar Update Error!"));
                 env_.Log(QStringLiteral("Bar Update Error"), QStringLiteral("No Data Points?"),
@@ -181,8 +169,7 @@ void TfrmChart::ProcessPendingEvent() {
                 PrepareView(QStringLiteral("Back Test Active...."));
             }
             EnableCommands(n > 0);
-            cmd_.cbSecurity->setEnabled(true);
-            cmd_.btnDataSource->setEnabled(true);
+            source_->EnableChoice(true);
             break;
         case TQVPendingEvent::None:
             break;
@@ -193,7 +180,7 @@ void TfrmChart::ProcessPendingEvent() {
     }
     if (self && resizePending_) {
         resizePending_ = false;
-        ApplyAutoZoom();
+        view_->ApplyAutoZoom();
         tools_->CentreMagnifier();
     }
     if (self) {
@@ -204,14 +191,7 @@ void TfrmChart::ProcessPendingEvent() {
 void TfrmChart::PrepareView(const QString& status) {
     SetStatus(status);
     const int n = PriceSeries()->Count();
-    viewEnabled_ = false;
-    cmd_.scrollPoints->setValue(cmd_.scrollPoints->minimum());
-    cmd_.scrollDate->setValue(cmd_.scrollDate->minimum());
-    cmd_.scrollDate->setMaximum(n - 1);
-    // The zoom keeps its minimum of three bars, also for a shorter history.
-    cmd_.scrollPoints->setMaximum(std::max(n, cmd_.scrollPoints->minimum()));
-    cmd_.scrollDate->setValue(cmd_.scrollDate->maximum());
-    viewEnabled_ = true;
+    view_->TakeHistory(n);
     ApplyTemplate();
 }
 
@@ -232,24 +212,16 @@ void TfrmChart::ResetChart(bool rebuild) {
         ribbon.ActivateTab(QStringLiteral("Chart"));
     }
     ribbon.SetTabVisible(QStringLiteral("Edit"), false);
-    upCandleColor_ = model_.Look().upColor;
+    style_->SetRisingColor(model_.Look().upColor);
     ClearIndicators();
-    SetVolumeVisible(false);
-    SetFourierVisible(false);
+    style_->SetVolumeVisible(false);
+    style_->SetFourierVisible(false);
     tools_->TrendLines().RemoveAll();
     ShowNoBars();
 }
 
 void TfrmChart::ShowNoBars() {
-    viewEnabled_ = false;
-    QScrollBar* date = cmd_.scrollDate;
-    const bool blocked = date->blockSignals(true);
-    date->setRange(0, 0);
-    date->blockSignals(blocked);
-    cmd_.editPoints->setText(QStringLiteral("0"));
-    cmd_.editPoints->setEnabled(false);
-    cmd_.scrollPoints->setEnabled(false);
-    SyncDateEditor();
+    view_->ShowNoBars();
     tools_->UpdateDataPanel(-1);
     series_.fourierAxis->ClearCustomLabels();
     chartQV_->Repaint();
@@ -269,24 +241,26 @@ void TfrmChart::RebuildFromTemplate() {
         restore_->indicators.reset();
     }
     ClearIndicators();
-    SetVolumeVisible(false);
-    SetFourierVisible(false);
+    style_->SetVolumeVisible(false);
+    style_->SetFourierVisible(false);
     rebuildIndicators_ = true;
     ApplyTemplate();
 }
 
 void TfrmChart::LoadHistory() {
-    if (symbol_.isEmpty()) {
+    const TQVSecurity& security = model_.Security();
+    if (security.symbol.isEmpty()) {
         return;
     }
-    cmd_.cbSecurity->setEnabled(false);
-    cmd_.btnDataSource->setEnabled(false);
-    const QString intervalText = QStringLiteral(" (") + IntervalName(interval_) + QLatin1Char(')');
-    titleText_ = securityName_ != symbol_
-                     ? symbol_ + QStringLiteral(" - ") + securityName_ + intervalText
-                     : symbol_ + intervalText;
+    source_->EnableChoice(false);
+    const QString intervalText =
+        QStringLiteral(" (") + IntervalName(security.interval) + QLatin1Char(')');
+    titleText_ = security.name != security.symbol
+                     ? security.symbol + QStringLiteral(" - ") + security.name + intervalText
+                     : security.symbol + intervalText;
     captionText_ = titleText_;
-    tabText_ = symbol_ + QStringLiteral(" (") + IntervalShortCode(interval_) + QLatin1Char(')');
+    tabText_ = security.symbol + QStringLiteral(" (") + IntervalShortCode(security.interval) +
+               QLatin1Char(')');
     UpdateCaptions();
     SetChartTitle(titleText_ + QStringLiteral(" - ") + kRequesting);
     historyNote_.clear();
@@ -295,9 +269,9 @@ void TfrmChart::LoadHistory() {
 
     const QPointer<TfrmChart> self(this);
     dataSource_->CloseSource();
-    dataSource_->SetSecuritySource(securitySource_);
-    dataSource_->SetInterval(interval_);
-    dataSource_->SetSymbol(symbol_);
+    dataSource_->SetSecuritySource(security.group);
+    dataSource_->SetInterval(security.interval);
+    dataSource_->SetSymbol(security.symbol);
     dataSource_->OpenSource();
     if (!self || pendingEvent_ == TQVPendingEvent::HistoryLoaded ||
         pendingEvent_ == TQVPendingEvent::BackTestLoaded) {
@@ -307,8 +281,7 @@ void TfrmChart::LoadHistory() {
     if (!data) {
         // The feed is off: the request waits for it (a reconnection reloads the chart), and the
         // user may choose another symbol or source meanwhile.
-        cmd_.cbSecurity->setEnabled(true);
-        cmd_.btnDataSource->setEnabled(true);
+        source_->EnableChoice(true);
         return;
     }
     // No history was granted, or one was granted ready and empty: the user may choose again.
@@ -324,8 +297,7 @@ void TfrmChart::HistoryFailed() {
     SetChartTitle(titleText_ + QStringLiteral(" - ") + kNoData);
     SetStatus(kNoData);
     ShowNoBars();
-    cmd_.cbSecurity->setEnabled(true);
-    cmd_.btnDataSource->setEnabled(true);
+    source_->EnableChoice(true);
 }
 
 bool TfrmChart::IsBusy() const {
@@ -338,14 +310,13 @@ void TfrmChart::SetBusy(bool busy) {
 }
 
 void TfrmChart::EnableCommands(bool enabled) {
-    for (QAction* command : {cmd_.btnDataRefresh, cmd_.btnDataExport, cmd_.btnTemplateSave,
-                             cmd_.btnTemplateRefresh, cmd_.btnTemplateDelete}) {
+    source_->EnableCommands(enabled);
+    for (QAction* command :
+         {cmd_.btnTemplateSave, cmd_.btnTemplateRefresh, cmd_.btnTemplateDelete}) {
         command->setEnabled(enabled);
     }
     cmd_.cbTemplates->setEnabled(enabled);
-    for (QAction* style : cmd_.styleButtons) {
-        style->setEnabled(enabled);
-    }
+    style_->EnableStyles(enabled);
     // Indicator management.
     cmd_.subIndicatorAdd->setEnabled(enabled);
     tools_->EnableCommands(enabled);
@@ -357,6 +328,14 @@ QString TfrmChart::ChartTitle() const {
 
 void TfrmChart::SetChartTitle(const QString& text) {
     chartQV_->SetTitle(text);
+}
+
+void TfrmChart::ShowNewChart() {
+    titleText_ = tabText_ = captionText_ = QStringLiteral("New Chart");
+    UpdateCaptions();
+    SetChartTitle(QStringLiteral("Please Select or Enter a Symbol...."));
+    SetStatus(QString());
+    style_->SelectStyle(qvpsCloseLine);
 }
 
 void TfrmChart::UpdateCaptions() {

@@ -76,8 +76,8 @@ void TfrmChart::Edit(const TQVIndicatorKind& kind, const Change& change, TQVEdit
     }
     SettingsEdited(*record);
     if (scope == TQVEditScope::DefinitionAndView) {
-        UpdateView();
-        FitBoxPanes();
+        view_->UpdateView();
+        view_->FitBoxPanes();
     }
 }
 
@@ -94,9 +94,9 @@ void TfrmChart::SettingsEdited(TQVIndic& record) {
         cmd_.cbIndics->setItemText(entry, record.Series() ? record.Series()->Title() : QString());
     }
     if (selectedIsOverlay_) {
-        FitPricePane();
+        view_->FitPricePane();
     } else {
-        FitBoxPanes();
+        view_->FitBoxPanes();
     }
 }
 
@@ -120,10 +120,10 @@ void TfrmChart::ToggleSelectedVisible() {
     }
     record->SetVisible(!record->Visible());
     if (selectedIsOverlay_) {
-        FitPricePane();
+        view_->FitPricePane();
     } else {
-        LayoutPanes();
-        UpdateView();
+        view_->LayoutPanes();
+        view_->UpdateView();
     }
     UpdateIndicatorEditors();
 }
@@ -134,12 +134,12 @@ void TfrmChart::RemoveSelected() {
     }
     if (selectedIsOverlay_) {
         model_.Overlays().Delete(selectedIndex_);
-        FitPricePane();
+        view_->FitPricePane();
     } else {
         model_.Boxes().Delete(selectedIndex_);
         changeTarget_ = -1;
-        LayoutPanes();
-        UpdateView();
+        view_->LayoutPanes();
+        view_->UpdateView();
     }
     RebuildIndicatorList(0);
 }
@@ -163,8 +163,8 @@ void TfrmChart::ToggleAllBoxes() {
     if (host_.ActiveChart() == this) {
         host_.Bars().SetShown(QStringLiteral("Price Chart"), !show);
     }
-    LayoutPanes();
-    UpdateView();
+    view_->LayoutPanes();
+    view_->UpdateView();
 }
 
 void TfrmChart::ToggleCompanion(const TQVIndicatorKind& kind, TQVCompanion which) {
@@ -174,7 +174,7 @@ void TfrmChart::ToggleCompanion(const TQVIndicatorKind& kind, TQVCompanion which
     }
     const bool shown = !record->CompanionShown(which);
     record->SetCompanionShown(which, shown);
-    LayoutPanes();
-    UpdateView();
+    view_->LayoutPanes();
+    view_->UpdateView();
     kindEditors_->ShowCompanion(kind, which, shown);
 }

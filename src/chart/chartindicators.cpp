@@ -129,12 +129,12 @@ void TfrmChart::AddIndicator(int code) {
     SetKindDefaults(def, code);
     if (kind->Pane() == TQVIndicatorPane::Overlay) {
         AddOverlayRecord(def);
-        FitPricePane();
+        view_->FitPricePane();
         RebuildIndicatorList(model_.Overlays().Count() - 1);
     } else {
         AddBoxRecord(def);
-        LayoutPanes();
-        UpdateView();
+        view_->LayoutPanes();
+        view_->UpdateView();
         RebuildIndicatorList(model_.Overlays().Count() + model_.Boxes().Count() - 1);
     }
     host_.Ribbon().ActivateTab(QStringLiteral("Edit"));
@@ -162,8 +162,8 @@ void TfrmChart::ChangeIndicator(int code) {
     line->SetSource(series_.candle);
     line->RecomputeNow();
     chartQV_->Repaint();
-    UpdateView();
-    FitBoxPanes();
+    view_->UpdateView();
+    view_->FitBoxPanes();
     host_.Ribbon().ActivateTab(QStringLiteral("Edit"));
     RebuildIndicatorList(model_.Overlays().Count() + changeTarget_);
 }

@@ -1,5 +1,5 @@
-// The chart model: the look of a chart's price pane and its indicator records, and how they are
-// written to and taken from a template.
+// The chart model: the security a chart shows, the look of its price pane and its indicator
+// records, and how they are written to and taken from a template.
 
 #include "chart/chartmodel.h"
 
@@ -23,6 +23,17 @@ bool Change(T& field, const T& value) {
 }  // namespace
 
 TQVChartModel::TQVChartModel(QObject* parent) : QObject(parent) {}
+
+void TQVChartModel::SetSymbol(const QString& symbol) {
+    security_.symbol = symbol;
+    security_.name.clear();
+    security_.group.clear();
+}
+
+void TQVChartModel::SetSymbolEntry(const QString& name, const QString& group) {
+    security_.name = name;
+    security_.group = group;
+}
 
 void TQVChartModel::SetPriceStyle(int style) {
     look_.priceStyle = style;

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "chart/qvindics.h"
+#include "data/barmodel.h"
 
 class TQVTemplate;
 
@@ -24,13 +25,30 @@ struct TQVPriceLook {
     QColor volumeColor = Qt::gray;
 };
 
-// What a chart shows, without any widget: the look of its price pane and its indicator records
-// (each with the settings it draws with). Templates and the workspace are written from it; the
-// editors write into it and the plot follows its signals.
+// The security a chart shows: its source, its symbol with the name and group (market or folder)
+// the source's index gives it, and the bar interval.
+struct TQVSecurity {
+    TQVDataSource source = qvdsSNFeed;
+    QString symbol;
+    QString name;
+    QString group;
+    TQVInterval interval = qviMin60;
+};
+
+// What a chart shows, without any widget: the security, the look of its price pane and its
+// indicator records (each with the settings it draws with). Templates and the workspace are written
+// from it; the editors write into it and the plot follows its signals.
 class TQVChartModel : public QObject {
     Q_OBJECT
   public:
     explicit TQVChartModel(QObject* parent = nullptr);
+
+    const TQVSecurity& Security() const { return security_; }
+    void SetSource(TQVDataSource source) { security_.source = source; }
+    // A new symbol has neither name nor group until the source's index gives them.
+    void SetSymbol(const QString& symbol);
+    void SetSymbolEntry(const QString& name, const QString& group);
+    void SetInterval(TQVInterval interval) { security_.interval = interval; }
 
     const TQVPriceLook& Look() const { return look_; }
     void SetPriceStyle(int style);
@@ -65,6 +83,7 @@ class TQVChartModel : public QObject {
     void VolumeColorChanged();
 
   private:
+    TQVSecurity security_;
     TQVPriceLook look_;
     TQVIndics overlays_;
     TQVIndicBoxes boxes_;

@@ -37,8 +37,8 @@ QString Quoted(const QString& text) {
 void TfrmChart::ConnectTemplateCommands() {
     connect(cmd_.cbTemplates, &QComboBox::activated, this, &TfrmChart::TemplateChosen);
     connect(cmd_.btnTemplateRefresh, &QAction::triggered, this, [this] {
-        UpdateView();
-        RefitRanges();
+        view_->UpdateView();
+        view_->RefitRanges();
     });
     connect(cmd_.btnTemplateDefault, &QAction::triggered, this, &TfrmChart::MakeTemplateDefault);
     connect(cmd_.btnTemplateDelete, &QAction::triggered, this, &TfrmChart::DeleteTemplate);
@@ -304,15 +304,14 @@ void TfrmChart::ApplyTemplate() {
         }
         const TQVTemplate& t = *template_;
         model_.ApplyLook(t);
-        SetVolumeVisible(t.VolumeVisible);
-        upCandleColor_ = ToQColor(t.UpColor);
-        SelectStyle(t.PriceStyle);
-        SetFourierVisible(t.FourierVisible);
-        UpdatePriceEditors();
+        style_->SetVolumeVisible(t.VolumeVisible);
+        style_->SetRisingColor(ToQColor(t.UpColor));
+        style_->SelectStyle(t.PriceStyle);
+        style_->SetFourierVisible(t.FourierVisible);
+        style_->UpdatePriceEditors();
         RebuildIndicatorList(0);
         host_.Ribbon().SetTabVisible(QStringLiteral("Edit"), true);
-        cmd_.btnDataRefresh->setEnabled(true);
-        cmd_.btnDataExport->setEnabled(true);
+        source_->EnableCommands(true);
         rebuildIndicators_ = false;
     } else {
         for (int i = 0; i < model_.Overlays().Count(); ++i) {
@@ -325,9 +324,9 @@ void TfrmChart::ApplyTemplate() {
                 line->RecomputeNow();
             }
         }
-        LayoutPanes();
-        ApplyAutoZoom();
+        view_->LayoutPanes();
+        view_->ApplyAutoZoom();
     }
-    UpdateView();
-    RefitRanges();
+    view_->UpdateView();
+    view_->RefitRanges();
 }

@@ -42,14 +42,15 @@ TQVBarTimeline TimelineOf(const TQVSeries& series) {
 }  // namespace
 
 TQVChartState TfrmChart::StoredState() const {
-    if (held_ && symbol_.isEmpty() && sourceKind_ == held_->source) {
+    if (held_ && Symbol().isEmpty() && SourceKind() == held_->source) {
         return *held_;
     }
     TQVChartState state;
-    state.source = sourceKind_;
-    state.symbol = symbol_;
-    state.group = securitySource_;
-    state.interval = interval_;
+    const TQVSecurity& security = model_.Security();
+    state.source = security.source;
+    state.symbol = security.symbol;
+    state.group = security.group;
+    state.interval = security.interval;
     state.templateFile = templateFile_;
     const bool pending = restore_ && restore_->SameSecurity(state);
     // Until the history has built them, the indicators a reopened chart is to draw.
@@ -74,11 +75,11 @@ TQVChartState TfrmChart::StoredState() const {
         return state;
     }
     state.priceStyle = model_.Look().priceStyle;
-    state.points = cmd_.scrollPoints->value();
-    const QScrollBar* date = cmd_.scrollDate;
-    state.atEnd = date->value() >= date->maximum();
+    state.points = view_->Points();
+    state.atEnd = view_->AtEnd();
     if (!state.atEnd) {
-        const auto shown = BarDateTimeFromText(price->Label(std::clamp(date->value(), 0, n - 1)));
+        const auto shown =
+            BarDateTimeFromText(price->Label(std::clamp(view_->LastShown(), 0, n - 1)));
         if (shown) {
             state.lastShown = FromBarDateTime(*shown);
         } else {
@@ -106,9 +107,9 @@ void TfrmChart::TryRestoreView() {
         return;
     }
     TQVChartState live;
-    live.source = sourceKind_;
-    live.symbol = symbol_;
-    live.interval = interval_;
+    live.source = SourceKind();
+    live.symbol = Symbol();
+    live.interval = Interval();
     if (!restore_->SameSecurity(live)) {
         // The user chose another security meanwhile.
         restore_.reset();
@@ -122,7 +123,7 @@ void TfrmChart::TryRestoreView() {
     const TQVChartState state = *restore_;
     restore_.reset();
     if (state.priceStyle >= 0 && state.priceStyle != model_.Look().priceStyle) {
-        SelectStyle(state.priceStyle);
+        style_->SelectStyle(state.priceStyle);
     }
     const int n = price->Count();
     int last = n - 1;
@@ -138,10 +139,7 @@ void TfrmChart::TryRestoreView() {
             }
         }
     }
-    const QScrollBar* zoom = cmd_.scrollPoints;
-    const int points = state.points > 0 ? std::clamp(state.points, zoom->minimum(), zoom->maximum())
-                                        : zoom->value();
-    ApplyView(last, points);
+    view_->ApplyView(last, state.points);
     RestoreTrendLines(state.trendLines);
 }
 
@@ -155,9 +153,9 @@ std::vector<TQVStoredIndicator> TfrmChart::StoredIndicators() const {
 
 std::optional<std::vector<TQVStoredIndicator>> TfrmChart::TakeRestoredIndicators() {
     TQVChartState live;
-    live.source = sourceKind_;
-    live.symbol = symbol_;
-    live.interval = interval_;
+    live.source = SourceKind();
+    live.symbol = Symbol();
+    live.interval = Interval();
     if (!restore_ || !restore_->SameSecurity(live)) {
         return std::nullopt;
     }
@@ -207,11 +205,6 @@ void TfrmChart::RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines) 
         tool->SetPen({ToQColor(stored.color), stored.width, Qt::SolidLine});
         tool->AddLine({*start, stored.startValue, *end, stored.endValue});
     }
-}
-
-bool TfrmChart::SymbolListed(const QString& symbol) const {
-    TQVSymbolEntry entry;
-    return FindEntry(symbol, entry);
 }
 
 void TfrmChart::HoldState(const TQVChartState& state, const QString& reason) {

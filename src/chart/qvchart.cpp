@@ -54,8 +54,6 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     tmrUpdate_.setInterval(kUpdateDelayMs);
     connect(&tmrUpdate_, &QTimer::timeout, this, &TfrmChart::ProcessPendingEvent);
     ConnectDataSource();
-    ConnectCommands();
-    ConnectViewCommands();
     ConnectTemplateCommands();
     ConnectIndicatorCommands();
     SelectTemplate(env_.DefTemplate());
@@ -75,10 +73,6 @@ TfrmChart::~TfrmChart() {
     host_.RequestLayout();
 }
 
-QList<TQVCommandBar*> TfrmChart::CommandBars() const {
-    return cmd_.Bars() + tools_->Bars() + kindEditors_->Bars();
-}
-
 void TfrmChart::BuildChart() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -91,7 +85,6 @@ void TfrmChart::BuildChart() {
 
     series_ = TQVChartSeries::Create(*chartQV_);
     panes_ = TQVChartPanes(series_);
-    FollowLook();
 
     // The series data source fills the candles, the closing line and the volume.
     dataSource_ = new TQVSeriesDataSource(
@@ -104,6 +97,9 @@ void TfrmChart::BuildChart() {
     dataSource_->SetSeries(series_.candle);
     dataSource_->SetFLSeries(series_.line);
     dataSource_->SetVolSeries(series_.volume);
+    source_ = std::make_unique<TQVSourceController>(*this, host_, env_, model_, *dataSource_);
+    view_ = std::make_unique<TQVViewController>(*this, env_, model_, series_, panes_);
+    style_ = std::make_unique<TQVStyleController>(*this, model_, series_);
 
     chartQV_->SetBeepHook([] { Platform::Beep().Beep(); });
     chartQV_->SetErrorHook([this](const QString& text) {
@@ -111,32 +107,18 @@ void TfrmChart::BuildChart() {
     });
 }
 
-void TfrmChart::ConnectCommands() {
-    connect(cmd_.intervalGroup, &QActionGroup::triggered, this, [this](QAction* button) {
-        SelectInterval(static_cast<TQVInterval>(button->data().toInt()));
-    });
-    connect(cmd_.btnIntervalDefault, &QAction::triggered, this, [this] {
-        env_.SetDefInterval(interval_);
-        UpdateDefaultIntervalButton();
-    });
-    for (const TQVFeedTraits& feed : env_.Feeds()) {
-        connect(cmd_.SourceButton(feed.source), &QAction::triggered, this,
-                [this, source = feed.source] { SelectSource(source); });
-    }
-    connect(cmd_.btnSourceDefault, &QAction::triggered, this, [this] {
-        env_.SetDefDataSource(sourceKind_);
-        cmd_.btnSourceDefault->setChecked(true);
-    });
-    connect(cmd_.btnDataPath, &QAction::triggered, this, [this] {
-        if (env_.ChooseDataFolder(sourceKind_)) {
-            cmd_.editDataPath->setText(env_.DataFolder(sourceKind_));
-            RefreshSymbolList();
-        }
-    });
-    connect(cmd_.btnDataRefresh, &QAction::triggered, this, &TfrmChart::ReloadChart);
-    connect(cmd_.btnDataExport, &QAction::triggered, this, &TfrmChart::ShowExport);
-    connect(cmd_.btnClose, &QAction::triggered, this, &QWidget::close);
-    connect(cmd_.cbSecurity, &TQVSymbolPicker::Chosen, this, &TfrmChart::SelectSymbol);
+QList<TQVCommandBar*> TfrmChart::CommandBars() const {
+    const TQVSourceCommands& source = source_->Commands();
+    const TQVStyleCommands& style = style_->Commands();
+    const TQVViewCommands& view = view_->Commands();
+    return QList<TQVCommandBar*>{source.tbarData,     source.tbarInterval, style.tbarStyle,
+                                 cmd_.tbarTemplates,  view.tbarZoom,       view.tbarScroll,
+                                 style.tbarPriceEdit, cmd_.tbarTools,      cmd_.tbarIndicatorEdit} +
+           tools_->Bars() + kindEditors_->Bars();
+}
+
+void TfrmChart::PlaceLabels() {
+    panes_.PlaceLabels(view_->PaneBoxes(), &tools_->ToolLabel());
 }
 
 void TfrmChart::ShowFrameBar(const QString& name, bool shown) {
@@ -170,22 +152,14 @@ void TfrmChart::showEvent(QShowEvent* event) {
 }
 
 void TfrmChart::FirstShown() {
-    firstShow_ = true;
     TQVRibbon& ribbon = host_.Ribbon();
     ribbon.SetTabVisible(QStringLiteral("Chart"), true);
     ribbon.ActivateTab(QStringLiteral("Chart"));
-    for (const TQVFeedTraits& feed : env_.Feeds()) {
-        QAction* button = cmd_.SourceButton(feed.source);
-        button->setVisible(true);
-        button->setEnabled(env_.Active(feed.source));
-    }
     const QPointer<TfrmChart> self(this);
-    SelectSource(env_.SourceFallback(env_.DefDataSource()));
+    source_->FirstShown();
     if (!self) {
         return;
     }
-    cmd_.editPoints->setEnabled(false);
-    cmd_.scrollPoints->setEnabled(false);
     TQVBarManager& bars = host_.Bars();
     bars.SetShown(QStringLiteral("Zoom"), true);
     bars.SetShown(QStringLiteral("Chart Windows"), true);
@@ -197,11 +171,6 @@ void TfrmChart::Activated() {
         activationPending_ = true;
         return;
     }
-    if (TQVBarSite* data = host_.Bars().Find(QStringLiteral("Data"))) {
-        if (data->Caption() != cmd_.tbarData->Caption()) {
-            data->SetCaption(cmd_.tbarData->Caption());
-        }
-    }
     host_.ChartList().SelectTab(this);
     TQVRibbon& ribbon = host_.Ribbon();
     if (ribbon.ActiveTabCaption() != QLatin1String("Chart")) {
@@ -211,20 +180,9 @@ void TfrmChart::Activated() {
     AddQuickLinks();
     RestoreIndicatorGroups();
     // Defaults another chart may have changed meanwhile, and this chart's own status.
-    cmd_.btnSourceDefault->setChecked(env_.DefDataSource() == sourceKind_);
-    UpdateDefaultIntervalButton();
     UpdateTemplateDefaultButton();
     host_.SetStatusText(statusText_);
-    if (firstShow_) {
-        firstShow_ = false;
-        // The symbol list of the source chosen while the window was being shown, so that a
-        // symbol can be picked at once.
-        const QPointer<TfrmChart> self(this);
-        RefreshSymbolList();
-        if (self) {
-            cmd_.cbSecurity->setFocus();
-        }
-    }
+    source_->Activated();
 }
 
 void TfrmChart::closeEvent(QCloseEvent* event) {

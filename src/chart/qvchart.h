@@ -8,7 +8,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <bitset>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -23,18 +22,19 @@
 #include "chart/qvindicator.h"
 #include "chart/qvindics.h"
 #include "chart/qvtemplate.h"
+#include "chart/sourcecontroller.h"
+#include "chart/stylecontroller.h"
+#include "chart/viewcontroller.h"
 #include "data/barmodel.h"
 
 class QAction;
 class TQVBackTestController;
 class TQVBusyIndicator;
-class TQVInterfaceData;
 class TQVPlot;
 class TQVSeries;
 class TQVSeriesDataSource;
 class TQVToolsController;
 struct TQVCsvOptions;
-struct TQVSymbolEntry;
 
 // The data-source event a chart window acts on after its next draw.
 enum class TQVPendingEvent : int {
@@ -56,11 +56,11 @@ enum class TQVPendingEvent : int {
 // series data source that fills them, its template and its indicator records. Data-source
 // events are only recorded (PendingEvent) and acted on once the chart has drawn them, through
 // a 10 ms one-shot timer. The window's behaviour is spread over files named after it:
-// qvchart.cpp (life cycle), chartsource.cpp (source, symbol, interval), charthistory.cpp
+// qvchart.cpp (life cycle), sourcecontroller.cpp (source, symbol, interval), charthistory.cpp
 // (history and events), chartview.cpp (price styles and view range), chartpanes.cpp (pane
-// logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records),
-// chartexport.cpp (export). Controllers own the command groups that have their own:
-// TQVToolsController (drawing and reading aids) and TQVBackTestController (back-test replay).
+// logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records) and
+// chartexport.cpp (export); toolscontroller.cpp with trendlinecontroller.cpp (drawing and
+// reading aids) and backtestcontroller.cpp (back-test replay) are controllers of their own.
 class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     Q_OBJECT
   public:
@@ -69,11 +69,9 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     ~TfrmChart() override;
 
     // State.
-    TQVDataSource SourceKind() const { return sourceKind_; }
-    TQVInterval Interval() const { return interval_; }
-    const QString& Symbol() const { return symbol_; }
-    const QString& SecurityName() const { return securityName_; }
-    const QString& SecuritySource() const { return securitySource_; }
+    TQVDataSource SourceKind() const { return model_.Security().source; }
+    TQVInterval Interval() const { return model_.Security().interval; }
+    const QString& Symbol() const { return model_.Security().symbol; }
     QString ChartTitle() const;
     const QString& TitleText() const { return titleText_; }
     const QString& TabText() const { return tabText_; }
@@ -87,6 +85,11 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     // Parts.
     const TQVChartCommands& Commands() const { return cmd_; }
     QList<TQVCommandBar*> CommandBars() const;
+    // The controllers of the command groups.
+    TQVSourceController& Source() const { return *source_; }
+    TQVViewController& View() const { return *view_; }
+    TQVStyleController& Style() const { return *style_; }
+    const TQVChartModel& Model() const { return model_; }
     // The editors of the kinds that have groups of their own.
     const TQVKindEditorBars& KindEditors() const { return *kindEditors_; }
     TQVPlot& Chart() const { return *chartQV_; }
@@ -100,13 +103,11 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVToolsController& Tools() const { return *tools_; }
     TQVBackTestController& BackTest() const { return *backTest_; }
 
-    // Data source, symbol and interval (chartsource.cpp).
-    void SelectSource(TQVDataSource kind);
-    void RefreshSymbolList();
-    void SelectSymbol(const QString& text);
-    void SelectInterval(TQVInterval interval);
-    // Puts text into the symbol box as if the user had entered it.
-    void EnterSymbol(const QString& text);
+    // Data source, symbol and interval, as the main window chooses them.
+    void SelectSource(TQVDataSource kind) { source_->SelectSource(kind); }
+    void SelectInterval(TQVInterval interval) { source_->SelectInterval(interval); }
+    void EnterSymbol(const QString& text) { source_->EnterSymbol(text); }
+    bool SymbolListed(const QString& symbol) const { return source_->SymbolListed(symbol); }
 
     // History and data-source events (charthistory.cpp).
     void ResetChart(bool rebuild);
@@ -117,39 +118,16 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void LoadHistory();
     void EnableCommands(bool enabled);
     void SetChartTitle(const QString& text);
+    // A chart without a symbol: "New Chart" captions and the close line.
+    void ShowNewChart();
     // Acts on the pending data-source event (what tmrUpdate does when it fires).
     void ProcessPendingEvent();
 
-    // Price styles and view range (chartview.cpp).
-    int PriceStyle() const { return model_.Look().priceStyle; }
-    bool CandleActive() const { return view_.candleActive; }
-    bool FourierVisible() const { return model_.Look().fourierVisible; }
-    bool VolumeVisible() const { return model_.Look().volumeVisible; }
-    bool ViewEnabled() const { return viewEnabled_; }
-    TQVSeries* PriceSeries() const;
-    void SelectStyle(int style);
-    void UseCandles(bool candles);
-    void UpdateView();
-    void RefitRanges();
-    void SyncDateEditor();
-    void ApplyAutoZoom();
-    void SetVolumeVisible(bool visible);
-    void SetFourierVisible(bool visible);
-    // Zooms by steps (negative: in) keeping the bar at x value x where it is.
-    void ZoomAround(double x, int steps);
-    // Moves the view by bars (negative: back in time).
-    void ScrollBars(int bars);
-    // The index of the price series' point the view ends at; -1 without points.
-    int ShownBarIndex() const;
-
-    // Pane logic on this window's panes (chartpanes.cpp holds the rules).
-    QList<TQVPaneBox> PaneBoxes() const;
-    void LayoutPanes();
-    void FitPricePane();
-    void FitVolumePane();
-    void FitBoxPanes();
-    int VisibleCount() const;
-    void UpdateMargins();
+    // The candles or the closing line, whichever draws.
+    TQVSeries* PriceSeries() const { return view_->PriceSeries(); }
+    // What the source says of the history (rows of a file it skipped) shows in the status line.
+    void ShowHistoryNote() { SetStatus(historyNote_); }
+    // The indicator boxes' labels below the tool label.
     void PlaceLabels();
 
     // Indicator records (chartindicators.cpp): a box or an overlay built from def on the chart,
@@ -210,8 +188,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     // Restores the prepared view once the history has been shown: now when it has, else when
     // the window has acted on it.
     void RestoreView();
-    // Whether the source lists the symbol; false while the source is off.
-    bool SymbolListed(const QString& symbol) const;
     // Shows the window empty with the reason it cannot show state, which it is stored as until
     // the user gives it another source or symbol.
     void HoldState(const TQVChartState& state, const QString& reason);
@@ -230,23 +206,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
   private:
     // Life cycle (qvchart.cpp).
     void BuildChart();
-    void ConnectCommands();
-    void ConnectViewCommands();
     void ConnectTemplateCommands();
     void FirstShown();
-
-    // chartsource.cpp
-    void UpdateIntervalButtons();
-    void EnableIntervals(const std::bitset<kIntervalCount>& offered);
-    // wanted when offered, else the default interval when offered, else the finest offered.
-    TQVInterval OfferedInterval(TQVInterval wanted,
-                                const std::bitset<kIntervalCount>& offered) const;
-    void CheckIntervalButton();
-    void UpdateDefaultIntervalButton();
-    void UpdatePointsLabel();
-    TQVInterfaceData* SourceInterface() const;
-    bool FindEntry(const QString& symbol, TQVSymbolEntry& entry) const;
-    void ShowSymbolEntries(const TQVInterfaceData& index);
 
     // charthistory.cpp
     void ConnectDataSource();
@@ -265,20 +226,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void TakeHistoryNote();
     void SetBusy(bool busy);
     QString LastText() const;
-
-    // chartview.cpp
-    void ScrollDateChanged();
-    void ScrollPointsChanged();
-    void PointsEntered();
-    void DateEntered();
-    void ApplyView(int lastShown, int points);
-    // The series draw the model's pens and colours.
-    void FollowLook();
-    void UpdatePriceEditors();
-    // What the panes fit and lay out by: the view with the model's style and shown parts.
-    TQVViewState ViewState() const;
-    void WheelTurned(QPoint point, int steps);
-    void DragScroll(QPoint from, QPoint to, bool first);
 
     // charttemplates.cpp
     void LoadTemplateFile(const QString& file);
@@ -325,6 +272,9 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVChartHost& host_;
     TQVChartEnvironment& env_;
     TQVChartCommands cmd_;
+    std::unique_ptr<TQVSourceController> source_;
+    std::unique_ptr<TQVViewController> view_;
+    std::unique_ptr<TQVStyleController> style_;
     TQVPlot* chartQV_ = nullptr;
     TQVChartSeries series_;
     TQVChartPanes panes_;
@@ -352,31 +302,14 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
 
     bool shown_ = false;
     bool activationPending_ = false;
-    bool firstShow_ = false;
     TQVPendingEvent pendingEvent_ = TQVPendingEvent::None;
     bool resizePending_ = false;
     bool rebuildIndicators_ = false;
-    TQVDataSource sourceKind_ = qvdsSNFeed;
-    QString symbol_;
-    QString securityName_;
-    QString securitySource_;
-    // Keeps the symbol list in step with the index of the source it shows.
-    QMetaObject::Connection indexChanged_;
-    TQVInterval interval_ = qviMin60;
     QString titleText_;
     QString tabText_;
     QString captionText_;
     QString statusText_;
     QString historyNote_;
-
-    // The view: which price series draws and the last bar shown. The style and the shown parts
-    // are the model's (ViewState gives the panes both).
-    TQVViewState view_;
-    bool viewEnabled_ = false;
-    QColor upCandleColor_ = Qt::white;
-    bool dragging_ = false;
-    int dragStartPosition_ = 0;
-    double dragPixelsPerBar_ = 0;
 
     // The workspace: the view to restore (applied once armed and the history is shown), and
     // the state held by a window that cannot show it.

@@ -152,7 +152,7 @@ void TQVToolsController::ConnectCommands() {
     connect(c.cbAxisCrosshair, &QComboBox::activated, this, [this](int index) {
         crosshair_->SetSeries(AxisChoices::SeriesAt(AxisChoices::Entries(*cmd_.cbAxisCrosshair),
                                                     index, chart_.PriceSeries(),
-                                                    chart_.PaneBoxes()));
+                                                    chart_.View().PaneBoxes()));
     });
     connect(c.cbColorCrosshair, &TQVColorBox::ColorChosen, this, [this](const QColor& color) {
         TQVPen pen = crosshair_->Pen();
@@ -196,7 +196,7 @@ void TQVToolsController::CrosshairToggled(bool down) {
     cursor.SetActive(down);
     if (down) {
         if (!AxisChoices::Show(*cmd_.cbAxisCrosshair, cursor.Series(), *price,
-                               chart_.PaneBoxes())) {
+                               chart_.View().PaneBoxes())) {
             cursor.SetSeries(price);
         }
         cmd_.cbColorCrosshair->SetColor(cursor.Pen().Color);
@@ -262,7 +262,7 @@ void TQVToolsController::UpdateDataPanel(int position) {
         return;
     }
     const int p =
-        std::clamp(position < 0 ? chart_.ShownBarIndex() : position, 0, price->Count() - 1);
+        std::clamp(position < 0 ? chart_.View().ShownBarIndex() : position, 0, price->Count() - 1);
     QString text = QStringLiteral("Date/Time: ") + price->Label(p);
     const TQVCandleSeries* candle = chart_.ChartSeries().candle;
     if (price == candle) {
@@ -296,7 +296,7 @@ void TQVToolsController::UpdateLastPriceLabel(int position) {
 }
 
 void TQVToolsController::ChartAfterDraw() {
-    const int p = chart_.ShownBarIndex();
+    const int p = chart_.View().ShownBarIndex();
     TQVAxis& lastPriceAxis = *chart_.ChartSeries().fourierAxis;
     if (p >= 0) {
         UpdateLastPriceLabel(p);
@@ -323,7 +323,7 @@ void TQVToolsController::ChartClickedBackground(Qt::MouseButton /*button*/, QPoi
         }
         return;
     }
-    for (const TQVPaneBox& box : chart_.PaneBoxes()) {
+    for (const TQVPaneBox& box : chart_.View().PaneBoxes()) {
         if (box.visible && point.y() >= box.vertAxis->StartPixel() &&
             point.y() <= box.vertAxis->EndPixel()) {
             chart_.SelectEntryTitled(box.series->Title());

@@ -70,7 +70,7 @@ void TQVTrendLineController::ConnectCommands() {
         if (selected_) {
             selected_->SetSeries(AxisChoices::SeriesAt(AxisChoices::Entries(*cmd_.cbAxisTrendLine),
                                                        index, chart_.PriceSeries(),
-                                                       chart_.PaneBoxes()));
+                                                       chart_.View().PaneBoxes()));
         }
     });
     connect(cmd_.cbColorTrendLine, &TQVColorBox::ColorChosen, this, [this](const QColor& color) {
@@ -122,7 +122,7 @@ void TQVTrendLineController::Start() {
     Deselect();
     TQVSeries* price = chart_.PriceSeries();
     cmd_.cbAxisTrendLine->setEnabled(true);
-    AxisChoices::Show(*cmd_.cbAxisTrendLine, price, *price, chart_.PaneBoxes());
+    AxisChoices::Show(*cmd_.cbAxisTrendLine, price, *price, chart_.View().PaneBoxes());
 
     TQVLineTool* line = NewLine(price);
     line->SetDrawing(true);
@@ -146,7 +146,8 @@ void TQVTrendLineController::LineSelected(TQVLineTool* line) {
     }
     selected_ = line;
     TQVSeries* price = chart_.PriceSeries();
-    if (!AxisChoices::Show(*cmd_.cbAxisTrendLine, line->Series(), *price, chart_.PaneBoxes())) {
+    if (!AxisChoices::Show(*cmd_.cbAxisTrendLine, line->Series(), *price,
+                           chart_.View().PaneBoxes())) {
         line->SetSeries(price);
     }
     // A line picked outside the drawing mode can be moved to another pane.

@@ -25,9 +25,10 @@ class ChartBackTestTest : public ChartBarsTest {
   protected:
     // Scrolls back bars and presses "Back Test"; returns the bar position tested to.
     static int BackTestFrom(TfrmChart* chart, int barsBack) {
-        chart->ScrollBars(-barsBack);
+        chart->View().ScrollBars(-barsBack);
         const TQVSeries& price = *chart->PriceSeries();
-        const int position = static_cast<int>(price.X(chart->Commands().scrollDate->value()));
+        const int position =
+            static_cast<int>(price.X(chart->View().Commands().scrollDate->value()));
         const TQVBackTestCommands& cmd = chart->BackTest().Commands();
         EXPECT_TRUE(cmd.btnBackTestStart->isEnabled());
         cmd.btnBackTestStart->trigger();
@@ -48,7 +49,7 @@ TEST_F(ChartBackTestTest, BackTestIsDisabledWhileTheViewEndsAtTheLastBar) {
     TfrmChart* chart = OpenEurUsd();
     EXPECT_FALSE(chart->BackTest().Commands().btnBackTestStart->isEnabled());
     ExpectButtons(chart, false);
-    chart->ScrollBars(-1);
+    chart->View().ScrollBars(-1);
     EXPECT_TRUE(chart->BackTest().Commands().btnBackTestStart->isEnabled());
 }
 
@@ -198,7 +199,7 @@ TEST_F(ChartBackTestTest, CycleBoxesShowTheirProjectionScoreWhileBackTesting) {
     macd.Signal = 9;
     TQVIndicBox& cycles = chart->AddBoxRecord(trig);
     TQVIndicBox& other = chart->AddBoxRecord(macd);
-    chart->LayoutPanes();
+    chart->View().LayoutPanes();
 
     BackTestFrom(chart, 100);
     const TQVProjectionScorePanels& scores = chart->BackTest().ProjectionScores();

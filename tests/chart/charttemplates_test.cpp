@@ -76,7 +76,8 @@ TEST_F(ChartTemplatesTest, TheListIsSortedIgnoringCaseAndShowsTheChartsTemplate)
     EXPECT_EQ(makeDefault->text(), QStringLiteral("Set as Default Template"));
     EXPECT_FALSE(makeDefault->isChecked());
     EXPECT_TRUE(makeDefault->isEnabled());
-    EXPECT_EQ(chart->PriceStyle(), 4) << "the chart is rebuilt from the chosen template";
+    EXPECT_EQ(chart->Model().Look().priceStyle, 4)
+        << "the chart is rebuilt from the chosen template";
 
     chart->Commands().btnTemplateDefault->trigger();
     EXPECT_EQ(Engine().DefTemplate(), QStringLiteral("Beta.XML"));
@@ -144,7 +145,7 @@ TEST_F(ChartTemplatesTest, SavingUnderAnExistingNameAsksAndCanBeDeclined) {
 
     // Yes replaces it, and the chart uses it from now on.
     dialogs_.inputs = {QStringLiteral("Mine")};
-    chart->SelectStyle(qvpsCandleHiLo);
+    chart->Style().SelectStyle(qvpsCandleHiLo);
     chart->SaveTemplate();
     EXPECT_NE(ReadFileBytes(path), before);
     EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Mine.xml"));
@@ -169,7 +170,7 @@ TEST_F(ChartTemplatesTest, ASavedTemplateListsBoxesBeforeOverlaysAsTheyStand) {
     TQVIndicator drawn = box.Settings();
     drawn.Color = FromQColor(Qt::darkGreen);
     box.ApplyPens(drawn);  // as the colour editor does
-    chart->SetFourierVisible(false);
+    chart->Style().SetFourierVisible(false);
 
     ASSERT_TRUE(chart->SaveTemplateAs(QStringLiteral("Layout")));
     EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Layout.xml"));
@@ -276,15 +277,14 @@ TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatEveryEditorOfEveryKindChanged)
 
 TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatThePriceEditorsSet) {
     TfrmChart* chart = CreateChart();
-    const TQVChartCommands& cmd = chart->Commands();
-    chart->SelectStyle(qvpsCandleStick);
-    emit cmd.cbColorLine->ColorChosen(Qt::darkBlue);
-    emit cmd.spinWidthLine->Stepped(3);
-    emit cmd.cbColorCandleUp->ColorChosen(Qt::cyan);
-    emit cmd.cbColorCandleDown->ColorChosen(Qt::darkRed);
-    emit cmd.cbColorFourier->ColorChosen(Qt::darkGreen);
-    emit cmd.spinWidthFourier->Stepped(4);
-    emit cmd.cbColorVolume->ColorChosen(Qt::darkYellow);
+    chart->Style().SelectStyle(qvpsCandleStick);
+    emit chart->Style().Commands().cbColorLine->ColorChosen(Qt::darkBlue);
+    emit chart->Style().Commands().spinWidthLine->Stepped(3);
+    emit chart->Style().Commands().cbColorCandleUp->ColorChosen(Qt::cyan);
+    emit chart->Style().Commands().cbColorCandleDown->ColorChosen(Qt::darkRed);
+    emit chart->Style().Commands().cbColorFourier->ColorChosen(Qt::darkGreen);
+    emit chart->Style().Commands().spinWidthFourier->Stepped(4);
+    emit chart->Style().Commands().cbColorVolume->ColorChosen(Qt::darkYellow);
     // The plot draws what the editors set.
     const TQVChartSeries& s = chart->ChartSeries();
     EXPECT_EQ(s.line->Pen(), (TQVPen{Qt::darkBlue, 3, Qt::SolidLine}));
@@ -311,8 +311,8 @@ TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatThePriceEditorsSet) {
     ASSERT_EQ(list->currentText(), QStringLiteral("Pens"));
     EXPECT_EQ(other->ChartSeries().line->Pen(), (TQVPen{Qt::darkBlue, 3, Qt::SolidLine}));
     EXPECT_EQ(other->ChartSeries().fourier->Pen().Width, 4);
-    EXPECT_EQ(other->Commands().spinWidthLine->value(), 3);
-    EXPECT_EQ(other->Commands().cbColorFourier->Color(), QColor(Qt::darkGreen));
+    EXPECT_EQ(other->Style().Commands().spinWidthLine->value(), 3);
+    EXPECT_EQ(other->Style().Commands().cbColorFourier->Color(), QColor(Qt::darkGreen));
 }
 
 TEST_F(ChartTemplatesTest, ATemplateThatCannotBeReadIsReportedAndStaysTheChartsChoice) {
@@ -342,7 +342,7 @@ TEST_F(ChartTemplatesTest, ATemplateThatCannotBeReadIsReportedAndStaysTheChartsC
     Choose(chart, QStringLiteral("Broken"));
     EXPECT_EQ(Boxes().size(), 1);
     EXPECT_EQ(chart->Template().PriceStyle, qvpsCandleBar);
-    EXPECT_EQ(chart->PriceStyle(), qvpsCandleBar);
+    EXPECT_EQ(chart->Model().Look().priceStyle, qvpsCandleBar);
     EXPECT_EQ(chart->TemplateFile(), QStringLiteral("Broken.xml"));
 }
 

@@ -66,7 +66,7 @@ TEST_F(ChartToolsTest, DrawingOneTrendLineRaisesTheButtonAndRestoresTheCrossCurs
     EXPECT_EQ(Surface(chart)->cursor().shape(), Qt::CrossCursor);
 
     // A new symbol takes the lines away.
-    chart->SelectSymbol(QStringLiteral("GBPUSD"));
+    chart->Source().SelectSymbol(QStringLiteral("GBPUSD"));
     EXPECT_TRUE(lines.Lines().isEmpty());
     EXPECT_EQ(lines.Selected(), nullptr);
 }
@@ -79,7 +79,7 @@ TEST_F(ChartToolsTest, ATrendLineOnABoxIsHiddenAndRemovedWithTheBox) {
     trendic.Period = 36;
     trendic.Width = 1;
     TQVIndicBox& box = chart->AddBoxRecord(trendic);
-    chart->LayoutPanes();
+    chart->View().LayoutPanes();
     chart->Chart().ReplotNow();
 
     const TQVTrendLineController& lines = chart->Tools().TrendLines();
@@ -214,7 +214,7 @@ TEST_F(ChartToolsTest, TheMagnifierIsCentredAndTheDataPanelShowsTheShownBar) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("Date/Time: ") + price.Label(price.Count() - 1)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\rClose: "))) << text.toStdString();
-    EXPECT_EQ(text.contains(QStringLiteral("\rOpen: ")), chart->CandleActive());
+    EXPECT_EQ(text.contains(QStringLiteral("\rOpen: ")), chart->View().CandleActive());
 }
 
 TEST_F(ChartToolsTest, TheLastPriceLabelIsGreenAfterARiseAndRedOtherwise) {
@@ -233,7 +233,7 @@ TEST_F(ChartToolsTest, TheLastPriceLabelIsGreenAfterARiseAndRedOtherwise) {
         QColor colour;
     } cases[] = {{rise, Qt::green}, {fall, Qt::red}};
     for (const auto& c : cases) {
-        chart->Commands().scrollDate->setValue(c.bar);
+        chart->View().Commands().scrollDate->setValue(c.bar);
         chart->Chart().ReplotNow();
         ASSERT_EQ(axis.CustomLabels().size(), 1);
         const TQVAxisLabel& label = axis.CustomLabels().first();

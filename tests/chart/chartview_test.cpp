@@ -46,16 +46,15 @@ class ChartViewTest : public ChartFeedTest {
 
 TEST_F(ChartViewTest, ADateTypedIntoTheDateBoxMovesTheViewToThatBar) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
     const TQVSeries& candle = *chart->ChartSeries().candle;
-    QDateTimeEdit* editor = cmd.editDate;
+    QDateTimeEdit* editor = chart->View().Commands().editDate;
     ASSERT_TRUE(editor->isEnabled());
     EXPECT_EQ(BarDateTimeText(ToBarDateTime(editor->dateTime())), candle.Label(candle.Count() - 1));
 
     const double first = *BarDateTimeFromText(candle.Label(0));
     editor->setDateTime(FromBarDateTime(first));
     emit editor->editingFinished();
-    EXPECT_EQ(cmd.scrollDate->value(), 0);
+    EXPECT_EQ(chart->View().Commands().scrollDate->value(), 0);
     EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), candle.X(0));
     EXPECT_TRUE(editor->toolTip().isEmpty());
 
@@ -63,36 +62,36 @@ TEST_F(ChartViewTest, ADateTypedIntoTheDateBoxMovesTheViewToThatBar) {
     editor->setDateTime(FromBarDateTime(first + 1.0 / 86400));
     emit editor->editingFinished();
     EXPECT_EQ(editor->toolTip(), QStringLiteral("Invalid Date and/or Time!"));
-    EXPECT_EQ(cmd.scrollDate->value(), 0);
+    EXPECT_EQ(chart->View().Commands().scrollDate->value(), 0);
 }
 
 TEST_F(ChartViewTest, TheBarCountBoxTakesCountsWithinTheZoomsLimits) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
-    const int before = cmd.scrollPoints->value();
+    const int before = chart->View().Commands().scrollPoints->value();
     for (const char* rejected : {"2", "100000"}) {
-        cmd.editPoints->setText(QLatin1String(rejected));
-        emit cmd.editPoints->editingFinished();
-        EXPECT_EQ(cmd.editPoints->toolTip(), QStringLiteral("Invalid Value!")) << rejected;
-        EXPECT_EQ(cmd.scrollPoints->value(), before);
+        chart->View().Commands().editPoints->setText(QLatin1String(rejected));
+        emit chart->View().Commands().editPoints->editingFinished();
+        EXPECT_EQ(chart->View().Commands().editPoints->toolTip(), QStringLiteral("Invalid Value!"))
+            << rejected;
+        EXPECT_EQ(chart->View().Commands().scrollPoints->value(), before);
     }
-    cmd.editPoints->setText(QStringLiteral("50"));
-    emit cmd.editPoints->editingFinished();
-    EXPECT_TRUE(cmd.editPoints->toolTip().isEmpty());
-    EXPECT_EQ(cmd.scrollPoints->value(), 50);
-    EXPECT_EQ(cmd.scrollDate->pageStep(), 50);
+    chart->View().Commands().editPoints->setText(QStringLiteral("50"));
+    emit chart->View().Commands().editPoints->editingFinished();
+    EXPECT_TRUE(chart->View().Commands().editPoints->toolTip().isEmpty());
+    EXPECT_EQ(chart->View().Commands().scrollPoints->value(), 50);
+    EXPECT_EQ(chart->View().Commands().scrollDate->pageStep(), 50);
     const TQVAxis* bottom = chart->Chart().BottomAxis();
     EXPECT_DOUBLE_EQ(bottom->Maximum() - bottom->Minimum(), 49);
-    EXPECT_EQ(chart->VisibleCount(), 50);
+    EXPECT_EQ(chart->Panes().VisibleCount(), 50);
 }
 
 TEST_F(ChartViewTest, TheWheelZoomsAroundThePointerAndDraggingTheChartScrolls) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
     TQVAxis* bottom = chart->Chart().BottomAxis();
     // Away from the last bar, where no margin is kept for projections.
-    cmd.scrollDate->setValue(cmd.scrollDate->maximum() - 100);
-    const int points = cmd.scrollPoints->value();
+    chart->View().Commands().scrollDate->setValue(chart->View().Commands().scrollDate->maximum() -
+                                                  100);
+    const int points = chart->View().Commands().scrollPoints->value();
     const QRect area = chart->Chart().PlotArea();
     const QPoint at(area.left() + area.width() / 3, area.top() + area.height() / 5);
     const double x = std::round(bottom->PixelToValue(at.x()));
@@ -101,46 +100,47 @@ TEST_F(ChartViewTest, TheWheelZoomsAroundThePointerAndDraggingTheChartScrolls) {
     QWheelEvent notch(at, Surface(chart)->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Surface(chart), &notch);
-    EXPECT_EQ(cmd.scrollPoints->value(), static_cast<int>(std::lround(points / 1.25)));
-    EXPECT_EQ(cmd.editPoints->text().toInt(), cmd.scrollPoints->value());
+    EXPECT_EQ(chart->View().Commands().scrollPoints->value(),
+              static_cast<int>(std::lround(points / 1.25)));
+    EXPECT_EQ(chart->View().Commands().editPoints->text().toInt(),
+              chart->View().Commands().scrollPoints->value());
     // The bar under the pointer stays under it, to within a bar.
     const double barWidth = bottom->ValueToPixel(x + 1) - bottom->ValueToPixel(x);
     EXPECT_NEAR(bottom->ValueToPixel(x), pixelsBefore, barWidth + 1);
 
     // Dragging ten bars to the right shows ten earlier bars.
-    const int last = cmd.scrollDate->value();
+    const int last = chart->View().Commands().scrollDate->value();
     const QPoint to = at + QPoint(static_cast<int>(std::lround(10 * barWidth)), 0);
     QTest::mousePress(Surface(chart), Qt::LeftButton, {}, at);
     QTest::mouseMove(Surface(chart), at + QPoint(5, 0));
     QTest::mouseMove(Surface(chart), to);
     QTest::mouseRelease(Surface(chart), Qt::LeftButton, {}, to);
-    EXPECT_EQ(cmd.scrollDate->value(), last - 10);
+    EXPECT_EQ(chart->View().Commands().scrollDate->value(), last - 10);
     EXPECT_DOUBLE_EQ(bottom->Maximum(), chart->ChartSeries().candle->X(last - 10));
 }
 
 TEST_F(ChartViewTest, StylesSwitchBetweenCandlesAndTheClosingLine) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
     const TQVChartSeries& s = chart->ChartSeries();
-    cmd.styleButtons[qvpsCloseLine]->trigger();
-    EXPECT_FALSE(chart->CandleActive());
+    chart->Style().Commands().styleButtons[qvpsCloseLine]->trigger();
+    EXPECT_FALSE(chart->View().CandleActive());
     EXPECT_TRUE(s.line->Visible());
     EXPECT_FALSE(s.candle->Visible());
     EXPECT_EQ(chart->PriceSeries(), s.line);
-    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Points"));
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Points"));
 
-    emit cmd.spinWidthLine->Stepped(3);
-    cmd.styleButtons[qvpsCandleLine]->trigger();
-    EXPECT_TRUE(cmd.styleButtons[qvpsCandleLine]->isChecked());
+    emit chart->Style().Commands().spinWidthLine->Stepped(3);
+    chart->Style().Commands().styleButtons[qvpsCandleLine]->trigger();
+    EXPECT_TRUE(chart->Style().Commands().styleButtons[qvpsCandleLine]->isChecked());
     EXPECT_EQ(s.candle->Style(), TQVCandleStyle::Line);
     EXPECT_EQ(s.candle->CandlePenWidth(), 3) << "the candle line keeps the line's width";
-    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Bars"));
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Bars"));
 
     // Bars and lines cannot be white on the white chart.
-    emit cmd.cbColorCandleUp->ColorChosen(Qt::white);
-    chart->SelectStyle(qvpsCandleHiLo);
+    emit chart->Style().Commands().cbColorCandleUp->ColorChosen(Qt::white);
+    chart->Style().SelectStyle(qvpsCandleHiLo);
     EXPECT_EQ(s.candle->UpColor(), s.candle->Pen().Color);
-    chart->SelectStyle(qvpsCandleStick);
+    chart->Style().SelectStyle(qvpsCandleStick);
     EXPECT_EQ(s.candle->UpColor(), QColor(Qt::white));
 }
 
@@ -149,36 +149,37 @@ TEST_F(ChartViewTest, WithoutAutoZoomEveryBarIsShownUpToTheDisplaySetting) {
     const int n = chart->PriceSeries()->Count();
     Main().Commands().btnAutoZoom->trigger();
     ASSERT_FALSE(Engine().AutoZoom());
-    chart->SelectStyle(qvpsCandleBar);
-    EXPECT_EQ(chart->Commands().scrollPoints->value(), std::min(n, Engine().DataDisplay()));
+    chart->Style().SelectStyle(qvpsCandleBar);
+    EXPECT_EQ(chart->View().Commands().scrollPoints->value(), std::min(n, Engine().DataDisplay()));
     Engine().SetDataDisplay(300);
-    chart->SelectStyle(qvpsCandleStick);
-    EXPECT_EQ(chart->Commands().scrollPoints->value(), 300);
+    chart->Style().SelectStyle(qvpsCandleStick);
+    EXPECT_EQ(chart->View().Commands().scrollPoints->value(), 300);
 }
 
 TEST_F(ChartViewTest, VolumeAndFourierAreHiddenAndShownWithTheirButtons) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
     const TQVChartSeries& s = chart->ChartSeries();
-    cmd.btnVisVolume->trigger();
-    EXPECT_FALSE(chart->VolumeVisible());
+    chart->Style().Commands().btnVisVolume->trigger();
+    EXPECT_FALSE(chart->Model().Look().volumeVisible);
     EXPECT_FALSE(s.volume->Visible());
-    EXPECT_EQ(cmd.btnVisVolume->text(), QStringLiteral("Show"));
-    EXPECT_EQ(cmd.btnVisVolume->toolTip(), QStringLiteral("Show the Volume Graph"));
+    EXPECT_EQ(chart->Style().Commands().btnVisVolume->text(), QStringLiteral("Show"));
+    EXPECT_EQ(chart->Style().Commands().btnVisVolume->toolTip(),
+              QStringLiteral("Show the Volume Graph"));
     EXPECT_EQ(chart->Chart().RightAxis()->EndPercent(), 50);
 
-    cmd.btnVisFourier->trigger();
-    EXPECT_FALSE(chart->FourierVisible());
+    chart->Style().Commands().btnVisFourier->trigger();
+    EXPECT_FALSE(chart->Model().Look().fourierVisible);
     EXPECT_FALSE(s.fourier->HasFunction());
-    EXPECT_EQ(cmd.btnVisFourier->toolTip(), QStringLiteral("Show the Fourier Smooth Line"));
+    EXPECT_EQ(chart->Style().Commands().btnVisFourier->toolTip(),
+              QStringLiteral("Show the Fourier Smooth Line"));
     chart->Chart().ReplotNow();
     EXPECT_EQ(s.fourier->Count(), 0);
 
-    cmd.btnVisFourier->trigger();
-    cmd.btnVisVolume->trigger();
+    chart->Style().Commands().btnVisFourier->trigger();
+    chart->Style().Commands().btnVisVolume->trigger();
     chart->Chart().ReplotNow();
     EXPECT_EQ(s.fourier->Count(), s.line->Count());
-    EXPECT_EQ(cmd.btnVisFourier->text(), QStringLiteral("Hide"));
+    EXPECT_EQ(chart->Style().Commands().btnVisFourier->text(), QStringLiteral("Hide"));
     EXPECT_EQ(chart->Chart().RightAxis()->EndPercent(), 43);
 }
 
@@ -186,7 +187,7 @@ TEST_F(ChartViewTest, ReloadingKeepsTheIndicatorsAndRecomputesThem) {
     TfrmChart* chart = OpenEurUsd();
     ASSERT_EQ(chart->Boxes().Count(), 2);
     const TQVIndicBox* box = &chart->Boxes().Item(0);
-    chart->Commands().btnDataRefresh->trigger();
+    chart->Source().Commands().btnDataRefresh->trigger();
     EXPECT_EQ(chart->ChartTitle(),
               QStringLiteral("EURUSD - Euro / US Dollar (5 Minutes) - Requesting History...."));
     ASSERT_TRUE(WaitForHistory(chart));
@@ -205,9 +206,9 @@ TEST_F(ChartViewTest, ARefusedHistoryLetsTheUserChooseAgain) {
               QStringLiteral("EURUSD - Euro / US Dollar (5 Minutes) - No Data!"));
     EXPECT_EQ(main.StatusText(), QStringLiteral("No Data!"));
     EXPECT_FALSE(chart->IsBusy());
-    EXPECT_TRUE(chart->Commands().cbSecurity->isEnabled());
-    EXPECT_TRUE(chart->Commands().btnDataSource->isEnabled());
-    EXPECT_FALSE(chart->Commands().btnDataExport->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().cbSecurity->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().btnDataSource->isEnabled());
+    EXPECT_FALSE(chart->Source().Commands().btnDataExport->isEnabled());
 }
 
 TEST_F(ChartViewTest, AnotherChartsDefaultIntervalIsShownWhenAChartBecomesActive) {
@@ -215,13 +216,14 @@ TEST_F(ChartViewTest, AnotherChartsDefaultIntervalIsShownWhenAChartBecomesActive
     TfrmChart* first = main.NewChart();
     TfrmChart* second = main.NewChart();
     ASSERT_EQ(Engine().DefInterval(), qviMin60);
-    second->Commands().intervalButtons[qviMin5]->trigger();
-    second->Commands().btnIntervalDefault->trigger();
+    second->Source().Commands().intervalButtons[qviMin5]->trigger();
+    second->Source().Commands().btnIntervalDefault->trigger();
     EXPECT_EQ(Engine().DefInterval(), qviMin5);
     main.ChartList().Tabs()->setCurrentIndex(0);
     ASSERT_EQ(main.ActiveChart(), first);
-    EXPECT_EQ(first->Commands().btnIntervalDefault->text(), QStringLiteral("Set as Default"));
-    EXPECT_TRUE(first->Commands().btnIntervalDefault->isEnabled());
+    EXPECT_EQ(first->Source().Commands().btnIntervalDefault->text(),
+              QStringLiteral("Set as Default"));
+    EXPECT_TRUE(first->Source().Commands().btnIntervalDefault->isEnabled());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ namespace {
 
 // Types a symbol into the chart's symbol box and presses Enter.
 void TypeSymbol(TfrmChart* chart, const QString& symbol) {
-    QLineEdit* edit = chart->Commands().cbSecurity->LineEdit();
+    QLineEdit* edit = chart->Source().Commands().cbSecurity->LineEdit();
     edit->clear();
     QTest::keyClicks(edit, symbol);
     QTest::keyClick(edit, Qt::Key_Return);
@@ -47,34 +47,34 @@ TEST_F(ChartFeedTest, ANewChartOffersItsSourcesSymbolsAtOnce) {
     TfrmMain& main = CreateWithFeeds(qvdsSNFeed);
     ASSERT_TRUE(Engine().SNActive());
     TfrmChart* chart = main.NewChart();
-    const TQVChartCommands& cmd = chart->Commands();
     EXPECT_EQ(chart->SourceKind(), qvdsSNFeed);
     EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
-    EXPECT_TRUE(cmd.cbSecurity->isEnabled());
-    EXPECT_EQ(cmd.cbSecurity->EntryCount(),
+    EXPECT_TRUE(chart->Source().Commands().cbSecurity->isEnabled());
+    EXPECT_EQ(chart->Source().Commands().cbSecurity->EntryCount(),
               static_cast<int>(Engine().SNInterface()->IndexEntries().size()));
-    EXPECT_GT(cmd.cbSecurity->EntryCount(), 10);
+    EXPECT_GT(chart->Source().Commands().cbSecurity->EntryCount(), 10);
     EXPECT_EQ(main.Bars().Find(QStringLiteral("Data"))->Caption(),
               QStringLiteral("Sharenet Data Feed"));
-    EXPECT_TRUE(cmd.btnSNFeed->isChecked());
-    EXPECT_TRUE(cmd.btnSourceDefault->isChecked());
+    EXPECT_TRUE(chart->Source().Commands().btnSNFeed->isChecked());
+    EXPECT_TRUE(chart->Source().Commands().btnSourceDefault->isChecked());
 
     // The line feed serves the minute intervals only; the other feed the calendar ones too.
-    EXPECT_FALSE(cmd.intervalButtons[qviDaily]->isEnabled());
-    EXPECT_FALSE(cmd.intervalButtons[qviMonthly]->isEnabled());
-    EXPECT_TRUE(cmd.intervalButtons[qviMin1]->isEnabled());
-    EXPECT_TRUE(cmd.intervalButtons[qviMin300]->isEnabled());
-    cmd.btnESignal->trigger();
+    EXPECT_FALSE(chart->Source().Commands().intervalButtons[qviDaily]->isEnabled());
+    EXPECT_FALSE(chart->Source().Commands().intervalButtons[qviMonthly]->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin1]->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin300]->isEnabled());
+    chart->Source().Commands().btnESignal->trigger();
     EXPECT_EQ(chart->SourceKind(), qvdsESignal);
-    EXPECT_TRUE(cmd.intervalButtons[qviDaily]->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviDaily]->isEnabled());
     EXPECT_EQ(main.Bars().Find(QStringLiteral("Data"))->Caption(),
               QStringLiteral("eSignal Data Feed"));
-    EXPECT_FALSE(cmd.btnSourceDefault->isChecked());
+    EXPECT_FALSE(chart->Source().Commands().btnSourceDefault->isChecked());
 
     // Typing narrows the list to the matches.
-    cmd.cbSecurity->LineEdit()->clear();
-    QTest::keyClicks(cmd.cbSecurity->LineEdit(), QStringLiteral("EUR"));
-    EXPECT_EQ(cmd.cbSecurity->Model().MatchCount(), 4);  // EURUSD, EURGBP, EURJPY, EURZAR
+    chart->Source().Commands().cbSecurity->LineEdit()->clear();
+    QTest::keyClicks(chart->Source().Commands().cbSecurity->LineEdit(), QStringLiteral("EUR"));
+    EXPECT_EQ(chart->Source().Commands().cbSecurity->Model().MatchCount(),
+              4);  // EURUSD, EURGBP, EURJPY, EURZAR
 }
 
 TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
@@ -83,8 +83,8 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
     TfrmChart* chart = main.NewChart();
     TypeSymbol(chart, QStringLiteral("EURUSD"));
     EXPECT_EQ(chart->Symbol(), QStringLiteral("EURUSD"));
-    EXPECT_EQ(chart->SecurityName(), QStringLiteral("Euro / US Dollar"));
-    EXPECT_EQ(chart->SecuritySource(), QStringLiteral("FOREX"));
+    EXPECT_EQ(chart->Model().Security().name, QStringLiteral("Euro / US Dollar"));
+    EXPECT_EQ(chart->Model().Security().group, QStringLiteral("FOREX"));
     ASSERT_TRUE(WaitForHistory(chart));
 
     const TQVChartSeries& s = chart->ChartSeries();
@@ -101,14 +101,14 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
 
     // The default template: candles, volume, the Fourier line, two boxes and an overlay.
     EXPECT_EQ(chart->TemplateFile(), QStringLiteral("QVForex.xml"));
-    EXPECT_EQ(chart->PriceStyle(), qvpsCandleStick);
-    EXPECT_TRUE(chart->CandleActive());
+    EXPECT_EQ(chart->Model().Look().priceStyle, qvpsCandleStick);
+    EXPECT_TRUE(chart->View().CandleActive());
     EXPECT_TRUE(s.candle->Visible());
     EXPECT_FALSE(s.line->Visible());
-    EXPECT_TRUE(chart->VolumeVisible());
+    EXPECT_TRUE(chart->Model().Look().volumeVisible);
     EXPECT_TRUE(s.volume->Visible());
     EXPECT_EQ(s.volume->Count(), n);
-    EXPECT_TRUE(chart->FourierVisible());
+    EXPECT_TRUE(chart->Model().Look().fourierVisible);
     chart->Chart().ReplotNow();
     EXPECT_EQ(s.fourier->Count(), n);
     EXPECT_EQ(chart->Boxes().Count(), 2);
@@ -120,24 +120,26 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
 
     // The view shows the last bars, as many as fit; the commands that need bars are enabled.
     const TQVChartCommands& cmd = chart->Commands();
-    EXPECT_EQ(cmd.scrollDate->maximum(), n - 1);
-    EXPECT_EQ(cmd.scrollDate->value(), n - 1);
-    EXPECT_EQ(cmd.scrollPoints->maximum(), n);
+    EXPECT_EQ(chart->View().Commands().scrollDate->maximum(), n - 1);
+    EXPECT_EQ(chart->View().Commands().scrollDate->value(), n - 1);
+    EXPECT_EQ(chart->View().Commands().scrollPoints->maximum(), n);
     // As many candles as fit the plotting area, measured before the value labels moved into the
     // right margin.
-    EXPECT_NEAR(cmd.scrollPoints->value(),
+    EXPECT_NEAR(chart->View().Commands().scrollPoints->value(),
                 TQVChartPanes::AutoZoomCount(chart->Chart().PlotAreaSize().width(), qvpsCandleStick,
                                              true, 900, n),
-                cmd.scrollPoints->value() / 10);
-    EXPECT_EQ(cmd.editPoints->text().toInt(), cmd.scrollPoints->value());
+                chart->View().Commands().scrollPoints->value() / 10);
+    EXPECT_EQ(chart->View().Commands().editPoints->text().toInt(),
+              chart->View().Commands().scrollPoints->value());
     EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), s.candle->X(n - 1));
-    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Bars"));
-    for (QAction* command : {cmd.btnDataRefresh, cmd.btnDataExport, cmd.btnTemplateSave,
-                             cmd.styleButtons[qvpsCandleBar]}) {
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Bars"));
+    for (QAction* command :
+         {chart->Source().Commands().btnDataRefresh, chart->Source().Commands().btnDataExport,
+          cmd.btnTemplateSave, chart->Style().Commands().styleButtons[qvpsCandleBar]}) {
         EXPECT_TRUE(command->isEnabled());
     }
-    EXPECT_FALSE(cmd.btnStyleStairs->isEnabled());
-    EXPECT_TRUE(cmd.cbSecurity->isEnabled());
+    EXPECT_FALSE(chart->Style().Commands().btnStyleStairs->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().cbSecurity->isEnabled());
     // The cycle projection reaches into the right margin.
     EXPECT_GT(chart->Chart().RightAxis()->PositionOffset(), 0);
 }
@@ -165,13 +167,13 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     ASSERT_TRUE(WaitForHistory(chart));
     EXPECT_FALSE(chart->IsBusy());
     EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (1)"));
-    EXPECT_EQ(chart->Commands().lblPoints->text(), QStringLiteral("Mins"));
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Mins"));
 
     const TQVChartSeries& s = chart->ChartSeries();
     const int n = s.candle->Count();
     ASSERT_GT(n, 100);
     const double lastX = s.candle->X(n - 1);
-    QScrollBar* date = chart->Commands().scrollDate;
+    QScrollBar* date = chart->View().Commands().scrollDate;
     ASSERT_EQ(date->value(), date->maximum());
 
     // Two minutes on: two new bars, the oldest two drop off.
@@ -267,7 +269,7 @@ TEST_F(ChartFeedTest, TheExportedValuesReadBackAsTheChartsBars) {
         EXPECT_EQ(exporter.Pages()->tabText(0), QStringLiteral("Chart"));
         EXPECT_TRUE(exporter.SaveData());
     };
-    chart->Commands().btnDataExport->trigger();
+    chart->Source().Commands().btnDataExport->trigger();
     QFile saved(dialogs_.fileName);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(saved.readAll()), chart->CsvText(TQVCsvOptions()));
@@ -295,18 +297,17 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
     TfrmMain& main = CreateMain();
     ASSERT_TRUE(Engine().Active(qvdsSNText));
     TfrmChart* chart = main.NewChart();
-    const TQVChartCommands& cmd = chart->Commands();
     ASSERT_EQ(chart->SourceKind(), qvdsSNText);
-    EXPECT_TRUE(cmd.btnSNText->isVisible());
-    EXPECT_TRUE(cmd.itemDataPath->isVisible());
-    EXPECT_EQ(cmd.editDataPath->text(), prices_.path());
-    EXPECT_EQ(cmd.cbSecurity->EntryCount(), 12);
+    EXPECT_TRUE(chart->Source().Commands().btnSNText->isVisible());
+    EXPECT_TRUE(chart->Source().Commands().itemDataPath->isVisible());
+    EXPECT_EQ(chart->Source().Commands().editDataPath->text(), prices_.path());
+    EXPECT_EQ(chart->Source().Commands().cbSecurity->EntryCount(), 12);
 
     // A file of daily prices: the chart goes to the daily interval.
     chart->EnterSymbol(QStringLiteral("NMB"));
-    EXPECT_TRUE(cmd.intervalButtons[qviDaily]->isEnabled());
-    EXPECT_TRUE(cmd.intervalButtons[qviMonthly]->isEnabled());
-    EXPECT_FALSE(cmd.intervalButtons[qviMin60]->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviDaily]->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMonthly]->isEnabled());
+    EXPECT_FALSE(chart->Source().Commands().intervalButtons[qviMin60]->isEnabled());
     EXPECT_EQ(chart->Interval(), qviDaily);
     ASSERT_TRUE(WaitForHistory(chart));
     const TQVSeries& candle = *chart->ChartSeries().candle;
@@ -318,9 +319,9 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
     // A file of 5-minute prices offers its own minutes and the days they make: the chart
     // keeps its interval.
     chart->EnterSymbol(QStringLiteral("EURUSD"));
-    EXPECT_TRUE(cmd.intervalButtons[qviDaily]->isEnabled());
-    EXPECT_TRUE(cmd.intervalButtons[qviMin5]->isEnabled());
-    EXPECT_FALSE(cmd.intervalButtons[qviMin1]->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviDaily]->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin5]->isEnabled());
+    EXPECT_FALSE(chart->Source().Commands().intervalButtons[qviMin1]->isEnabled());
     EXPECT_EQ(chart->Interval(), qviDaily);
     ASSERT_TRUE(WaitForHistory(chart));
     EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (D)"));
@@ -336,9 +337,9 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
     WriteFileBytes(other.path() + QStringLiteral("/XYZ.csv"),
                    "Date,Open,High,Low,Close\n2024-03-14,1,2,0.5,1.6\n2024-03-15,1,2,0.5,1.7\n");
     platform_.picker.answers.push_back(other.path());
-    cmd.btnDataPath->trigger();
-    EXPECT_EQ(cmd.editDataPath->text(), other.path());
-    EXPECT_EQ(cmd.cbSecurity->EntryCount(), 1);
+    chart->Source().Commands().btnDataPath->trigger();
+    EXPECT_EQ(chart->Source().Commands().editDataPath->text(), other.path());
+    EXPECT_EQ(chart->Source().Commands().cbSecurity->EntryCount(), 1);
 }
 
 // A file that cannot be charted is marked in the symbol list, with the reason as its tool tip,
@@ -347,7 +348,7 @@ TEST_F(ChartPriceFileTest, AFileThatCannotBeChartedSaysWhy) {
     WriteFileBytes(prices_.path() + QStringLiteral("/Daily/NOTES.csv"), "My broker's notes\n");
     TfrmMain& main = CreateMain();
     TfrmChart* chart = main.NewChart();
-    const TQVSymbolListModel& list = chart->Commands().cbSecurity->Model();
+    const TQVSymbolListModel& list = chart->Source().Commands().cbSecurity->Model();
     const QString why =
         QStringLiteral("Daily/NOTES.csv has no header naming Date, Open, High, Low and Close");
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -414,7 +415,6 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
     WriteFileBytes(prices_.path() + QStringLiteral("/EMPTY.csv"), "Date,Open,High,Low,Close\n");
     TfrmMain& main = CreateMain();
     TfrmChart* chart = main.NewChart();
-    const TQVChartCommands& cmd = chart->Commands();
     chart->EnterSymbol(QStringLiteral("NMB"));
     ASSERT_TRUE(WaitForHistory(chart));
     chart->Tools().Commands().btnToolDataPanel->trigger();
@@ -435,9 +435,10 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
     }
     EXPECT_TRUE(s.fourierAxis->CustomLabels().isEmpty()) << "the last price of NMB";
     EXPECT_EQ(chart->Tools().DataPanel().Text(), QStringLiteral("No Data!"));
-    EXPECT_FALSE(cmd.scrollDate->isEnabled());
-    EXPECT_FALSE(cmd.editDate->isEnabled());
-    EXPECT_TRUE(cmd.editDate->text().trimmed().isEmpty()) << cmd.editDate->text().toStdString();
+    EXPECT_FALSE(chart->View().Commands().scrollDate->isEnabled());
+    EXPECT_FALSE(chart->View().Commands().editDate->isEnabled());
+    EXPECT_TRUE(chart->View().Commands().editDate->text().trimmed().isEmpty())
+        << chart->View().Commands().editDate->text().toStdString();
 }
 
 }  // namespace

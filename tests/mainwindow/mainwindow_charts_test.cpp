@@ -156,19 +156,24 @@ TEST_F(ChartFrameTest, ActiveChartsCommandsMergeIntoTheGroupsOfTheSameName) {
     }
     // The groups show the chart's own widgets.
     auto* interval = static_cast<TQVRibbonGroup*>(main.Bars().Find(QStringLiteral("Interval")));
-    EXPECT_NE(interval->WidgetForAction(first->Commands().intervalButtons[qviMin5]), nullptr);
-    EXPECT_EQ(first->Commands().cbSecurity->window(), &main);
+    EXPECT_NE(interval->WidgetForAction(first->Source().Commands().intervalButtons[qviMin5]),
+              nullptr);
+    EXPECT_EQ(first->Source().Commands().cbSecurity->window(), &main);
 
     TfrmChart* second = main.NewChart();
     EXPECT_EQ(main.ActiveChart(), second);
-    EXPECT_FALSE(Items(main, "Interval").contains(first->Commands().intervalButtons[qviMin5]));
-    EXPECT_TRUE(Items(main, "Interval").contains(second->Commands().intervalButtons[qviMin5]));
-    EXPECT_EQ(Items(main, "Interval").size(), second->Commands().tbarInterval->Actions().size());
+    EXPECT_FALSE(
+        Items(main, "Interval").contains(first->Source().Commands().intervalButtons[qviMin5]));
+    EXPECT_TRUE(
+        Items(main, "Interval").contains(second->Source().Commands().intervalButtons[qviMin5]));
+    EXPECT_EQ(Items(main, "Interval").size(),
+              second->Source().Commands().tbarInterval->Actions().size());
 
     main.ChartList().Tabs()->setCurrentIndex(0);
     EXPECT_EQ(main.ActiveChart(), first);
-    EXPECT_TRUE(Items(main, "Zoom").contains(first->Commands().tbarZoom->Actions().front()));
-    EXPECT_FALSE(Items(main, "Zoom").contains(second->Commands().tbarZoom->Actions().front()));
+    EXPECT_TRUE(Items(main, "Zoom").contains(first->View().Commands().tbarZoom->Actions().front()));
+    EXPECT_FALSE(
+        Items(main, "Zoom").contains(second->View().Commands().tbarZoom->Actions().front()));
 
     // Closing the last chart empties the groups and puts the frame back to its Home tab.
     second->close();
@@ -214,34 +219,36 @@ TEST_F(ChartFrameTest, ChartsListChecksTheActiveChartAndShowsTheChosenOne) {
 TEST_F(ChartFrameTest, IntervalButtonsRenameNothingUntilASymbolIsChosen) {
     TfrmMain& main = CreateMain();
     TfrmChart* chart = main.NewChart();
-    const TQVChartCommands& cmd = chart->Commands();
     // No feed is active: the chart has no source, no interval is offered, the box waits.
     EXPECT_EQ(chart->SourceKind(), qvdsNone);
     EXPECT_EQ(main.Bars().Find(QStringLiteral("Data"))->Caption(),
               QStringLiteral("No Data Source"));
     EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
     EXPECT_EQ(chart->Interval(), qviMin60);
-    EXPECT_TRUE(cmd.intervalButtons[qviMin60]->isChecked());
-    EXPECT_FALSE(cmd.intervalButtons[qviMin5]->isEnabled());
-    EXPECT_FALSE(cmd.cbSecurity->isEnabled());
-    EXPECT_EQ(cmd.btnIntervalDefault->text(), QStringLiteral("Default Interval"));
-    EXPECT_FALSE(cmd.btnIntervalDefault->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin60]->isChecked());
+    EXPECT_FALSE(chart->Source().Commands().intervalButtons[qviMin5]->isEnabled());
+    EXPECT_FALSE(chart->Source().Commands().cbSecurity->isEnabled());
+    EXPECT_EQ(chart->Source().Commands().btnIntervalDefault->text(),
+              QStringLiteral("Default Interval"));
+    EXPECT_FALSE(chart->Source().Commands().btnIntervalDefault->isEnabled());
 
     chart->SelectSource(qvdsESignal);
-    EXPECT_TRUE(cmd.intervalButtons[qviDaily]->isEnabled());
-    EXPECT_TRUE(cmd.intervalButtons[qviMin5]->isEnabled());
-    cmd.intervalButtons[qviMin1]->trigger();
+    EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviDaily]->isEnabled());
+    EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin5]->isEnabled());
+    chart->Source().Commands().intervalButtons[qviMin1]->trigger();
     EXPECT_EQ(chart->Interval(), qviMin1);
-    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Mins"));
-    EXPECT_EQ(cmd.btnIntervalDefault->text(), QStringLiteral("Set as Default"));
-    cmd.intervalButtons[qviDaily]->trigger();
-    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Days"));
-    cmd.intervalButtons[qviMin5]->trigger();
-    EXPECT_EQ(cmd.lblPoints->text(), QStringLiteral("Points"));
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Mins"));
+    EXPECT_EQ(chart->Source().Commands().btnIntervalDefault->text(),
+              QStringLiteral("Set as Default"));
+    chart->Source().Commands().intervalButtons[qviDaily]->trigger();
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Days"));
+    chart->Source().Commands().intervalButtons[qviMin5]->trigger();
+    EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Points"));
 
-    cmd.btnIntervalDefault->trigger();
+    chart->Source().Commands().btnIntervalDefault->trigger();
     EXPECT_EQ(Engine().DefInterval(), qviMin5);
-    EXPECT_EQ(cmd.btnIntervalDefault->text(), QStringLiteral("Default Interval"));
+    EXPECT_EQ(chart->Source().Commands().btnIntervalDefault->text(),
+              QStringLiteral("Default Interval"));
     EXPECT_EQ(main.ChartList().TabCaption(chart), QStringLiteral("New Chart"));
 }
 
@@ -251,7 +258,7 @@ TEST_F(ChartFrameTest, OpenChartSetsSourceThenIntervalThenSymbol) {
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->SourceKind(), qvdsESignal);
     EXPECT_EQ(chart->Interval(), qviMin15);
-    EXPECT_EQ(chart->Commands().cbSecurity->Text(), QStringLiteral("EURUSD"));
+    EXPECT_EQ(chart->Source().Commands().cbSecurity->Text(), QStringLiteral("EURUSD"));
     EXPECT_EQ(chart->Symbol(), QStringLiteral("EURUSD"));
     // With no feed active there is no index to find the symbol in.
     EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Symbol not found in index!")}));
@@ -341,8 +348,9 @@ TEST_F(ChartFrameTest, DisabledRibbonButtonsLookDisabled) {
     TfrmMain& main = CreateMain();
     TfrmChart* chart = main.NewChart();
     auto* data = static_cast<TQVRibbonGroup*>(main.Bars().Find(QStringLiteral("Data")));
-    QWidget* reload = data->WidgetForAction(chart->Commands().btnDataRefresh);  // no bars yet
-    QWidget* close = data->WidgetForAction(chart->Commands().btnClose);
+    QWidget* reload =
+        data->WidgetForAction(chart->Source().Commands().btnDataRefresh);  // no bars yet
+    QWidget* close = data->WidgetForAction(chart->Source().Commands().btnClose);
     ASSERT_TRUE(reload && close);
     ASSERT_FALSE(reload->isEnabled());
     const auto textPixels = [](QWidget* button) {

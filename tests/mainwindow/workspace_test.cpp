@@ -166,8 +166,8 @@ TEST_F(WorkspaceTest, ThreeChartsOneFromEachSourceComeBackAsTheyWere) {
         << file->StatusText().toStdString() << file->PriceSeries()->Count()
         << Boxes().join(QLatin1Char('\n')).toStdString();
     // The price-file chart is zoomed in and looks back at an earlier stretch.
-    file->ZoomAround(0, 3);
-    file->ScrollBars(-40);
+    file->View().ZoomAround(0, 3);
+    file->View().ScrollBars(-40);
     main.ShowChart(application);
     ASSERT_TRUE(platform_.boxes.Boxes().empty()) << Boxes().join('\n').toStdString();
 

@@ -167,11 +167,11 @@ void ChartScenes(ShotStage& stage, TQVEngine& engine, TfrmMain& main, long long 
     // One chart filling the window, drawn as OHLC bars.
     Run(stage, main, QStringLiteral("AutoMax"));
     Show(main, *shares, QStringLiteral("Chart"));
-    shares->SelectStyle(qvpsCandleBar);
+    shares->Style().SelectStyle(qvpsCandleBar);
     stage.Save(main, QStringLiteral("price-styles"));
 
     // An RSI box and Bollinger bands, the bands selected in the Indicator group.
-    shares->SelectStyle(qvpsCandleStick);
+    shares->Style().SelectStyle(qvpsCandleStick);
     shares->AddIndicator(qvitRSI);
     shares->AddIndicator(qvitBollinger);
     Show(main, *shares, QStringLiteral("Edit"));
@@ -198,7 +198,7 @@ void ChartScenes(ShotStage& stage, TQVEngine& engine, TfrmMain& main, long long 
     Run(stage, *cycles, QStringLiteral("Crosshair Cursor"), false);
 
     // Back to the bar 40 bars before the newest, then five steps forward.
-    cycles->ScrollBars(-40);
+    cycles->View().ScrollBars(-40);
     ShotStage::Settle();
     Run(stage, *cycles, QStringLiteral("Back Test"));
     for (int step = 0; step < 5; ++step) {

@@ -1,8 +1,8 @@
-// The price styles of a chart window, its horizontal view (the zoom and date scroll bars, the
-// bar-count and date boxes, the wheel and dragging), and the price chart's colours and widths.
+// The horizontal view of a chart window: the zoom and date scroll bars, the bar-count and date
+// boxes, the wheel and dragging, and the panes fitted to the bars in view.
 
-#include <QAction>
-#include <QActionGroup>
+#include "chart/viewcontroller.h"
+
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,40 +13,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/qvfunctionfourier.h"
 #include "chart/backtestcontroller.h"
+#include "chart/chartenvironment.h"
+#include "chart/chartmodel.h"
 #include "chart/qvchart.h"
-#include "chart/qvcolor.h"
-#include "chart/rangeeditor.h"
-#include "chart/toolscontroller.h"
 #include "data/bardatetext.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
-#include "plot/qvfunctionseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvplot.h"
-#include "plot/qvvolumeseries.h"
-#include "widgets/colorbox.h"
-#include "widgets/rangespinbox.h"
 
 namespace {
 
 constexpr double kZoomStep = 1.25;  // bars shown more or fewer per wheel notch
-
-TQVCandleStyle CandleStyle(int priceStyle) {
-    switch (priceStyle) {
-        case qvpsCandleHiLo:
-            return TQVCandleStyle::HighLow;
-        case qvpsCandleOpenClose:
-            return TQVCandleStyle::OpenClose;
-        case qvpsCandleBar:
-            return TQVCandleStyle::HighLowTicks;
-        case qvpsCandleLine:
-            return TQVCandleStyle::Line;
-        default:
-            return TQVCandleStyle::CandleStick;
-    }
-}
 
 // The date editor's format: the bars' date with a four-digit year, and their time.
 QString DateEditFormat() {
@@ -66,82 +45,104 @@ void ShowEntryError(QWidget* editor, const QString& text) {
     }
 }
 
-void SetPen(TQVSeries& series, const QColor& color, int width) {
-    TQVPen pen = series.Pen();
-    pen.Color = color;
-    pen.Width = width;
-    series.SetPen(pen);
-}
-
 }  // namespace
 
-void TfrmChart::ConnectViewCommands() {
-    connect(cmd_.styleGroup, &QActionGroup::triggered, this,
-            [this](QAction* button) { SelectStyle(button->data().toInt()); });
-    connect(cmd_.scrollDate, &QScrollBar::valueChanged, this, &TfrmChart::ScrollDateChanged);
-    connect(cmd_.scrollPoints, &QScrollBar::valueChanged, this, &TfrmChart::ScrollPointsChanged);
-    connect(cmd_.editPoints, &QLineEdit::editingFinished, this, &TfrmChart::PointsEntered);
-    connect(cmd_.editDate, &QDateTimeEdit::editingFinished, this, &TfrmChart::DateEntered);
+TQVViewController::TQVViewController(TfrmChart& chart, TQVChartEnvironment& env,
+                                     const TQVChartModel& model, TQVChartSeries& series,
+                                     TQVChartPanes& panes)
+    : chart_(chart),
+      env_(env),
+      model_(model),
+      series_(series),
+      panes_(panes),
+      cmd_(TQVViewCommands::Create(&chart)) {
+    Connect();
+}
+
+void TQVViewController::Connect() {
+    connect(cmd_.scrollDate, &QScrollBar::valueChanged, this,
+            &TQVViewController::ScrollDateChanged);
+    connect(cmd_.scrollPoints, &QScrollBar::valueChanged, this,
+            &TQVViewController::ScrollPointsChanged);
+    connect(cmd_.editPoints, &QLineEdit::editingFinished, this, &TQVViewController::PointsEntered);
+    connect(cmd_.editDate, &QDateTimeEdit::editingFinished, this, &TQVViewController::DateEntered);
     cmd_.editDate->setDisplayFormat(DateEditFormat());
     cmd_.editDate->setSpecialValueText(QStringLiteral(" "));
     cmd_.editDate->setDateTime(cmd_.editDate->minimumDateTime());
-    connect(chartQV_, &TQVPlot::WheelTurned, this, &TfrmChart::WheelTurned);
-    connect(chartQV_, &TQVPlot::BackgroundDragged, this, &TfrmChart::DragScroll);
-
-    // The editors write into the model; the series follow it (FollowLook).
-    TQVChartModel& m = model_;
-    connect(cmd_.cbColorLine, &TQVColorBox::ColorChosen, &m, &TQVChartModel::SetLineColor);
-    ConnectRangeEditor(
-        this, cmd_.spinWidthLine, [&m] { return m.Look().lineWidth; },
-        [this](int width) {
-            model_.SetLineWidth(width);
-            // The candle line style draws the closing line with the candles.
-            if (model_.Look().priceStyle == qvpsCandleLine) {
-                series_.candle->SetCandlePenWidth(width);
-            }
-        });
-    connect(cmd_.cbColorCandleUp, &TQVColorBox::ColorChosen, this, [this](const QColor& color) {
-        model_.SetUpColor(color);
-        upCandleColor_ = color;
-    });
-    connect(cmd_.cbColorCandleDown, &TQVColorBox::ColorChosen, &m, &TQVChartModel::SetDownColor);
-    connect(cmd_.cbColorFourier, &TQVColorBox::ColorChosen, &m, &TQVChartModel::SetFourierColor);
-    ConnectRangeEditor(
-        this, cmd_.spinWidthFourier, [&m] { return m.Look().fourierWidth; },
-        [&m](int width) { m.SetFourierWidth(width); });
-    connect(cmd_.cbColorVolume, &TQVColorBox::ColorChosen, &m, &TQVChartModel::SetVolumeColor);
-    connect(cmd_.btnVisVolume, &QAction::triggered, this, [this] {
-        SetVolumeVisible(!model_.Look().volumeVisible);
-        UpdateView();
-    });
-    connect(cmd_.btnVisFourier, &QAction::triggered, this, [this] {
-        SetFourierVisible(!model_.Look().fourierVisible);
-        UpdateView();
-    });
+    connect(series_.plot, &TQVPlot::WheelTurned, this, &TQVViewController::WheelTurned);
+    connect(series_.plot, &TQVPlot::BackgroundDragged, this, &TQVViewController::DragScroll);
 }
 
-void TfrmChart::FollowLook() {
-    const TQVPriceLook& look = model_.Look();
-    const auto line = [this, &look] { SetPen(*series_.line, look.lineColor, look.lineWidth); };
-    const auto candles = [this, &look] {
-        series_.candle->SetUpColor(look.upColor);
-        series_.candle->SetDownColor(look.downColor);
-    };
-    const auto fourier = [this, &look] {
-        SetPen(*series_.fourier, look.fourierColor, look.fourierWidth);
-    };
-    const auto volume = [this, &look] { series_.volume->SetColor(look.volumeColor); };
-    connect(&model_, &TQVChartModel::LinePenChanged, this, line);
-    connect(&model_, &TQVChartModel::CandleColorsChanged, this, candles);
-    connect(&model_, &TQVChartModel::FourierPenChanged, this, fourier);
-    connect(&model_, &TQVChartModel::VolumeColorChanged, this, volume);
-    line();
-    candles();
-    fourier();
-    volume();
+int TQVViewController::Points() const {
+    return cmd_.scrollPoints->value();
 }
 
-TQVViewState TfrmChart::ViewState() const {
+int TQVViewController::LastShown() const {
+    return cmd_.scrollDate->value();
+}
+
+bool TQVViewController::AtEnd() const {
+    return cmd_.scrollDate->value() >= cmd_.scrollDate->maximum();
+}
+
+bool TQVViewController::ShowsBars() const {
+    return cmd_.scrollPoints->isEnabled();
+}
+
+int TQVViewController::ShownBarIndex() const {
+    const int count = series_.line->Count();
+    if (count == 0) {
+        return -1;
+    }
+    const QScrollBar* date = cmd_.scrollDate;
+    const int index = count == date->maximum() + 1 ? date->value()
+                                                   : count - (date->maximum() - date->value() + 1);
+    return std::clamp(index, 0, count - 1);
+}
+
+void TQVViewController::TakeHistory(int n) {
+    enabled_ = false;
+    cmd_.scrollPoints->setValue(cmd_.scrollPoints->minimum());
+    cmd_.scrollDate->setValue(cmd_.scrollDate->minimum());
+    cmd_.scrollDate->setMaximum(n - 1);
+    // The zoom keeps its minimum of three bars, also for a shorter history.
+    cmd_.scrollPoints->setMaximum(std::max(n, cmd_.scrollPoints->minimum()));
+    cmd_.scrollDate->setValue(cmd_.scrollDate->maximum());
+    enabled_ = true;
+}
+
+void TQVViewController::ShowNoBars() {
+    enabled_ = false;
+    QScrollBar* date = cmd_.scrollDate;
+    const bool blocked = date->blockSignals(true);
+    date->setRange(0, 0);
+    date->blockSignals(blocked);
+    cmd_.editPoints->setText(QStringLiteral("0"));
+    cmd_.editPoints->setEnabled(false);
+    cmd_.scrollPoints->setEnabled(false);
+    SyncDateEditor();
+}
+
+void TQVViewController::FollowNewBar() {
+    // The bars moved one place to the left: the view keeps its bar, or follows the new bar when
+    // it showed the last one.
+    QScrollBar* date = cmd_.scrollDate;
+    int position = date->value() - 1;
+    if (position == date->maximum() - 1) {
+        position = date->maximum();
+    }
+    if (position == date->value()) {
+        ScrollDateChanged();
+    } else {
+        date->setValue(position);
+    }
+}
+
+TQVSeries* TQVViewController::PriceSeries() const {
+    return panes_.PriceSeries(view_);
+}
+
+TQVViewState TQVViewController::ViewState() const {
     TQVViewState view = view_;
     const TQVPriceLook& look = model_.Look();
     view.priceStyle = look.priceStyle;
@@ -150,42 +151,15 @@ TQVViewState TfrmChart::ViewState() const {
     return view;
 }
 
-TQVSeries* TfrmChart::PriceSeries() const {
-    return panes_.PriceSeries(view_);
-}
-
-void TfrmChart::SelectStyle(int style) {
-    style = std::clamp(style, 0, kPriceStyleCount - 1);
-    model_.SetPriceStyle(style);
-    cmd_.styleButtons[style]->setChecked(true);
-    TQVCandleSeries& candle = *series_.candle;
-    if (style != qvpsCloseLine) {
-        candle.SetStyle(CandleStyle(style));
-        QColor rising = upCandleColor_;
-        if ((style == qvpsCandleHiLo || style == qvpsCandleBar || style == qvpsCandleLine) &&
-            rising == QColor(Qt::white)) {
-            // White bars or lines would not show on the white chart.
-            rising = candle.Pen().Color;
-        }
-        // The candles draw the model's rising colour, which a template saves as drawn.
-        model_.SetUpColor(rising);
-        if (style == qvpsCandleLine) {
-            candle.SetCandlePenWidth(model_.Look().lineWidth);
-        }
-    }
-    UseCandles(style != qvpsCloseLine);
-    ApplyAutoZoom();
-}
-
-void TfrmChart::UseCandles(bool candles) {
+void TQVViewController::UseCandles(bool candles) {
     view_.candleActive = candles;
     series_.candle->SetVisible(candles);
     series_.line->SetVisible(!candles);
     UpdatePointsLabel();
 }
 
-void TfrmChart::UpdateView() {
-    if (!viewEnabled_) {
+void TQVViewController::UpdateView() {
+    if (!enabled_) {
         return;
     }
     const TQVSeries* price = PriceSeries();
@@ -193,7 +167,7 @@ void TfrmChart::UpdateView() {
     if (price->Count() > 0) {
         const double last = price->X(std::min(view_.lastShown, price->Count() - 1));
         const double first = last - (cmd_.scrollPoints->value() - 1);
-        QList<TQVAxis*> horizontal = {chartQV_->BottomAxis(), series_.volumeTop};
+        QList<TQVAxis*> horizontal = {series_.plot->BottomAxis(), series_.volumeTop};
         for (const TQVPaneBox& box : PaneBoxes()) {
             horizontal.append(box.horizAxis);
         }
@@ -202,11 +176,11 @@ void TfrmChart::UpdateView() {
         }
     }
     UpdateMargins();
-    chartQV_->Repaint();
+    series_.plot->Repaint();
 }
 
-void TfrmChart::RefitRanges() {
-    if (!viewEnabled_) {
+void TQVViewController::RefitRanges() {
+    if (!enabled_) {
         return;
     }
     view_.lastShown = cmd_.scrollDate->value();
@@ -215,16 +189,16 @@ void TfrmChart::RefitRanges() {
     FitBoxPanes();
     PriceSeries()->Repaint();
     // What the source says of the history (rows of a file it skipped) stays.
-    SetStatus(historyNote_);
+    chart_.ShowHistoryNote();
 }
 
-void TfrmChart::ScrollDateChanged() {
+void TQVViewController::ScrollDateChanged() {
     UpdateView();
     RefitRanges();
     SyncDateEditor();
 }
 
-void TfrmChart::ScrollPointsChanged() {
+void TQVViewController::ScrollPointsChanged() {
     UpdateView();
     RefitRanges();
     if (PriceSeries()->Count() == 0) {
@@ -239,7 +213,7 @@ void TfrmChart::ScrollPointsChanged() {
     cmd_.scrollDate->setPageStep(cmd_.scrollPoints->value());
 }
 
-void TfrmChart::PointsEntered() {
+void TQVViewController::PointsEntered() {
     QScrollBar* points = cmd_.scrollPoints;
     bool number = false;
     const int value = cmd_.editPoints->text().toInt(&number);
@@ -255,7 +229,7 @@ void TfrmChart::PointsEntered() {
     points->setValue(value);
 }
 
-void TfrmChart::DateEntered() {
+void TQVViewController::DateEntered() {
     const std::optional<QString> text =
         BarDateTimeText(ToBarDateTime(cmd_.editDate->dateTime()), QLocale());
     const TQVSeries* price = PriceSeries();
@@ -279,12 +253,12 @@ void TfrmChart::DateEntered() {
     date->setValue(found);
 }
 
-void TfrmChart::SyncDateEditor() {
+void TQVViewController::SyncDateEditor() {
     QDateTimeEdit* editor = cmd_.editDate;
     const TQVSeries* price = PriceSeries();
     // A back test can start from any bar but the last.
-    backTest_->EnableStart(price->Count() > 0 &&
-                           cmd_.scrollDate->value() < cmd_.scrollDate->maximum());
+    chart_.BackTest().EnableStart(price->Count() > 0 &&
+                                  cmd_.scrollDate->value() < cmd_.scrollDate->maximum());
     const auto empty = [this, editor] {
         editor->setSpecialValueText(QStringLiteral(" "));
         editor->clearMinimumDateTime();
@@ -313,13 +287,13 @@ void TfrmChart::SyncDateEditor() {
     cmd_.scrollDate->setEnabled(true);
 }
 
-void TfrmChart::ApplyAutoZoom() {
+void TQVViewController::ApplyAutoZoom() {
     const int n = PriceSeries()->Count();
     if (n == 0) {
         return;
     }
     const int count =
-        TQVChartPanes::AutoZoomCount(chartQV_->PlotAreaSize().width(), model_.Look().priceStyle,
+        TQVChartPanes::AutoZoomCount(series_.plot->PlotAreaSize().width(), model_.Look().priceStyle,
                                      env_.AutoZoom(), env_.DataDisplay(), n);
     QScrollBar* points = cmd_.scrollPoints;
     const int position = std::clamp(count, points->minimum(), points->maximum());
@@ -331,13 +305,15 @@ void TfrmChart::ApplyAutoZoom() {
     }
 }
 
-void TfrmChart::ApplyView(int lastShown, int points) {
+void TQVViewController::ApplyView(int lastShown, int points) {
     // Both bars move without their own updates; the view follows once.
     QScrollBar* date = cmd_.scrollDate;
     QScrollBar* zoom = cmd_.scrollPoints;
+    const int count =
+        points > 0 ? std::clamp(points, zoom->minimum(), zoom->maximum()) : zoom->value();
     const bool dateBlocked = date->blockSignals(true);
     const bool zoomBlocked = zoom->blockSignals(true);
-    zoom->setValue(points);
+    zoom->setValue(count);
     date->setValue(lastShown);
     date->blockSignals(dateBlocked);
     zoom->blockSignals(zoomBlocked);
@@ -345,10 +321,10 @@ void TfrmChart::ApplyView(int lastShown, int points) {
     SyncDateEditor();
 }
 
-void TfrmChart::ZoomAround(double x, int steps) {
+void TQVViewController::ZoomAround(double x, int steps) {
     const TQVSeries* price = PriceSeries();
     QScrollBar* zoom = cmd_.scrollPoints;
-    if (!viewEnabled_ || price->Count() == 0 || steps == 0) {
+    if (!enabled_ || price->Count() == 0 || steps == 0) {
         return;
     }
     const int points = zoom->value();
@@ -371,28 +347,28 @@ void TfrmChart::ZoomAround(double x, int steps) {
     ApplyView(index, wanted);
 }
 
-void TfrmChart::ScrollBars(int bars) {
-    if (!viewEnabled_ || PriceSeries()->Count() == 0) {
+void TQVViewController::ScrollBars(int bars) {
+    if (!enabled_ || PriceSeries()->Count() == 0) {
         return;
     }
     QScrollBar* date = cmd_.scrollDate;
     date->setValue(std::clamp(date->value() + bars, date->minimum(), date->maximum()));
 }
 
-void TfrmChart::WheelTurned(QPoint point, int steps) {
-    if (!chartQV_->PlotArea().contains(point)) {
+void TQVViewController::WheelTurned(QPoint point, int steps) {
+    if (!series_.plot->PlotArea().contains(point)) {
         return;
     }
     // Turning the wheel away from the user zooms in: fewer bars.
-    ZoomAround(chartQV_->BottomAxis()->PixelToValue(point.x()), -steps);
+    ZoomAround(series_.plot->BottomAxis()->PixelToValue(point.x()), -steps);
 }
 
-void TfrmChart::DragScroll(QPoint from, QPoint to, bool first) {
+void TQVViewController::DragScroll(QPoint from, QPoint to, bool first) {
     if (first) {
         // Only a drag that starts on the price pane scrolls.
-        dragging_ = viewEnabled_ && chartQV_->RightAxis()->PaneRect().contains(from);
+        dragging_ = enabled_ && series_.plot->RightAxis()->PaneRect().contains(from);
         dragStartPosition_ = cmd_.scrollDate->value();
-        const TQVAxis& bottom = *chartQV_->BottomAxis();
+        const TQVAxis& bottom = *series_.plot->BottomAxis();
         dragPixelsPerBar_ =
             bottom.ValueToPixel(bottom.Minimum() + 1) - bottom.ValueToPixel(bottom.Minimum());
     }
@@ -405,46 +381,7 @@ void TfrmChart::DragScroll(QPoint from, QPoint to, bool first) {
     date->setValue(std::clamp(dragStartPosition_ - bars, date->minimum(), date->maximum()));
 }
 
-void TfrmChart::SetVolumeVisible(bool visible) {
-    model_.SetVolumeVisible(visible);
-    LayoutPanes();
-    cmd_.btnVisVolume->setText(visible ? QStringLiteral("Hide") : QStringLiteral("Show"));
-    cmd_.btnVisVolume->setToolTip(visible ? QStringLiteral("Hide the Volume Graph")
-                                          : QStringLiteral("Show the Volume Graph"));
-    cmd_.cbColorVolume->setEnabled(visible);
-}
-
-void TfrmChart::SetFourierVisible(bool visible) {
-    model_.SetFourierVisible(visible);
-    TQVFunctionSeries& fourier = *series_.fourier;
-    if (visible) {
-        fourier.SetSource(series_.line);
-        fourier.SetAnalysis<qv::TQVFunctionFourier>();
-    } else {
-        fourier.RemoveFunction();
-        fourier.SetSource(nullptr);
-    }
-    cmd_.btnVisFourier->setText(visible ? QStringLiteral("Hide") : QStringLiteral("Show"));
-    cmd_.btnVisFourier->setToolTip(visible ? QStringLiteral("Hide the Fourier Smooth Line")
-                                           : QStringLiteral("Show the Fourier Smooth Line"));
-    series_.fourierAxis->SetVisible(visible);
-    fourier.SetVisible(visible);
-    cmd_.spinWidthFourier->setEnabled(visible);
-    cmd_.cbColorFourier->setEnabled(visible);
-}
-
-void TfrmChart::UpdatePriceEditors() {
-    const TQVPriceLook& look = model_.Look();
-    cmd_.cbColorLine->SetColor(look.lineColor);
-    cmd_.spinWidthLine->ShowValue(look.lineWidth);
-    cmd_.cbColorCandleUp->SetColor(look.upColor);
-    cmd_.cbColorCandleDown->SetColor(look.downColor);
-    cmd_.cbColorFourier->SetColor(look.fourierColor);
-    cmd_.spinWidthFourier->ShowValue(look.fourierWidth);
-    cmd_.cbColorVolume->SetColor(look.volumeColor);
-}
-
-QList<TQVPaneBox> TfrmChart::PaneBoxes() const {
+QList<TQVPaneBox> TQVViewController::PaneBoxes() const {
     QList<TQVPaneBox> boxes;
     for (int i = 0; i < model_.Boxes().Count(); ++i) {
         const TQVIndicBox& box = model_.Boxes().Item(i);
@@ -456,45 +393,53 @@ QList<TQVPaneBox> TfrmChart::PaneBoxes() const {
     return boxes;
 }
 
-void TfrmChart::LayoutPanes() {
+void TQVViewController::LayoutPanes() {
     panes_.LayoutPanes(PaneBoxes(), model_.Look().volumeVisible);
 }
 
-void TfrmChart::FitPricePane() {
+void TQVViewController::FitPricePane() {
     view_.lastShown = cmd_.scrollDate->value();
     panes_.FitPricePane(ViewState());
 }
 
-void TfrmChart::FitVolumePane() {
+void TQVViewController::FitVolumePane() {
     view_.lastShown = cmd_.scrollDate->value();
     panes_.FitVolumePane(ViewState());
 }
 
-void TfrmChart::FitBoxPanes() {
+void TQVViewController::FitBoxPanes() {
     view_.lastShown = cmd_.scrollDate->value();
     panes_.FitBoxPanes(PaneBoxes(), ViewState());
 }
 
-int TfrmChart::VisibleCount() const {
-    return panes_.VisibleCount();
-}
-
-void TfrmChart::UpdateMargins() {
+void TQVViewController::UpdateMargins() {
     view_.lastShown = cmd_.scrollDate->value();
     panes_.UpdateMargins(PaneBoxes(), ViewState());
 }
 
-void TfrmChart::PlaceLabels() {
-    panes_.PlaceLabels(PaneBoxes(), &tools_->ToolLabel());
-}
-
-int TfrmChart::ShownBarIndex() const {
-    const int count = series_.line->Count();
-    if (count == 0) {
-        return -1;
+void TQVViewController::UpdatePointsLabel() {
+    QString unit = view_.candleActive ? QStringLiteral("Bars") : QStringLiteral("Points");
+    switch (chart_.Interval()) {
+        case qviDaily:
+            unit = QStringLiteral("Days");
+            break;
+        case qviWeekly:
+            unit = QStringLiteral("Weeks");
+            break;
+        case qviMonthly:
+            unit = QStringLiteral("Months");
+            break;
+        case qviQuarterly:
+            unit = QStringLiteral("Quarters");
+            break;
+        case qviAnnually:
+            unit = QStringLiteral("Years");
+            break;
+        case qviMin1:
+            unit = QStringLiteral("Mins");
+            break;
+        default:
+            break;
     }
-    const QScrollBar* date = cmd_.scrollDate;
-    const int index = count == date->maximum() + 1 ? date->value()
-                                                   : count - (date->maximum() - date->value() + 1);
-    return std::clamp(index, 0, count - 1);
+    cmd_.lblPoints->setText(unit);
 }
