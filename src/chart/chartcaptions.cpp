@@ -4,6 +4,7 @@
 #include <QComboBox>
 
 #include "chart/qvchart.h"
+#include "chart/toolscontroller.h"
 #include "plot/qvplot.h"
 #include "widgets/chartwindowlist.h"
 
@@ -17,10 +18,7 @@ void TfrmChart::EnableCommands(bool enabled) {
     style_->EnableStyles(enabled);
     // Indicator management.
     cmd_.subIndicatorAdd->setEnabled(enabled);
-    for (QAction* tool :
-         {cmd_.btnToolTrendLine, cmd_.btnToolCursor, cmd_.btnToolDataPanel, cmd_.btnToolMagnify}) {
-        tool->setEnabled(enabled);
-    }
+    tools_->EnableCommands(enabled);
 }
 
 QString TfrmChart::ChartTitle() const {

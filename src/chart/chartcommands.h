@@ -35,8 +35,8 @@ struct TQVChartCommands {
 
     // Indicator management
     // "Chart Tools": the "Indicators" sub-menu, which adds an indicator of the item's kind (the
-    // item's data is the kind's code), one item for each kind the table offers. The chart tools'
-    // items follow it.
+    // item's data is the kind's code), one item for each kind the table offers. The tools' and
+    // the back test's controllers put their items after it.
     TQVCommandBar* tbarTools = nullptr;
     QAction* subIndicatorAdd = nullptr;
     QHash<int, QAction*> addItems;
@@ -56,36 +56,6 @@ struct TQVChartCommands {
     QAction* btnVisIndic = nullptr;
     QAction* btnRemoveIndic = nullptr;
     QAction* btnVisAllIndics = nullptr;
-
-    // Chart tools and back test
-    // "Chart Tools" (after the "Indicators" sub-menu): the tool switches, then the back-test
-    // buttons (disabled until a back test can start).
-    QAction* btnToolTrendLine = nullptr;
-    QAction* btnToolCursor = nullptr;
-    QAction* btnToolDataPanel = nullptr;
-    QAction* btnToolMagnify = nullptr;
-    QAction* btnBackTestStart = nullptr;
-    QAction* btnBackTestStep = nullptr;
-    QAction* btnBackTestPlay = nullptr;
-    QAction* btnBackTestStop = nullptr;
-    // "Trend Line": the pane of the line being drawn, adding and removing, and the selected
-    // line's colour and width.
-    TQVCommandBar* tbarTrendLine = nullptr;
-    QComboBox* cbAxisTrendLine = nullptr;
-    QAction* btnAddTrendLine = nullptr;
-    QAction* btnRemoveTrendLine = nullptr;
-    TQVColorBox* cbColorTrendLine = nullptr;
-    TQVRangeSpinBox* spinWidthTrendLine = nullptr;
-    // "Crosshair Cursor": the crosshair's pane, pen, style and whether it follows the mouse.
-    TQVCommandBar* tbarCrosshair = nullptr;
-    QComboBox* cbAxisCrosshair = nullptr;
-    QAction* btnCrosshairHide = nullptr;
-    TQVColorBox* cbColorCrosshair = nullptr;
-    TQVRangeSpinBox* spinWidthCrosshair = nullptr;
-    QComboBox* cbCrosshairStyle = nullptr;
-    QAction* btnCrosshairMouse = nullptr;
-    // "Magnifier": no items.
-    TQVCommandBar* tbarMagnifier = nullptr;
 
     // The items of a kind in the "Indicators" and the change menu; nullptr when not offered.
     QAction* AddItem(int code) const { return addItems.value(code); }

@@ -13,6 +13,8 @@
 
 #include "chart/indicatorkinds.h"
 #include "chart/qvchart.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "plot/qvannotation.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvfunctionseries.h"
@@ -306,7 +308,7 @@ void TfrmChart::RestoreIndicatorGroups() {
 // "Trend Line".
 void TfrmChart::AddQuickLinks() {
     QToolBar* quick = host_.Ribbon().QuickAccess();
-    for (QAction* link : {cmd_.subIndicatorAdd, cmd_.btnToolTrendLine}) {
+    for (QAction* link : {cmd_.subIndicatorAdd, tools_->TrendLines().Commands().btnToolTrendLine}) {
         if (quickLinks_.contains(link)) {
             continue;
         }

@@ -10,6 +10,8 @@
 
 #include "chart/bartimeline.h"
 #include "chart/qvchart.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "data/bardatetext.h"
 #include "data/interfacedata.h"
 #include "plot/qvcandleseries.h"
@@ -162,7 +164,7 @@ std::optional<std::vector<TQVStoredIndicator>> TfrmChart::TakeRestoredIndicators
 std::vector<TQVStoredTrendLine> TfrmChart::StoredTrendLines() const {
     std::vector<TQVStoredTrendLine> stored;
     const TQVBarTimeline timeline = TimelineOf(*series_.candle);
-    for (const TQVLineTool* tool : TrendLines()) {
+    for (const TQVLineTool* tool : tools_->TrendLines().Lines()) {
         // The pane by its place: the price, or the box among the boxes as they are stored.
         int pane = -1;
         if (tool->Series() == series_.candle || tool->Series() == series_.line) {
@@ -198,7 +200,7 @@ void TfrmChart::RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines) 
         if (series == nullptr || !start || !end) {
             continue;
         }
-        TQVLineTool* tool = NewTrendLine(series);
+        TQVLineTool* tool = tools_->TrendLines().NewLine(series);
         tool->SetPen({ToQColor(stored.color), stored.width, Qt::SolidLine});
         tool->AddLine({*start, stored.startValue, *end, stored.endValue});
     }

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 
+#include "chart/backtestcontroller.h"
 #include "chart/chartenvironment.h"
 #include "chart/charthost.h"
 #include "chart/chartmodel.h"
 #include "chart/qvchart.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "data/interfacedata.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -204,12 +207,12 @@ void TQVHistoryController::ProcessPendingEvent() {
     }
     if (self &&
         (event == TQVPendingEvent::HistoryLoaded || event == TQVPendingEvent::BackTestLoaded)) {
-        chart_.UpdateProjectionScores();
+        chart_.BackTest().UpdateProjectionScores();
     }
     if (self && resizePending_) {
         resizePending_ = false;
         chart_.View().ApplyAutoZoom();
-        chart_.CentreMagnifier();
+        chart_.Tools().CentreMagnifier();
     }
     if (self) {
         chart_.TryRestoreView();
@@ -244,13 +247,13 @@ void TQVHistoryController::ResetChart(bool rebuild) {
     chart_.ClearIndicators();
     chart_.Style().SetVolumeVisible(false);
     chart_.Style().SetFourierVisible(false);
-    chart_.RemoveTrendLines();
+    chart_.Tools().TrendLines().RemoveAll();
     ShowNoBars();
 }
 
 void TQVHistoryController::ShowNoBars() {
     chart_.View().ShowNoBars();
-    chart_.UpdateDataPanel(-1);
+    chart_.Tools().UpdateDataPanel(-1);
     series_.fourierAxis->ClearCustomLabels();
     series_.plot->Repaint();
 }

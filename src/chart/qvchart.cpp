@@ -11,8 +11,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "chart/projectionscorepanels.h"
+#include "chart/backtestcontroller.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvplot.h"
@@ -39,7 +40,8 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     setWindowIcon(RibbonIcons::NewChart());
     host_.PlaceNewChart(*this);
     BuildChart();
-    BuildTools();
+    tools_ = std::make_unique<TQVToolsController>(*this);
+    backTest_ = std::make_unique<TQVBackTestController>(*this);
 
     tabText_ = captionText_ = titleText_ = kNewChart;
     setWindowTitle(kNewChart);
@@ -47,13 +49,11 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
 
     ConnectTemplateCommands();
     ConnectIndicatorCommands();
-    ConnectToolCommands();
-    ConnectBackTestCommands();
     SelectTemplate(env_.DefTemplate());
 }
 
 TfrmChart::~TfrmChart() {
-    tmrBackTest_.stop();
+    backTest_->SetReplay(false);
     // The source logs through the window while it releases its feed: it goes first.
     dataSource_->SetSeries(nullptr);
     delete dataSource_;
@@ -106,13 +106,29 @@ QList<TQVCommandBar*> TfrmChart::CommandBars() const {
     const TQVViewCommands& view = view_->Commands();
     return QList<TQVCommandBar*>{source.tbarData,     source.tbarInterval, style.tbarStyle,
                                  cmd_.tbarTemplates,  view.tbarZoom,       view.tbarScroll,
-                                 style.tbarPriceEdit, cmd_.tbarTools,      cmd_.tbarIndicatorEdit,
-                                 cmd_.tbarTrendLine,  cmd_.tbarCrosshair,  cmd_.tbarMagnifier} +
-           kindEditors_->Bars();
+                                 style.tbarPriceEdit, cmd_.tbarTools,      cmd_.tbarIndicatorEdit} +
+           tools_->Bars() + kindEditors_->Bars();
 }
 
 void TfrmChart::PlaceLabels() {
-    panes_.PlaceLabels(view_->PaneBoxes(), toolAnnTools_);
+    panes_.PlaceLabels(view_->PaneBoxes(), &tools_->ToolLabel());
+}
+
+void TfrmChart::ShowFrameBar(const QString& name, bool shown) {
+    if (host_.ActiveChart() == this) {
+        host_.Bars().SetShown(name, shown);
+    }
+}
+
+void TfrmChart::ActivateFrameTab(const QString& caption) {
+    if (host_.ActiveChart() != this) {
+        return;
+    }
+    TQVRibbon& ribbon = host_.Ribbon();
+    if (!ribbon.IsTabVisible(caption)) {
+        ribbon.SetTabVisible(caption, true);
+    }
+    ribbon.ActivateTab(caption);
 }
 
 void TfrmChart::showEvent(QShowEvent* event) {

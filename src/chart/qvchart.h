@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "chart/chartcommands.h"
 #include "chart/chartenvironment.h"
@@ -28,21 +29,12 @@
 #include "data/barmodel.h"
 
 class QAction;
-class TQVAnnotation;
-class TQVCursorTool;
-class TQVLineTool;
-class TQVMagnifier;
-class TQVProjectionScorePanels;
+class TQVBackTestController;
 class TQVPlot;
 class TQVSeries;
 class TQVSeriesDataSource;
+class TQVToolsController;
 struct TQVCsvOptions;
-
-// What a drag on the chart does beside scrolling: nothing, or drawing a trend line.
-enum class TQVToolMode : int {
-    None = 0,
-    TrendLine = 2,
-};
 
 // A chart window: one security at one bar interval from one data source, shown as a child
 // window of its host, the main window. It registers in the host's Charts list and tab strip,
@@ -56,9 +48,9 @@ enum class TQVToolMode : int {
 // a 10 ms one-shot timer. The window's behaviour is spread over files named after it:
 // qvchart.cpp (life cycle), sourcecontroller.cpp (source, symbol, interval), charthistory.cpp
 // (history and events), chartview.cpp (price styles and view range), chartpanes.cpp (pane
-// logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records),
-// chartexport.cpp (export), charttools.cpp and charttrendlines.cpp (drawing and reading aids)
-// and chartbacktest.cpp (back-test replay).
+// logic), charttemplates.cpp (templates), chartindicators.cpp (indicator records) and
+// chartexport.cpp (export); toolscontroller.cpp with trendlinecontroller.cpp (drawing and
+// reading aids) and backtestcontroller.cpp (back-test replay) are controllers of their own.
 class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     Q_OBJECT
   public:
@@ -96,6 +88,8 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVIndics& Indics() { return model_.Overlays(); }
     TQVIndicBoxes& Boxes() { return model_.Boxes(); }
     const TQVChartPanes& Panes() const { return panes_; }
+    TQVToolsController& Tools() const { return *tools_; }
+    TQVBackTestController& BackTest() const { return *backTest_; }
 
     // Data source, symbol and interval, as the main window chooses them.
     void SelectSource(TQVDataSource kind) { source_->SelectSource(kind); }
@@ -122,10 +116,9 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     void ShowHistoryNote() { SetStatus(history_->HistoryNote()); }
     // The indicator boxes' labels below the tool label.
     void PlaceLabels();
-    // What a new history asks of the other groups: the indicators cleared, the projection
-    // scores of a back test, the stored view of a reopened chart.
+    // What a new history asks of the other groups: the indicators cleared, the stored view of
+    // a reopened chart.
     void ClearIndicators();
-    void UpdateProjectionScores();
     void TryRestoreView();
     // A template the user chose replaces the indicators a reopened chart was still to draw.
     void ForgetRestoredIndicators();
@@ -153,6 +146,10 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     int SelectedIndex() const { return selectedIndex_; }
     // A click on an overlay line selected it (the background click that follows reads it).
     bool OverlayClicked() const { return overlayClicked_; }
+    // Whether an overlay line took the click the background reports now; clears it.
+    bool TakeOverlayClick() { return std::exchange(overlayClicked_, false); }
+    // Selects the list entry whose text is title; false when there is none.
+    bool SelectEntryTitled(const QString& title);
     // Takes the window's links out of the frame's quick-access bar (Activated puts them there).
     void RemoveQuickLinks();
 
@@ -190,42 +187,10 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     // Waiting for a history, or holding one not yet acted on.
     bool IsLoading() const { return history_->IsLoading(); }
 
-    // Chart tools (charttools.cpp, charttrendlines.cpp)
-    TQVToolMode ToolMode() const { return toolMode_; }
-    // Leaving the trend-line mode frees a trend line that was never drawn.
-    void SetToolMode(TQVToolMode mode);
-    // The trend line being drawn or the one selected last; nullptr for none.
-    TQVLineTool* SelectedLine() const;
-    QList<TQVLineTool*> TrendLines() const;
-    void RemoveTrendLines();
-    // While the data panel is shown: the prices of the price series' point at position, or of
-    // the last bar in view for -1.
-    void UpdateDataPanel(int position);
-    void CentreMagnifier();
-    TQVCursorTool& Crosshair() const { return *toolCrosshair_; }
-    TQVMagnifier& Magnifier() const { return *toolMagnify_; }
-    // The tool label at the chart's top right ("Crosshair - ...") and the data panel.
-    TQVAnnotation& ToolLabel() const { return *toolAnnTools_; }
-    TQVAnnotation& DataPanel() const { return *toolAnnDataBar_; }
-
-    // Back test (chartbacktest.cpp).
-    // The position of the last bar shown while back-testing; 0 when live. The data source
-    // keeps it.
-    int BackTestPos() const;
-    bool Replaying() const { return replaying_; }
-    // Runs while replaying; each tick is one BackTestStep.
-    const QTimer& ReplayTimer() const { return tmrBackTest_; }
-    // Shows the history up to the bar at position (0: all of it); the indicators stay and are
-    // recomputed, the trend lines are removed.
-    void BackTestTo(int position);
-    void SetReplay(bool on);
-    // What "Back Test", "Step", "Replay" and "Stop" do.
-    void BackTestStart();
-    void BackTestStep();
-    void ReplayClicked();
-    void BackTestStop();
-    // How each cycle box's projection did over the bars after the cut, shown while back-testing.
-    const TQVProjectionScorePanels& ProjectionScores() const { return *scorePanels_; }
+    // Frame bars and tabs change only for the active chart: a chart replaying in the
+    // background leaves the active chart's editors alone.
+    void ShowFrameBar(const QString& name, bool shown);
+    void ActivateFrameTab(const QString& caption);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -260,8 +225,6 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     TQVIndic* SelectedRecord(const TQVIndicatorKind& kind) const;
     // The list entry of the selected record; -1 for none.
     int SelectedEntry() const;
-    // Selects the list entry whose text is title; false when there is none.
-    bool SelectEntryTitled(const QString& title);
     void OverlayLineClicked(const TQVSeries* line);
     // Shows or hides one of the frame's indicator groups for this chart; Activated shows them
     // again as this chart left them.
@@ -330,45 +293,7 @@ class TfrmChart : public QMdiSubWindow, private TQVKindEditTarget {
     bool restoreArmed_ = false;
     std::optional<TQVChartState> held_;
 
-    // Chart tools and back test
-    // charttools.cpp
-    void BuildTools();
-    void ConnectToolCommands();
-    void ChartAfterDraw();
-    void UpdateLastPriceLabel(int position);
-    void ChartClickedBackground(Qt::MouseButton button, QPoint point);
-    void CrosshairToggled(bool down);
-    void CrosshairMoved(double x, double y, int index);
-    void SetToolLabelText(const QString& text);
-    // Frame bars and tabs change only for the active chart: a chart replaying in the
-    // background leaves the active chart's editors alone.
-    void ShowFrameBar(const QString& name, bool shown);
-    void ActivateFrameTab(const QString& caption);
-    // charttrendlines.cpp
-    void ConnectTrendLineCommands();
-    // A trend-line tool on series, which selects its lines when clicked.
-    TQVLineTool* NewTrendLine(TQVSeries* series);
-    void StartTrendLine();
-    void TrendLineDrawn();
-    void TrendLineSelected(TQVLineTool* line);
-    void ForgetSelectedLine();
-    void ShowTrendLinePen(const TQVLineTool& line);
-    void RemoveSelectedLine();
-    void SyncTrendLineVisibility();
-    // chartbacktest.cpp
-    void ConnectBackTestCommands();
-    // The back-test buttons and the replay follow the data source's position: a new symbol,
-    // interval or source, or a history too short for the position, ends the back test.
-    void SyncBackTestCommands();
-    void ShowReplayButton(bool replaying);
-
-    TQVCursorTool* toolCrosshair_ = nullptr;
-    TQVMagnifier* toolMagnify_ = nullptr;
-    TQVAnnotation* toolAnnTools_ = nullptr;
-    TQVAnnotation* toolAnnDataBar_ = nullptr;
-    TQVToolMode toolMode_ = TQVToolMode::None;
-    QPointer<TQVLineTool> selectedLine_;
-    bool replaying_ = false;
-    QTimer tmrBackTest_;
-    std::unique_ptr<TQVProjectionScorePanels> scorePanels_;
+    // The command groups with controllers of their own, made in this order after the chart.
+    std::unique_ptr<TQVToolsController> tools_;
+    std::unique_ptr<TQVBackTestController> backTest_;
 };

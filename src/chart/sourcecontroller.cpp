@@ -12,6 +12,8 @@
 #include "chart/chartmodel.h"
 #include "chart/qvchart.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "data/interfacedata.h"
 #include "widgets/commandbar.h"
 #include "widgets/symbolpicker.h"
@@ -229,7 +231,7 @@ bool TQVSourceController::SymbolListed(const QString& symbol) const {
 }
 
 void TQVSourceController::SelectSymbol(const QString& text) {
-    chart_.RemoveTrendLines();
+    chart_.Tools().TrendLines().RemoveAll();
     model_.SetSymbol(text);
     cmd_.btnIntervalNew->setText(text);
     if (text.isEmpty()) {

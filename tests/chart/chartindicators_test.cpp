@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "chartwindowfixture.h"
 #include "plot/qvannotation.h"
 #include "plot/qvaxis.h"
@@ -313,12 +315,13 @@ TEST_F(ChartIndicatorsTest, TheActiveChartLinksItsIndicatorsMenuAndTrendLineInto
     QToolBar* quick = main_->Ribbon().QuickAccess();
     const TQVChartCommands& cmd = chart->Commands();
     ASSERT_TRUE(quick->actions().contains(cmd.subIndicatorAdd));
-    ASSERT_TRUE(quick->actions().contains(cmd.btnToolTrendLine));
+    QAction* trendLine = chart->Tools().TrendLines().Commands().btnToolTrendLine;
+    ASSERT_TRUE(quick->actions().contains(trendLine));
     // The trend-line link is a plain button: a click switches the tool on.
-    auto* link = qobject_cast<QToolButton*>(quick->widgetForAction(cmd.btnToolTrendLine));
+    auto* link = qobject_cast<QToolButton*>(quick->widgetForAction(trendLine));
     ASSERT_NE(link, nullptr);
     QTest::mouseClick(link, Qt::LeftButton);
-    EXPECT_EQ(chart->ToolMode(), TQVToolMode::TrendLine);
+    EXPECT_EQ(chart->Tools().TrendLines().Mode(), TQVToolMode::TrendLine);
     EXPECT_EQ(qobject_cast<QToolButton*>(quick->widgetForAction(cmd.subIndicatorAdd))->popupMode(),
               QToolButton::InstantPopup);
 }

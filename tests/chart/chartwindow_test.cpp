@@ -16,6 +16,7 @@
 #include "chart/chartexport.h"
 #include "chart/chartexportdialog.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
 #include "chartwindowfixture.h"
 #include "data/textfile/pricefile.h"
 #include "marketmodel.h"
@@ -414,10 +415,9 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
     WriteFileBytes(prices_.path() + QStringLiteral("/EMPTY.csv"), "Date,Open,High,Low,Close\n");
     TfrmMain& main = CreateMain();
     TfrmChart* chart = main.NewChart();
-    const TQVChartCommands& cmd = chart->Commands();
     chart->EnterSymbol(QStringLiteral("NMB"));
     ASSERT_TRUE(WaitForHistory(chart));
-    cmd.btnToolDataPanel->trigger();
+    chart->Tools().Commands().btnToolDataPanel->trigger();
     chart->Chart().ReplotNow();
     const TQVChartSeries& s = chart->ChartSeries();
     ASSERT_EQ(s.fourierAxis->CustomLabels().size(), 1);
@@ -434,7 +434,7 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
         EXPECT_EQ(series->Count(), 0) << series->Title().toStdString();
     }
     EXPECT_TRUE(s.fourierAxis->CustomLabels().isEmpty()) << "the last price of NMB";
-    EXPECT_EQ(chart->DataPanel().Text(), QStringLiteral("No Data!"));
+    EXPECT_EQ(chart->Tools().DataPanel().Text(), QStringLiteral("No Data!"));
     EXPECT_FALSE(chart->View().Commands().scrollDate->isEnabled());
     EXPECT_FALSE(chart->View().Commands().editDate->isEnabled());
     EXPECT_TRUE(chart->View().Commands().editDate->text().trimmed().isEmpty())
