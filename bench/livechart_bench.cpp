@@ -276,7 +276,7 @@ bool PumpUntil(Done done, int timeoutMs = 10000) {
 
 // Lets the chart finish what a live bar left it (its 10 ms timer and the draw that follows).
 void Settle(TfrmChart& chart) {
-    PumpUntil([&chart] { return chart.PendingEvent() == TQVPendingEvent::None; });
+    PumpUntil([&chart] { return chart.History().PendingEvent() == TQVPendingEvent::None; });
     QElapsedTimer quiet;
     quiet.start();
     while (quiet.elapsed() < 30) {
@@ -299,8 +299,8 @@ class PaintCounter : public QObject {
 };
 
 bool Ready(TfrmChart& chart) {
-    return !chart.IsBusy() && chart.PendingEvent() == TQVPendingEvent::None &&
-           !chart.RebuildIndicators() && chart.Boxes().Count() == 5;
+    return !chart.History().IsBusy() && chart.History().PendingEvent() == TQVPendingEvent::None &&
+           !chart.History().RebuildIndicators() && chart.Boxes().Count() == 5;
 }
 
 double Median(std::vector<double> values) {

@@ -1,5 +1,9 @@
 #include "chart/chartaxischoices.h"
 
+#include <QComboBox>
+
+#include <algorithm>
+
 #include "plot/qvseries.h"
 
 namespace {
@@ -27,6 +31,14 @@ QStringList Titles(const TQVSeries& price, const QList<TQVPaneBox>& boxes) {
         }
     }
     return titles;
+}
+
+QStringList Entries(const QComboBox& list) {
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i) {
+        entries.append(list.itemText(i));
+    }
+    return entries;
 }
 
 TQVSeries* SeriesAt(const QStringList& entries, int index, TQVSeries* price,
@@ -59,6 +71,16 @@ int IndexOf(const QStringList& entries, const TQVSeries* series, const TQVSeries
         }
     }
     return -1;
+}
+
+bool Show(QComboBox& list, const TQVSeries* series, const TQVSeries& price,
+          const QList<TQVPaneBox>& boxes) {
+    const QStringList titles = Titles(price, boxes);
+    const int current = IndexOf(titles, series, &price, boxes);
+    list.clear();
+    list.addItems(titles);
+    list.setCurrentIndex(std::max(current, 0));
+    return current >= 0;
 }
 
 }  // namespace AxisChoices

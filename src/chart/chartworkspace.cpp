@@ -10,6 +10,8 @@
 
 #include "chart/bartimeline.h"
 #include "chart/qvchart.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "data/bardatetext.h"
 #include "data/interfacedata.h"
 #include "plot/qvcandleseries.h"
@@ -52,7 +54,7 @@ TQVChartState TfrmChart::StoredState() const {
     state.templateFile = templates_->TemplateFile();
     const bool pending = restore_ && restore_->SameSecurity(state);
     // Until the history has built them, the indicators a reopened chart is to draw.
-    if (!rebuildIndicators_) {
+    if (!history_->RebuildIndicators()) {
         state.indicators = StoredIndicators();
     } else if (pending) {
         state.indicators = restore_->indicators;
@@ -69,7 +71,7 @@ TQVChartState TfrmChart::StoredState() const {
     state.trendLines = StoredTrendLines();
     const TQVSeries* price = PriceSeries();
     const int n = price->Count();
-    if (n == 0 || rebuildIndicators_) {
+    if (n == 0 || history_->RebuildIndicators()) {
         return state;
     }
     state.priceStyle = model_.Look().priceStyle;
@@ -114,8 +116,7 @@ void TfrmChart::TryRestoreView() {
         return;
     }
     const TQVSeries* price = PriceSeries();
-    if (IsBusy() || pendingEvent_ != TQVPendingEvent::None || resizePending_ ||
-        rebuildIndicators_ || price->Count() == 0) {
+    if (!history_->Settled() || price->Count() == 0) {
         return;
     }
     const TQVChartState state = *restore_;
@@ -163,7 +164,7 @@ std::optional<std::vector<TQVStoredIndicator>> TfrmChart::TakeRestoredIndicators
 std::vector<TQVStoredTrendLine> TfrmChart::StoredTrendLines() const {
     std::vector<TQVStoredTrendLine> stored;
     const TQVBarTimeline timeline = TimelineOf(*series_.candle);
-    for (const TQVLineTool* tool : TrendLines()) {
+    for (const TQVLineTool* tool : tools_->TrendLines().Lines()) {
         // The pane by its place: the price, or the box among the boxes as they are stored.
         int pane = -1;
         if (tool->Series() == series_.candle || tool->Series() == series_.line) {
@@ -199,7 +200,7 @@ void TfrmChart::RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines) 
         if (series == nullptr || !start || !end) {
             continue;
         }
-        TQVLineTool* tool = NewTrendLine(series);
+        TQVLineTool* tool = tools_->TrendLines().NewLine(series);
         tool->SetPen({ToQColor(stored.color), stored.width, Qt::SolidLine});
         tool->AddLine({*start, stored.startValue, *end, stored.endValue});
     }
@@ -217,7 +218,8 @@ void TfrmChart::HoldState(const TQVChartState& state, const QString& reason) {
     SetStatus(reason);
 }
 
-bool TfrmChart::IsLoading() const {
-    return IsBusy() || pendingEvent_ == TQVPendingEvent::HistoryLoaded ||
-           pendingEvent_ == TQVPendingEvent::BackTestLoaded;
+void TfrmChart::ForgetRestoredIndicators() {
+    if (restore_) {
+        restore_->indicators.reset();
+    }
 }

@@ -16,6 +16,8 @@
 #include "chart/indicatorkinds.h"
 #include "chart/qvchart.h"
 #include "chart/templatefields.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "plot/qvannotation.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvfunctionseries.h"
@@ -338,7 +340,8 @@ void TQVIndicatorsController::Activated() {
 // "Trend Line".
 void TQVIndicatorsController::AddQuickLinks() {
     QToolBar* quick = host_.Ribbon().QuickAccess();
-    for (QAction* link : {cmd_.subIndicatorAdd, chart_.Commands().btnToolTrendLine}) {
+    for (QAction* link :
+         {cmd_.subIndicatorAdd, chart_.Tools().TrendLines().Commands().btnToolTrendLine}) {
         if (quickLinks_.contains(link)) {
             continue;
         }

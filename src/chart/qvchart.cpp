@@ -11,13 +11,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "chart/projectionscorepanels.h"
+#include "chart/backtestcontroller.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvplot.h"
 #include "plot/qvvolumeseries.h"
-#include "widgets/busyindicator.h"
 #include "widgets/chartwindowlist.h"
 #include "widgets/commandbar.h"
 #include "widgets/ribbon.h"
@@ -27,7 +27,6 @@
 namespace {
 
 const QString kNewChart = QStringLiteral("New Chart");
-constexpr int kUpdateDelayMs = 10;
 
 }  // namespace
 
@@ -37,25 +36,18 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     setWindowIcon(RibbonIcons::NewChart());
     host_.PlaceNewChart(*this);
     BuildChart();
-    BuildTools();
+    tools_ = std::make_unique<TQVToolsController>(*this);
+    backTest_ = std::make_unique<TQVBackTestController>(*this);
 
     tabText_ = captionText_ = titleText_ = kNewChart;
     setWindowTitle(kNewChart);
     host_.ChartList().Add(this, kNewChart);
 
-    tmrUpdate_.setObjectName(QStringLiteral("tmrUpdate"));
-    tmrUpdate_.setSingleShot(true);
-    tmrUpdate_.setInterval(kUpdateDelayMs);
-    connect(&tmrUpdate_, &QTimer::timeout, this, &TfrmChart::ProcessPendingEvent);
-    ConnectDataSource();
-    ConnectToolCommands();
-    ConnectBackTestCommands();
     templates_->SelectTemplate(env_.DefTemplate());
 }
 
 TfrmChart::~TfrmChart() {
-    tmrUpdate_.stop();
-    tmrBackTest_.stop();
+    backTest_->SetReplay(false);
     // The source logs through the window while it releases its feed: it goes first.
     dataSource_->SetSeries(nullptr);
     delete dataSource_;
@@ -74,7 +66,6 @@ void TfrmChart::BuildChart() {
     chartQV_->setObjectName(QStringLiteral("chartQV"));
     layout->addWidget(chartQV_);
     setWidget(page);
-    busy_ = new TQVBusyIndicator(chartQV_);
 
     series_ = TQVChartSeries::Create(*chartQV_);
     panes_ = TQVChartPanes(series_);
@@ -91,12 +82,14 @@ void TfrmChart::BuildChart() {
     dataSource_->SetFLSeries(series_.line);
     dataSource_->SetVolSeries(series_.volume);
     source_ = std::make_unique<TQVSourceController>(*this, host_, env_, model_, *dataSource_);
+    history_ =
+        std::make_unique<TQVHistoryController>(*this, host_, env_, model_, series_, *dataSource_);
     view_ = std::make_unique<TQVViewController>(*this, env_, model_, series_, panes_);
     style_ = std::make_unique<TQVStyleController>(*this, model_, series_);
     templates_ = std::make_unique<TQVTemplatesController>(*this, host_, env_);
-    // The indicators' sub-menu comes first on the "Chart Tools" bar.
+    // The indicators' sub-menu comes first on the "Chart Tools" bar, before the tools' and
+    // the back test's items.
     indicators_ = std::make_unique<TQVIndicatorsController>(*this, host_, env_);
-    cmd_.AddToolItems(this);
 
     chartQV_->SetBeepHook([] { Platform::Beep().Beep(); });
     chartQV_->SetErrorHook([this](const QString& text) {
@@ -116,15 +109,29 @@ QList<TQVCommandBar*> TfrmChart::CommandBars() const {
                                  view.tbarScroll,
                                  style.tbarPriceEdit,
                                  cmd_.tbarTools,
-                                 indicators_->Commands().tbarIndicatorEdit,
-                                 cmd_.tbarTrendLine,
-                                 cmd_.tbarCrosshair,
-                                 cmd_.tbarMagnifier} +
-           indicators_->KindEditors().Bars();
+                                 indicators_->Commands().tbarIndicatorEdit} +
+           tools_->Bars() + indicators_->KindEditors().Bars();
 }
 
 void TfrmChart::PlaceLabels() {
-    panes_.PlaceLabels(view_->PaneBoxes(), toolAnnTools_);
+    panes_.PlaceLabels(view_->PaneBoxes(), &tools_->ToolLabel());
+}
+
+void TfrmChart::ShowFrameBar(const QString& name, bool shown) {
+    if (host_.ActiveChart() == this) {
+        host_.Bars().SetShown(name, shown);
+    }
+}
+
+void TfrmChart::ActivateFrameTab(const QString& caption) {
+    if (host_.ActiveChart() != this) {
+        return;
+    }
+    TQVRibbon& ribbon = host_.Ribbon();
+    if (!ribbon.IsTabVisible(caption)) {
+        ribbon.SetTabVisible(caption, true);
+    }
+    ribbon.ActivateTab(caption);
 }
 
 void TfrmChart::showEvent(QShowEvent* event) {

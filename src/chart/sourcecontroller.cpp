@@ -12,6 +12,8 @@
 #include "chart/chartmodel.h"
 #include "chart/qvchart.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "data/interfacedata.h"
 #include "widgets/commandbar.h"
 #include "widgets/symbolpicker.h"
@@ -51,7 +53,7 @@ void TQVSourceController::Connect() {
             RefreshSymbolList();
         }
     });
-    connect(cmd_.btnDataRefresh, &QAction::triggered, &chart_, &TfrmChart::ReloadChart);
+    connect(cmd_.btnDataRefresh, &QAction::triggered, &chart_, [this] { chart_.ReloadChart(); });
     connect(cmd_.btnDataExport, &QAction::triggered, &chart_,
             [this] { chart_.Templates().ShowExport(); });
     connect(cmd_.btnClose, &QAction::triggered, &chart_, &QWidget::close);
@@ -110,7 +112,7 @@ void TQVSourceController::SelectSource(TQVDataSource kind) {
     cmd_.btnSourceDefault->setChecked(env_.DefDataSource() == kind);
     UpdateIntervalButtons();
     const QPointer<TfrmChart> self(&chart_);
-    chart_.ResetChart(true);
+    chart_.History().ResetChart(true);
     if (!self) {
         return;
     }
@@ -230,7 +232,7 @@ bool TQVSourceController::SymbolListed(const QString& symbol) const {
 }
 
 void TQVSourceController::SelectSymbol(const QString& text) {
-    chart_.RemoveTrendLines();
+    chart_.Tools().TrendLines().RemoveAll();
     model_.SetSymbol(text);
     cmd_.btnIntervalNew->setText(text);
     if (text.isEmpty()) {
@@ -271,7 +273,7 @@ void TQVSourceController::SelectInterval(TQVInterval interval) {
     CheckIntervalButton();
     UpdateDefaultIntervalButton();
     const QPointer<TfrmChart> self(&chart_);
-    chart_.ResetChart(true);
+    chart_.History().ResetChart(true);
     if (!self) {
         return;
     }

@@ -172,7 +172,7 @@ void TQVTemplatesController::TemplateChosen(int index) {
     const QString file = SelectedTemplateFile();
     if (file != templateFile_ || templateStandIn_) {
         SelectTemplate(file);
-        chart_.RebuildFromTemplate();
+        chart_.History().RebuildFromTemplate();
     }
 }
 
@@ -214,7 +214,7 @@ void TQVTemplatesController::DeleteTemplate() {
     }
     if (templateFile_ != env_.DefTemplate()) {
         SelectTemplate(env_.DefTemplate());
-        chart_.RebuildFromTemplate();
+        chart_.History().RebuildFromTemplate();
     }
     ListTemplates();
     RefreshOtherTemplateLists();
@@ -309,7 +309,7 @@ bool TQVTemplatesController::SaveTemplateAs(const QString& name) {
 }
 
 void TQVTemplatesController::ApplyTemplate() {
-    if (chart_.RebuildIndicators()) {
+    if (chart_.History().RebuildIndicators()) {
         // A chart reopened from the workspace draws the indicators it was closed with.
         const std::optional<std::vector<TQVStoredIndicator>> stored =
             chart_.TakeRestoredIndicators();
@@ -335,8 +335,7 @@ void TQVTemplatesController::ApplyTemplate() {
         chart_.Indicators().RebuildIndicatorList(0);
         host_.Ribbon().SetTabVisible(QStringLiteral("Edit"), true);
         chart_.Source().EnableCommands(true);
-        // The indicators are built: the chart no longer waits to rebuild them.
-        chart_.ResetChart(false);
+        chart_.History().SetRebuildIndicators(false);
     } else {
         const TQVChartModel& model = chart_.Model();
         for (int i = 0; i < model.Overlays().Count(); ++i) {

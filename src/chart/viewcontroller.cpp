@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/backtestcontroller.h"
 #include "chart/chartenvironment.h"
 #include "chart/chartmodel.h"
 #include "chart/qvchart.h"
@@ -256,8 +257,8 @@ void TQVViewController::SyncDateEditor() {
     QDateTimeEdit* editor = cmd_.editDate;
     const TQVSeries* price = PriceSeries();
     // A back test can start from any bar but the last.
-    chart_.Commands().btnBackTestStart->setEnabled(
-        price->Count() > 0 && cmd_.scrollDate->value() < cmd_.scrollDate->maximum());
+    chart_.BackTest().EnableStart(price->Count() > 0 &&
+                                  cmd_.scrollDate->value() < cmd_.scrollDate->maximum());
     const auto empty = [this, editor] {
         editor->setSpecialValueText(QStringLiteral(" "));
         editor->clearMinimumDateTime();

@@ -7,8 +7,11 @@
 
 #include <functional>
 
+#include "chart/backtestcontroller.h"
 #include "chart/projectionscorepanels.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "chartbarsfixture.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -26,15 +29,16 @@ class ChartBackTestTest : public ChartBarsTest {
         const TQVSeries& price = *chart->PriceSeries();
         const int position =
             static_cast<int>(price.X(chart->View().Commands().scrollDate->value()));
-        EXPECT_TRUE(chart->Commands().btnBackTestStart->isEnabled());
-        chart->Commands().btnBackTestStart->trigger();
+        const TQVBackTestCommands& cmd = chart->BackTest().Commands();
+        EXPECT_TRUE(cmd.btnBackTestStart->isEnabled());
+        cmd.btnBackTestStart->trigger();
         EXPECT_TRUE(WaitForHistory(chart));
         chart->Chart().ReplotNow();
         return position;
     }
 
     static void ExpectButtons(TfrmChart* chart, bool enabled) {
-        const TQVChartCommands& cmd = chart->Commands();
+        const TQVBackTestCommands& cmd = chart->BackTest().Commands();
         for (QAction* button : {cmd.btnBackTestStop, cmd.btnBackTestStep, cmd.btnBackTestPlay}) {
             EXPECT_EQ(button->isEnabled(), enabled) << button->text().toStdString();
         }
@@ -43,56 +47,56 @@ class ChartBackTestTest : public ChartBarsTest {
 
 TEST_F(ChartBackTestTest, BackTestIsDisabledWhileTheViewEndsAtTheLastBar) {
     TfrmChart* chart = OpenEurUsd();
-    EXPECT_FALSE(chart->Commands().btnBackTestStart->isEnabled());
+    EXPECT_FALSE(chart->BackTest().Commands().btnBackTestStart->isEnabled());
     ExpectButtons(chart, false);
     chart->View().ScrollBars(-1);
-    EXPECT_TRUE(chart->Commands().btnBackTestStart->isEnabled());
+    EXPECT_TRUE(chart->BackTest().Commands().btnBackTestStart->isEnabled());
 }
 
 TEST_F(ChartBackTestTest, BackTestTenBarsBackEndsTheChartAtThatBar) {
     TfrmChart* chart = OpenEurUsd();
     const TQVSeries& price = *chart->PriceSeries();
     const int live = price.Count();
-    chart->Commands().btnToolTrendLine->trigger();
-    ASSERT_EQ(chart->TrendLines().size(), 1);
+    chart->Tools().TrendLines().Commands().btnToolTrendLine->trigger();
+    ASSERT_EQ(chart->Tools().TrendLines().Lines().size(), 1);
 
     const int position = BackTestFrom(chart, 10);
-    EXPECT_EQ(chart->BackTestPos(), position);
+    EXPECT_EQ(chart->BackTest().Position(), position);
     EXPECT_EQ(chart->DataSource().BackTestPos(), position);
     EXPECT_EQ(price.X(price.Count() - 1), position);
     EXPECT_LT(price.Count(), live);
     EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), position);
     EXPECT_EQ(chart->ChartTitle(), chart->TitleText() + QStringLiteral(" - Back Testing to ") +
                                        price.Label(price.Count() - 1));
-    EXPECT_TRUE(chart->TrendLines().isEmpty());
-    EXPECT_FALSE(chart->Commands().btnBackTestStart->isEnabled());
+    EXPECT_TRUE(chart->Tools().TrendLines().Lines().isEmpty());
+    EXPECT_FALSE(chart->BackTest().Commands().btnBackTestStart->isEnabled());
     ExpectButtons(chart, true);
 
-    chart->Commands().btnBackTestStep->trigger();
+    chart->BackTest().Commands().btnBackTestStep->trigger();
     ASSERT_TRUE(WaitForHistory(chart));
-    EXPECT_EQ(chart->BackTestPos(), position + 1);
+    EXPECT_EQ(chart->BackTest().Position(), position + 1);
     EXPECT_EQ(price.X(price.Count() - 1), position + 1);
 }
 
 TEST_F(ChartBackTestTest, StepAtTheNewestBarPausesTheReplayAndReturnsLive) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVBackTestCommands& cmd = chart->BackTest().Commands();
     const int maxPos = chart->DataSource().MaxPos();
     BackTestFrom(chart, 1);
-    ASSERT_EQ(chart->BackTestPos(), maxPos - 1);
+    ASSERT_EQ(chart->BackTest().Position(), maxPos - 1);
 
     cmd.btnBackTestPlay->trigger();
-    EXPECT_TRUE(chart->Replaying());
+    EXPECT_TRUE(chart->BackTest().Replaying());
     EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Pause Replay"));
-    EXPECT_TRUE(chart->ReplayTimer().isActive());
-    EXPECT_EQ(chart->ReplayTimer().interval(), 2000);
+    EXPECT_TRUE(chart->BackTest().ReplayTimer().isActive());
+    EXPECT_EQ(chart->BackTest().ReplayTimer().interval(), 2000);
 
     // One replay step reaches the newest bar.
-    chart->BackTestStep();
-    EXPECT_FALSE(chart->Replaying());
+    chart->BackTest().Step();
+    EXPECT_FALSE(chart->BackTest().Replaying());
     EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Replay"));
-    EXPECT_FALSE(chart->ReplayTimer().isActive());
-    EXPECT_EQ(chart->BackTestPos(), 0);
+    EXPECT_FALSE(chart->BackTest().ReplayTimer().isActive());
+    EXPECT_EQ(chart->BackTest().Position(), 0);
     ASSERT_TRUE(WaitForHistory(chart));
     const TQVSeries& price = *chart->PriceSeries();
     EXPECT_EQ(price.X(price.Count() - 1), maxPos);
@@ -103,15 +107,15 @@ TEST_F(ChartBackTestTest, StepAtTheNewestBarPausesTheReplayAndReturnsLive) {
 
 TEST_F(ChartBackTestTest, StopDuringAReplayLeavesTheButtonReadingReplay) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVBackTestCommands& cmd = chart->BackTest().Commands();
     BackTestFrom(chart, 20);
     cmd.btnBackTestPlay->trigger();
     cmd.btnBackTestStop->trigger();
-    EXPECT_FALSE(chart->Replaying());
+    EXPECT_FALSE(chart->BackTest().Replaying());
     EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Replay"));
     EXPECT_EQ(cmd.btnBackTestPlay->toolTip(), QStringLiteral("Replay"));
     ASSERT_TRUE(WaitForHistory(chart));
-    EXPECT_EQ(chart->BackTestPos(), 0);
+    EXPECT_EQ(chart->BackTest().Position(), 0);
     ExpectButtons(chart, false);
 }
 
@@ -128,12 +132,12 @@ TEST_F(ChartBackTestTest, TheVolumeIsCutAndRefilledWithThePrice) {
     expectSameBars();
     EXPECT_EQ(s.volume->X(s.volume->Count() - 1), position);
 
-    chart->Commands().btnBackTestStep->trigger();
+    chart->BackTest().Commands().btnBackTestStep->trigger();
     ASSERT_TRUE(WaitForHistory(chart));
     expectSameBars();
     EXPECT_EQ(s.volume->X(s.volume->Count() - 1), position + 1);
 
-    chart->Commands().btnBackTestStop->trigger();
+    chart->BackTest().Commands().btnBackTestStop->trigger();
     ASSERT_TRUE(WaitForHistory(chart));
     expectSameBars();
     EXPECT_EQ(s.volume->X(s.volume->Count() - 1), chart->DataSource().MaxPos());
@@ -141,7 +145,7 @@ TEST_F(ChartBackTestTest, TheVolumeIsCutAndRefilledWithThePrice) {
 
 TEST_F(ChartBackTestTest, ChoosingASymbolOrIntervalEndsTheBackTestAndItsReplay) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVBackTestCommands& cmd = chart->BackTest().Commands();
     const struct {
         const char* change;
         std::function<void()> apply;
@@ -154,15 +158,15 @@ TEST_F(ChartBackTestTest, ChoosingASymbolOrIntervalEndsTheBackTestAndItsReplay) 
         SCOPED_TRACE(c.change);
         BackTestFrom(chart, 20);
         cmd.btnBackTestPlay->trigger();
-        ASSERT_TRUE(chart->Replaying());
+        ASSERT_TRUE(chart->BackTest().Replaying());
 
         c.apply();
         ASSERT_TRUE(WaitForHistory(chart));
         chart->Chart().ReplotNow();
-        EXPECT_EQ(chart->BackTestPos(), 0);
+        EXPECT_EQ(chart->BackTest().Position(), 0);
         EXPECT_EQ(chart->DataSource().BackTestPos(), 0);
-        EXPECT_FALSE(chart->Replaying());
-        EXPECT_FALSE(chart->ReplayTimer().isActive());
+        EXPECT_FALSE(chart->BackTest().Replaying());
+        EXPECT_FALSE(chart->BackTest().ReplayTimer().isActive());
         EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Replay"));
         ExpectButtons(chart, false);
         const TQVSeries& price = *chart->PriceSeries();
@@ -172,7 +176,7 @@ TEST_F(ChartBackTestTest, ChoosingASymbolOrIntervalEndsTheBackTestAndItsReplay) 
 
         // A back test of the new history cuts it, and Stop returns it live.
         const int position = BackTestFrom(chart, 5);
-        EXPECT_EQ(chart->BackTestPos(), position);
+        EXPECT_EQ(chart->BackTest().Position(), position);
         cmd.btnBackTestStop->trigger();
         ASSERT_TRUE(WaitForHistory(chart));
         ASSERT_GT(price.Count(), 0);
@@ -198,7 +202,7 @@ TEST_F(ChartBackTestTest, CycleBoxesShowTheirProjectionScoreWhileBackTesting) {
     chart->View().LayoutPanes();
 
     BackTestFrom(chart, 100);
-    const TQVProjectionScorePanels& scores = chart->ProjectionScores();
+    const TQVProjectionScorePanels& scores = chart->BackTest().ProjectionScores();
     int cycleBoxes = 0;
     for (int i = 0; i < chart->Boxes().Count(); ++i) {
         const int kind = chart->Boxes().Item(i).Settings().Function;
@@ -217,9 +221,9 @@ TEST_F(ChartBackTestTest, CycleBoxesShowTheirProjectionScoreWhileBackTesting) {
         EXPECT_EQ(scores.Text(cycles), QStringLiteral("Projection: no cycle projected"));
     }
 
-    chart->Commands().btnBackTestStop->trigger();
+    chart->BackTest().Commands().btnBackTestStop->trigger();
     ASSERT_TRUE(WaitForHistory(chart));
-    EXPECT_EQ(chart->ProjectionScores().Count(), 0);
+    EXPECT_EQ(chart->BackTest().ProjectionScores().Count(), 0);
 }
 
 TEST(ProjectionScoreText, StatesEachMeasureOrWhyNothingWasScored) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "chartwindowfixture.h"
 #include "plot/qvannotation.h"
 #include "plot/qvaxis.h"
@@ -311,15 +313,15 @@ TEST_F(ChartIndicatorsTest, AClickOnAnOverlayLineSelectsIt) {
 TEST_F(ChartIndicatorsTest, TheActiveChartLinksItsIndicatorsMenuAndTrendLineIntoTheQuickBar) {
     TfrmChart* chart = OpenEurUsd();
     QToolBar* quick = main_->Ribbon().QuickAccess();
-    const TQVChartCommands& cmd = chart->Commands();
     const TQVIndicatorCommands& indic = chart->Indicators().Commands();
     ASSERT_TRUE(quick->actions().contains(indic.subIndicatorAdd));
-    ASSERT_TRUE(quick->actions().contains(cmd.btnToolTrendLine));
+    QAction* trendLine = chart->Tools().TrendLines().Commands().btnToolTrendLine;
+    ASSERT_TRUE(quick->actions().contains(trendLine));
     // The trend-line link is a plain button: a click switches the tool on.
-    auto* link = qobject_cast<QToolButton*>(quick->widgetForAction(cmd.btnToolTrendLine));
+    auto* link = qobject_cast<QToolButton*>(quick->widgetForAction(trendLine));
     ASSERT_NE(link, nullptr);
     QTest::mouseClick(link, Qt::LeftButton);
-    EXPECT_EQ(chart->ToolMode(), TQVToolMode::TrendLine);
+    EXPECT_EQ(chart->Tools().TrendLines().Mode(), TQVToolMode::TrendLine);
     EXPECT_EQ(
         qobject_cast<QToolButton*>(quick->widgetForAction(indic.subIndicatorAdd))->popupMode(),
         QToolButton::InstantPopup);

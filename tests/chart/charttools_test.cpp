@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "chartbarsfixture.h"
 #include "plot/qvannotation.h"
 #include "plot/qvaxis.h"
@@ -39,10 +41,11 @@ class ChartToolsTest : public ChartBarsTest {
 
 TEST_F(ChartToolsTest, DrawingOneTrendLineRaisesTheButtonAndRestoresTheCrossCursor) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVTrendLineController& lines = chart->Tools().TrendLines();
+    const TQVTrendLineCommands& cmd = lines.Commands();
     ASSERT_TRUE(cmd.btnToolTrendLine->isEnabled());
     cmd.btnToolTrendLine->trigger();
-    EXPECT_EQ(chart->ToolMode(), TQVToolMode::TrendLine);
+    EXPECT_EQ(lines.Mode(), TQVToolMode::TrendLine);
     EXPECT_TRUE(cmd.cbAxisTrendLine->isEnabled());
     EXPECT_EQ(cmd.cbAxisTrendLine->itemText(0), chart->PriceSeries()->Title());
     EXPECT_TRUE(BarShown("Trend Line"));
@@ -55,17 +58,17 @@ TEST_F(ChartToolsTest, DrawingOneTrendLineRaisesTheButtonAndRestoresTheCrossCurs
     QTest::mouseMove(Surface(chart), to);
     QTest::mouseRelease(Surface(chart), Qt::LeftButton, {}, to);
 
-    ASSERT_EQ(chart->TrendLines().size(), 1);
-    EXPECT_EQ(chart->TrendLines().first()->Lines().size(), 1);
+    ASSERT_EQ(lines.Lines().size(), 1);
+    EXPECT_EQ(lines.Lines().first()->Lines().size(), 1);
     EXPECT_FALSE(cmd.btnToolTrendLine->isChecked());
     EXPECT_FALSE(cmd.cbAxisTrendLine->isEnabled());
-    EXPECT_EQ(chart->ToolMode(), TQVToolMode::None);
+    EXPECT_EQ(lines.Mode(), TQVToolMode::None);
     EXPECT_EQ(Surface(chart)->cursor().shape(), Qt::CrossCursor);
 
     // A new symbol takes the lines away.
     chart->Source().SelectSymbol(QStringLiteral("GBPUSD"));
-    EXPECT_TRUE(chart->TrendLines().isEmpty());
-    EXPECT_EQ(chart->SelectedLine(), nullptr);
+    EXPECT_TRUE(lines.Lines().isEmpty());
+    EXPECT_EQ(lines.Selected(), nullptr);
 }
 
 TEST_F(ChartToolsTest, ATrendLineOnABoxIsHiddenAndRemovedWithTheBox) {
@@ -79,15 +82,16 @@ TEST_F(ChartToolsTest, ATrendLineOnABoxIsHiddenAndRemovedWithTheBox) {
     chart->View().LayoutPanes();
     chart->Chart().ReplotNow();
 
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVTrendLineController& lines = chart->Tools().TrendLines();
+    const TQVTrendLineCommands& cmd = lines.Commands();
     cmd.btnToolTrendLine->trigger();
     // The template's boxes come first; one may carry the same title: the last entry is ours.
     const int entry = cmd.cbAxisTrendLine->count() - 1;
     ASSERT_EQ(cmd.cbAxisTrendLine->itemText(entry), box.Series()->Title());
     cmd.cbAxisTrendLine->setCurrentIndex(entry);
     emit cmd.cbAxisTrendLine->activated(entry);
-    ASSERT_NE(chart->SelectedLine(), nullptr);
-    EXPECT_EQ(chart->SelectedLine()->Series(), box.Series());
+    ASSERT_NE(lines.Selected(), nullptr);
+    EXPECT_EQ(lines.Selected()->Series(), box.Series());
 
     const TQVAxis& pane = *box.VertAxis();
     const int middle = (pane.StartPixel() + pane.EndPixel()) / 2;
@@ -97,8 +101,8 @@ TEST_F(ChartToolsTest, ATrendLineOnABoxIsHiddenAndRemovedWithTheBox) {
     QTest::mouseMove(Surface(chart), from + QPoint(10, 0));
     QTest::mouseMove(Surface(chart), to);
     QTest::mouseRelease(Surface(chart), Qt::LeftButton, {}, to);
-    ASSERT_EQ(chart->TrendLines().size(), 1);
-    TQVLineTool* line = chart->TrendLines().first();
+    ASSERT_EQ(lines.Lines().size(), 1);
+    TQVLineTool* line = lines.Lines().first();
     EXPECT_EQ(line->Series(), box.Series());
 
     box.SetVisible(false);
@@ -111,30 +115,32 @@ TEST_F(ChartToolsTest, ATrendLineOnABoxIsHiddenAndRemovedWithTheBox) {
     chart->Boxes().Delete(chart->Boxes().IndexOf(&box));
     chart->Chart().ReplotNow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(chart->TrendLines().isEmpty());
+    EXPECT_TRUE(lines.Lines().isEmpty());
 }
 
 TEST_F(ChartToolsTest, TrendLineModeLeftWithoutDrawingLeavesNoTool) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVTrendLineController& lines = chart->Tools().TrendLines();
+    const TQVTrendLineCommands& cmd = lines.Commands();
     cmd.btnToolTrendLine->trigger();
-    EXPECT_EQ(chart->TrendLines().size(), 1);
+    EXPECT_EQ(lines.Lines().size(), 1);
     cmd.btnToolTrendLine->trigger();
     EXPECT_FALSE(cmd.btnToolTrendLine->isChecked());
-    EXPECT_TRUE(chart->TrendLines().isEmpty());
-    EXPECT_EQ(chart->SelectedLine(), nullptr);
+    EXPECT_TRUE(lines.Lines().isEmpty());
+    EXPECT_EQ(lines.Selected(), nullptr);
 }
 
 TEST_F(ChartToolsTest, VerticalCrosshairOverTheTenthBarShowsItsLabel) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVToolsController& tools = chart->Tools();
+    const TQVToolCommands& cmd = tools.Commands();
     cmd.btnToolCursor->trigger();
-    EXPECT_TRUE(chart->Crosshair().Active());
+    EXPECT_TRUE(tools.Crosshair().Active());
     EXPECT_TRUE(BarShown("Crosshair Cursor"));
-    EXPECT_EQ(chart->ToolLabel().Text(), QStringLiteral("Crosshair"));
+    EXPECT_EQ(tools.ToolLabel().Text(), QStringLiteral("Crosshair"));
     EXPECT_EQ(cmd.cbAxisCrosshair->itemText(0), chart->PriceSeries()->Title());
     cmd.cbCrosshairStyle->setCurrentIndex(1);
-    EXPECT_EQ(chart->Crosshair().Style(), TQVCursorStyle::Vertical);
+    EXPECT_EQ(tools.Crosshair().Style(), TQVCursorStyle::Vertical);
 
     const TQVSeries& candle = *chart->ChartSeries().candle;
     const TQVAxis& bottom = *chart->Chart().BottomAxis();
@@ -143,28 +149,31 @@ TEST_F(ChartToolsTest, VerticalCrosshairOverTheTenthBarShowsItsLabel) {
                       PricePanePoint(chart, 0, 0.5).y());
     const int fullDraws = chart->Chart().ReplotCount();
     QTest::mouseMove(Surface(chart), over);
-    EXPECT_EQ(chart->ToolLabel().Text(), QStringLiteral("Crosshair - ") + candle.Label(tenth));
+    EXPECT_EQ(tools.ToolLabel().Text(), QStringLiteral("Crosshair - ") + candle.Label(tenth));
 
     cmd.cbCrosshairStyle->setCurrentIndex(0);
     QTest::mouseMove(Surface(chart), over + QPoint(1, 0));
-    EXPECT_TRUE(chart->ToolLabel().Text().contains(
+    EXPECT_TRUE(tools.ToolLabel().Text().contains(
         QRegularExpression(QStringLiteral("^Crosshair - \\d+\\.\\d{4}$"))))
-        << chart->ToolLabel().Text().toStdString();
+        << tools.ToolLabel().Text().toStdString();
     QCoreApplication::processEvents();
     EXPECT_EQ(chart->Chart().ReplotCount(), fullDraws) << "moving the crosshair redraws no series";
 
     cmd.btnCrosshairHide->trigger();
     EXPECT_FALSE(cmd.btnToolCursor->isChecked());
-    EXPECT_FALSE(chart->Crosshair().Active());
-    EXPECT_TRUE(chart->ToolLabel().Text().isEmpty());
+    EXPECT_FALSE(tools.Crosshair().Active());
+    EXPECT_TRUE(tools.ToolLabel().Text().isEmpty());
     EXPECT_FALSE(BarShown("Crosshair Cursor"));
 }
 
 TEST_F(ChartToolsTest, ACrosshairOnABoxShowsTheDateOfTheBarUnderIt) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
-    const TQVIndicatorCommands& indic = chart->Indicators().Commands();
-    indic.AddItem(qvitRSI)->trigger();  // its line starts 21 bars after the candles
+    const TQVToolsController& tools = chart->Tools();
+    const TQVToolCommands& cmd = tools.Commands();
+    chart->Indicators()
+        .Commands()
+        .AddItem(qvitRSI)
+        ->trigger();  // its line starts 21 bars after the candles
     const TQVIndicBox& rsi = chart->Boxes().Item(chart->Boxes().Count() - 1);
     chart->Chart().ReplotNow();
     cmd.btnToolCursor->trigger();
@@ -172,7 +181,7 @@ TEST_F(ChartToolsTest, ACrosshairOnABoxShowsTheDateOfTheBarUnderIt) {
     ASSERT_GT(entry, 0);
     cmd.cbAxisCrosshair->setCurrentIndex(entry);
     emit cmd.cbAxisCrosshair->activated(entry);
-    ASSERT_EQ(chart->Crosshair().Series(), rsi.Series());
+    ASSERT_EQ(tools.Crosshair().Series(), rsi.Series());
     cmd.cbCrosshairStyle->setCurrentIndex(1);
 
     const TQVSeries& candle = *chart->ChartSeries().candle;
@@ -187,23 +196,24 @@ TEST_F(ChartToolsTest, ACrosshairOnABoxShowsTheDateOfTheBarUnderIt) {
     for (const int bar : {first, (first + last) / 2, last}) {
         const QPoint over(static_cast<int>(std::lround(bottom.ValueToPixel(candle.X(bar)))), y);
         QTest::mouseMove(Surface(chart), over);
-        EXPECT_EQ(chart->ToolLabel().Text(), QStringLiteral("Crosshair - ") + candle.Label(bar))
+        EXPECT_EQ(tools.ToolLabel().Text(), QStringLiteral("Crosshair - ") + candle.Label(bar))
             << bar;
     }
 }
 
 TEST_F(ChartToolsTest, TheMagnifierIsCentredAndTheDataPanelShowsTheShownBar) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVChartCommands& cmd = chart->Commands();
+    const TQVToolsController& tools = chart->Tools();
+    const TQVToolCommands& cmd = tools.Commands();
     cmd.btnToolMagnify->trigger();
     const QPoint centre = chart->Chart().PlotArea().center();
-    EXPECT_TRUE(chart->Magnifier().Active());
-    EXPECT_EQ(chart->Magnifier().Left(), centre.x() - 75);
-    EXPECT_EQ(chart->Magnifier().Top(), centre.y() - 75);
+    EXPECT_TRUE(tools.Magnifier().Active());
+    EXPECT_EQ(tools.Magnifier().Left(), centre.x() - 75);
+    EXPECT_EQ(tools.Magnifier().Top(), centre.y() - 75);
 
     cmd.btnToolDataPanel->trigger();
     const TQVSeries& price = *chart->PriceSeries();
-    const QString text = chart->DataPanel().Text();
+    const QString text = tools.DataPanel().Text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Date/Time: ") + price.Label(price.Count() - 1)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\rClose: "))) << text.toStdString();

@@ -205,7 +205,7 @@ TEST_F(ChartViewTest, ARefusedHistoryLetsTheUserChooseAgain) {
     EXPECT_EQ(chart->ChartTitle(),
               QStringLiteral("EURUSD - Euro / US Dollar (5 Minutes) - No Data!"));
     EXPECT_EQ(main.StatusText(), QStringLiteral("No Data!"));
-    EXPECT_FALSE(chart->IsBusy());
+    EXPECT_FALSE(chart->History().IsBusy());
     EXPECT_TRUE(chart->Source().Commands().cbSecurity->isEnabled());
     EXPECT_TRUE(chart->Source().Commands().btnDataSource->isEnabled());
     EXPECT_FALSE(chart->Source().Commands().btnDataExport->isEnabled());

@@ -16,6 +16,7 @@
 #include "chart/chartexport.h"
 #include "chart/chartexportdialog.h"
 #include "chart/seriesdatasource.h"
+#include "chart/toolscontroller.h"
 #include "chartwindowfixture.h"
 #include "data/textfile/pricefile.h"
 #include "marketmodel.h"
@@ -153,7 +154,7 @@ TEST_F(ChartFeedTest, ASymbolNotInTheIndexIsRefused) {
     EXPECT_EQ(chart->Symbol(), QStringLiteral("NOSUCH"));
     EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
     EXPECT_EQ(chart->TabText(), QStringLiteral("New Chart"));
-    EXPECT_FALSE(chart->IsBusy());
+    EXPECT_FALSE(chart->History().IsBusy());
 }
 
 TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastBar) {
@@ -161,10 +162,10 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     ASSERT_TRUE(Engine().ESActive());
     TfrmChart* chart = main.OpenChart(qvdsESignal, QStringLiteral("EURUSD"), qviMin1);
     ASSERT_NE(chart, nullptr);
-    EXPECT_TRUE(chart->IsBusy()) << "the history is being waited for";
+    EXPECT_TRUE(chart->History().IsBusy()) << "the history is being waited for";
     EXPECT_EQ(main.StatusText(), QStringLiteral("Requesting History...."));
     ASSERT_TRUE(WaitForHistory(chart));
-    EXPECT_FALSE(chart->IsBusy());
+    EXPECT_FALSE(chart->History().IsBusy());
     EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (1)"));
     EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Mins"));
 
@@ -179,8 +180,8 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     marketTime_ = marketTime_.addSecs(120);
     StandIn()->StreamNow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.candle->X(n - 1) == lastX + 2; }, 10000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return chart->PendingEvent() == TQVPendingEvent::None; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return chart->History().PendingEvent() == TQVPendingEvent::None; }, 10000));
     EXPECT_EQ(s.candle->Count(), n);
     EXPECT_EQ(s.line->Count(), n);
     EXPECT_EQ(s.volume->Count(), n);
@@ -195,8 +196,8 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     marketTime_ = marketTime_.addSecs(60);
     StandIn()->StreamNow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.candle->X(n - 1) == lastX + 3; }, 10000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return chart->PendingEvent() == TQVPendingEvent::None; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return chart->History().PendingEvent() == TQVPendingEvent::None; }, 10000));
     EXPECT_EQ(date->value(), date->maximum() - 11);
     EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), shownLast);
 }
@@ -414,16 +415,15 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
     WriteFileBytes(prices_.path() + QStringLiteral("/EMPTY.csv"), "Date,Open,High,Low,Close\n");
     TfrmMain& main = CreateMain();
     TfrmChart* chart = main.NewChart();
-    const TQVChartCommands& cmd = chart->Commands();
     chart->EnterSymbol(QStringLiteral("NMB"));
     ASSERT_TRUE(WaitForHistory(chart));
-    cmd.btnToolDataPanel->trigger();
+    chart->Tools().Commands().btnToolDataPanel->trigger();
     chart->Chart().ReplotNow();
     const TQVChartSeries& s = chart->ChartSeries();
     ASSERT_EQ(s.fourierAxis->CustomLabels().size(), 1);
 
     chart->EnterSymbol(QStringLiteral("EMPTY"));
-    ASSERT_TRUE(QTest::qWaitFor([chart] { return !chart->IsBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([chart] { return !chart->History().IsBusy(); }, 10000));
     QTest::qWait(50);
     chart->Chart().ReplotNow();
     EXPECT_TRUE(chart->ChartTitle().endsWith(QStringLiteral(" - No Data!")))
@@ -434,7 +434,7 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
         EXPECT_EQ(series->Count(), 0) << series->Title().toStdString();
     }
     EXPECT_TRUE(s.fourierAxis->CustomLabels().isEmpty()) << "the last price of NMB";
-    EXPECT_EQ(chart->DataPanel().Text(), QStringLiteral("No Data!"));
+    EXPECT_EQ(chart->Tools().DataPanel().Text(), QStringLiteral("No Data!"));
     EXPECT_FALSE(chart->View().Commands().scrollDate->isEnabled());
     EXPECT_FALSE(chart->View().Commands().editDate->isEnabled());
     EXPECT_TRUE(chart->View().Commands().editDate->text().trimmed().isEmpty())

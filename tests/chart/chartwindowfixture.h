@@ -115,8 +115,9 @@ class ChartTest : public MainWindowTest {
     static bool WaitForHistory(TfrmChart* chart, int timeoutMs = 30000) {
         return QTest::qWaitFor(
             [chart] {
-                return !chart->IsBusy() && chart->PendingEvent() == TQVPendingEvent::None &&
-                       !chart->RebuildIndicators();
+                return !chart->History().IsBusy() &&
+                       chart->History().PendingEvent() == TQVPendingEvent::None &&
+                       !chart->History().RebuildIndicators();
             },
             timeoutMs);
     }

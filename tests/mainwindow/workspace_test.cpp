@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "chart/defaulttemplate.h"
+#include "chart/toolscontroller.h"
+#include "chart/trendlinecontroller.h"
 #include "chartwindowfixture.h"
 #include "deepxml.h"
 #include "mainwindow/workspace.h"
@@ -118,7 +120,7 @@ class WorkspaceTest : public ChartFeedTest {
     // Each trend line: the pane it is on (0: the price, n: box n), its pen and its two ends.
     static QStringList TrendLinesOf(TfrmChart* chart) {
         QStringList described;
-        for (const TQVLineTool* tool : chart->TrendLines()) {
+        for (const TQVLineTool* tool : chart->Tools().TrendLines().Lines()) {
             int pane = 0;
             for (int i = 0; i < chart->Boxes().Count(); ++i) {
                 if (chart->Boxes().Item(i).Series() == tool->Series()) {
@@ -318,7 +320,6 @@ TEST_F(RefusedWorkspaceTest, ADeeplyNestedFileIsLoggedAndLeftAsItIs) {
 TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {
     TfrmMain& main = CreateMain();
     TfrmChart* chart = OpenPriceFileChart(main);
-    const TQVChartCommands& cmd = chart->Commands();
     const TQVIndicatorCommands& indic = chart->Indicators().Commands();
     // The template's moving average gets another period and colour, its Trendic box goes, an RSI
     // and a MACD box come, and the Cycles-Trig box is hidden.
@@ -344,16 +345,17 @@ TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {
     chart->Chart().ReplotNow();
 
     // A red line of width 3 on the price, and a line on the RSI box.
-    cmd.btnToolTrendLine->trigger();
+    const TQVTrendLineCommands& lineCmd = chart->Tools().TrendLines().Commands();
+    lineCmd.btnToolTrendLine->trigger();
     DrawTrendLine(chart, *chart->Chart().RightAxis(), {0.2, 0.3}, {0.7, 0.6});
-    emit cmd.cbColorTrendLine->ColorChosen(Qt::red);
-    emit cmd.spinWidthTrendLine->Stepped(3);
+    emit lineCmd.cbColorTrendLine->ColorChosen(Qt::red);
+    emit lineCmd.spinWidthTrendLine->Stepped(3);
     const TQVIndicBox& rsi = chart->Boxes().Item(1);
-    cmd.btnToolTrendLine->trigger();
-    const int entry = cmd.cbAxisTrendLine->findText(rsi.Series()->Title());
+    lineCmd.btnToolTrendLine->trigger();
+    const int entry = lineCmd.cbAxisTrendLine->findText(rsi.Series()->Title());
     ASSERT_GT(entry, 0);
-    cmd.cbAxisTrendLine->setCurrentIndex(entry);
-    emit cmd.cbAxisTrendLine->activated(entry);
+    lineCmd.cbAxisTrendLine->setCurrentIndex(entry);
+    emit lineCmd.cbAxisTrendLine->activated(entry);
     DrawTrendLine(chart, *rsi.VertAxis(), {0.4, 0.2}, {0.9, 0.8});
     const QStringList indicators = Described(chart);
     const QStringList lines = TrendLinesOf(chart);
@@ -465,8 +467,8 @@ TEST_F(WorkspaceTest, AFileAskingForTooMuchIsCutToWhatAChartAndTheProgramDraw) {
     TfrmChart* first = main.Charts()[0];
     EXPECT_EQ(first->Indics().Count(), 32);
     EXPECT_EQ(first->Indics().Item(31).Settings().Period, 41) << "the first ones are kept";
-    ASSERT_EQ(first->TrendLines().size(), 1);
-    EXPECT_EQ(first->TrendLines()[0]->Pen().Width, 10);
+    ASSERT_EQ(first->Tools().TrendLines().Lines().size(), 1);
+    EXPECT_EQ(first->Tools().TrendLines().Lines()[0]->Pen().Width, 10);
     const QString logged = Logged(QStringLiteral("Workspace File")).join(QLatin1Char('\n'));
     EXPECT_TRUE(logged.contains(QStringLiteral("200 charts"))) << logged.toStdString();
     EXPECT_TRUE(logged.contains(QStringLiteral("100 indicators"))) << logged.toStdString();

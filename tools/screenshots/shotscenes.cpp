@@ -216,7 +216,7 @@ void ChartScenes(ShotStage& stage, TQVEngine& engine, TfrmMain& main, long long 
     }
     // As choosing it in the "Template:" list does.
     pound->Templates().SelectTemplate(QStringLiteral("Daily Cycles.xml"));
-    pound->RebuildFromTemplate();
+    pound->History().RebuildFromTemplate();
     stage.Await(QStringLiteral("the template"), [pound] { return !pound->IsLoading(); });
     Show(main, *pound, QStringLiteral("Chart"));
     stage.Save(main, QStringLiteral("templates"));
