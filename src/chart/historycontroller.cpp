@@ -217,7 +217,7 @@ void TQVHistoryController::ProcessPendingEvent() {
         chart_.Tools().CentreMagnifier();
     }
     if (self) {
-        chart_.TryRestoreView();
+        chart_.Workspace().TryRestoreView();
     }
 }
 
@@ -270,7 +270,7 @@ void TQVHistoryController::ReloadChart() {
 
 void TQVHistoryController::RebuildFromTemplate() {
     // A template the user chose replaces the indicators a reopened chart was still to draw.
-    chart_.ForgetRestoredIndicators();
+    chart_.Workspace().ForgetRestoredIndicators();
     chart_.Indicators().Clear();
     chart_.Style().SetVolumeVisible(false);
     chart_.Style().SetFourierVisible(false);

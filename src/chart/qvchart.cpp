@@ -38,6 +38,7 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     BuildChart();
     tools_ = std::make_unique<TQVToolsController>(*this);
     backTest_ = std::make_unique<TQVBackTestController>(*this);
+    workspace_ = std::make_unique<TQVWorkspaceController>(*this);
 
     tabText_ = captionText_ = titleText_ = kNewChart;
     setWindowTitle(kNewChart);

@@ -19,6 +19,7 @@
 #include "chart/stylecontroller.h"
 #include "chart/templatescontroller.h"
 #include "chart/viewcontroller.h"
+#include "chart/workspacecontroller.h"
 #include "data/barmodel.h"
 
 class TQVBackTestController;
@@ -34,11 +35,12 @@ class TQVToolsController;
 // environment, and never asks which feed it talks to.
 //
 // It is the shell: its life cycle (qvchart.cpp), captions and status line (chartcaptions.cpp)
-// and stored state (chartworkspace.cpp). It owns its chart (chartQV) with the candle,
+// and registration with the host. It owns its chart (chartQV) with the candle,
 // closing-line, volume and Fourier series, the series data source that fills them, and the
 // chart model (the security, the price pane's look and the indicator records). Each command
 // group is a controller that owns its bars, widgets and state: source and interval, history and
-// data-source events, view, style, templates and export, indicators, tools, back test.
+// data-source events, view, style, templates and export, indicators, tools, back test, and
+// the workspace (what the window is stored as and reopened to).
 class TfrmChart : public QMdiSubWindow {
     Q_OBJECT
   public:
@@ -79,6 +81,7 @@ class TfrmChart : public QMdiSubWindow {
     const TQVChartPanes& Panes() const { return panes_; }
     TQVToolsController& Tools() const { return *tools_; }
     TQVBackTestController& BackTest() const { return *backTest_; }
+    TQVWorkspaceController& Workspace() const { return *workspace_; }
 
     // Data source, symbol and interval, as the main window chooses them.
     void SelectSource(TQVDataSource kind) { source_->SelectSource(kind); }
@@ -105,10 +108,6 @@ class TfrmChart : public QMdiSubWindow {
     void ShowHistoryNote() { SetStatus(history_->HistoryNote()); }
     // The indicator boxes' labels below the tool label.
     void PlaceLabels();
-    // What a new history asks of the workspace: the stored view of a reopened chart.
-    void TryRestoreView();
-    // A template the user chose replaces the indicators a reopened chart was still to draw.
-    void ForgetRestoredIndicators();
 
     // Indicators: adding one of a kind (an IndicatorType code) with the kind's defaults, and
     // selecting list entry index.
@@ -120,21 +119,15 @@ class TfrmChart : public QMdiSubWindow {
     // The main window calls this each time the window becomes the active chart.
     void Activated();
 
-    // The workspace (chartworkspace.cpp): what the window is stored as when the program
-    // closes, and reopening it at the next start.
-    TQVChartState StoredState() const;
-    // Before a stored chart is given its source: its template, and the view to restore.
-    void PrepareRestore(const TQVChartState& state);
-    // Restores the prepared view once the history has been shown: now when it has, else when
-    // the window has acted on it.
-    void RestoreView();
-    // Shows the window empty with the reason it cannot show state, which it is stored as until
-    // the user gives it another source or symbol.
-    void HoldState(const TQVChartState& state, const QString& reason);
+    // The workspace, as the main window stores and reopens the window.
+    TQVChartState StoredState() const { return workspace_->StoredState(); }
+    void PrepareRestore(const TQVChartState& state) { workspace_->PrepareRestore(state); }
+    void RestoreView() { workspace_->RestoreView(); }
+    void HoldState(const TQVChartState& state, const QString& reason) {
+        workspace_->HoldState(state, reason);
+    }
     // Waiting for a history, or holding one not yet acted on.
     bool IsLoading() const { return history_->IsLoading(); }
-    // The indicators a reopened chart draws in place of its template's, once.
-    std::optional<std::vector<TQVStoredIndicator>> TakeRestoredIndicators();
 
     // Frame bars and tabs change only for the active chart: a chart replaying in the
     // background leaves the active chart's editors alone.
@@ -161,6 +154,7 @@ class TfrmChart : public QMdiSubWindow {
     std::unique_ptr<TQVStyleController> style_;
     std::unique_ptr<TQVTemplatesController> templates_;
     std::unique_ptr<TQVIndicatorsController> indicators_;
+    std::unique_ptr<TQVWorkspaceController> workspace_;
     TQVPlot* chartQV_ = nullptr;
     TQVChartSeries series_;
     TQVChartPanes panes_;
@@ -175,15 +169,6 @@ class TfrmChart : public QMdiSubWindow {
     QString tabText_;
     QString captionText_;
     QString statusText_;
-
-    // The workspace: the view to restore (applied once armed and the history is shown), and
-    // the state held by a window that cannot show it.
-    std::vector<TQVStoredIndicator> StoredIndicators() const;
-    std::vector<TQVStoredTrendLine> StoredTrendLines() const;
-    void RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines);
-    std::optional<TQVChartState> restore_;
-    bool restoreArmed_ = false;
-    std::optional<TQVChartState> held_;
 
     // The command groups with controllers of their own, made in this order after the chart.
     std::unique_ptr<TQVToolsController> tools_;

@@ -312,7 +312,7 @@ void TQVTemplatesController::ApplyTemplate() {
     if (chart_.History().RebuildIndicators()) {
         // A chart reopened from the workspace draws the indicators it was closed with.
         const std::optional<std::vector<TQVStoredIndicator>> stored =
-            chart_.TakeRestoredIndicators();
+            chart_.Workspace().TakeRestoredIndicators();
         if (stored) {
             TQVIndicators definitions;
             std::vector<bool> hidden;

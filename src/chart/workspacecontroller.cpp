@@ -2,18 +2,22 @@
 // next start: its template before the history comes, its indicators with the history, its
 // price style, view and trend lines after.
 
-#include <QScrollBar>
+#include "chart/workspacecontroller.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "chart/bartimeline.h"
+#include "chart/chartmodel.h"
+#include "chart/historycontroller.h"
 #include "chart/qvchart.h"
+#include "chart/stylecontroller.h"
+#include "chart/templatescontroller.h"
 #include "chart/toolscontroller.h"
 #include "chart/trendlinecontroller.h"
+#include "chart/viewcontroller.h"
 #include "data/bardatetext.h"
-#include "data/interfacedata.h"
 #include "plot/qvcandleseries.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvlinetool.h"
@@ -41,20 +45,30 @@ TQVBarTimeline TimelineOf(const TQVSeries& series) {
 
 }  // namespace
 
-TQVChartState TfrmChart::StoredState() const {
-    if (held_ && Symbol().isEmpty() && SourceKind() == held_->source) {
+TQVWorkspaceController::TQVWorkspaceController(TfrmChart& chart) : chart_(chart) {}
+
+TQVChartState TQVWorkspaceController::LiveSecurity() const {
+    TQVChartState live;
+    live.source = chart_.SourceKind();
+    live.symbol = chart_.Symbol();
+    live.interval = chart_.Interval();
+    return live;
+}
+
+TQVChartState TQVWorkspaceController::StoredState() const {
+    if (held_ && chart_.Symbol().isEmpty() && chart_.SourceKind() == held_->source) {
         return *held_;
     }
     TQVChartState state;
-    const TQVSecurity& security = model_.Security();
+    const TQVSecurity& security = chart_.Model().Security();
     state.source = security.source;
     state.symbol = security.symbol;
     state.group = security.group;
     state.interval = security.interval;
-    state.templateFile = templates_->TemplateFile();
+    state.templateFile = chart_.Templates().TemplateFile();
     const bool pending = restore_ && restore_->SameSecurity(state);
     // Until the history has built them, the indicators a reopened chart is to draw.
-    if (!history_->RebuildIndicators()) {
+    if (!chart_.History().RebuildIndicators()) {
         state.indicators = StoredIndicators();
     } else if (pending) {
         state.indicators = restore_->indicators;
@@ -69,17 +83,17 @@ TQVChartState TfrmChart::StoredState() const {
         return state;
     }
     state.trendLines = StoredTrendLines();
-    const TQVSeries* price = PriceSeries();
+    const TQVSeries* price = chart_.PriceSeries();
     const int n = price->Count();
-    if (n == 0 || history_->RebuildIndicators()) {
+    if (n == 0 || chart_.History().RebuildIndicators()) {
         return state;
     }
-    state.priceStyle = model_.Look().priceStyle;
-    state.points = view_->Points();
-    state.atEnd = view_->AtEnd();
+    state.priceStyle = chart_.Model().Look().priceStyle;
+    state.points = chart_.View().Points();
+    state.atEnd = chart_.View().AtEnd();
     if (!state.atEnd) {
         const auto shown =
-            BarDateTimeFromText(price->Label(std::clamp(view_->LastShown(), 0, n - 1)));
+            BarDateTimeFromText(price->Label(std::clamp(chart_.View().LastShown(), 0, n - 1)));
         if (shown) {
             state.lastShown = FromBarDateTime(*shown);
         } else {
@@ -89,40 +103,36 @@ TQVChartState TfrmChart::StoredState() const {
     return state;
 }
 
-void TfrmChart::PrepareRestore(const TQVChartState& state) {
+void TQVWorkspaceController::PrepareRestore(const TQVChartState& state) {
     if (!state.templateFile.isEmpty()) {
-        templates_->SelectTemplate(state.templateFile);
+        chart_.Templates().SelectTemplate(state.templateFile);
     }
     restore_ = state;
     restoreArmed_ = false;
 }
 
-void TfrmChart::RestoreView() {
+void TQVWorkspaceController::RestoreView() {
     restoreArmed_ = true;
     TryRestoreView();
 }
 
-void TfrmChart::TryRestoreView() {
+void TQVWorkspaceController::TryRestoreView() {
     if (!restore_ || !restoreArmed_) {
         return;
     }
-    TQVChartState live;
-    live.source = SourceKind();
-    live.symbol = Symbol();
-    live.interval = Interval();
-    if (!restore_->SameSecurity(live)) {
+    if (!restore_->SameSecurity(LiveSecurity())) {
         // The user chose another security meanwhile.
         restore_.reset();
         return;
     }
-    const TQVSeries* price = PriceSeries();
-    if (!history_->Settled() || price->Count() == 0) {
+    const TQVSeries* price = chart_.PriceSeries();
+    if (!chart_.History().Settled() || price->Count() == 0) {
         return;
     }
     const TQVChartState state = *restore_;
     restore_.reset();
-    if (state.priceStyle >= 0 && state.priceStyle != model_.Look().priceStyle) {
-        style_->SelectStyle(state.priceStyle);
+    if (state.priceStyle >= 0 && state.priceStyle != chart_.Model().Look().priceStyle) {
+        chart_.Style().SelectStyle(state.priceStyle);
     }
     const int n = price->Count();
     int last = n - 1;
@@ -138,40 +148,37 @@ void TfrmChart::TryRestoreView() {
             }
         }
     }
-    view_->ApplyView(last, state.points);
+    chart_.View().ApplyView(last, state.points);
     RestoreTrendLines(state.trendLines);
 }
 
-std::vector<TQVStoredIndicator> TfrmChart::StoredIndicators() const {
+std::vector<TQVStoredIndicator> TQVWorkspaceController::StoredIndicators() const {
     std::vector<TQVStoredIndicator> stored;
-    for (const TQVIndic* record : model_.RecordsInSavedOrder()) {
+    for (const TQVIndic* record : chart_.Model().RecordsInSavedOrder()) {
         stored.push_back({record->Settings(), !record->Visible()});
     }
     return stored;
 }
 
-std::optional<std::vector<TQVStoredIndicator>> TfrmChart::TakeRestoredIndicators() {
-    TQVChartState live;
-    live.source = SourceKind();
-    live.symbol = Symbol();
-    live.interval = Interval();
-    if (!restore_ || !restore_->SameSecurity(live)) {
+std::optional<std::vector<TQVStoredIndicator>> TQVWorkspaceController::TakeRestoredIndicators() {
+    if (!restore_ || !restore_->SameSecurity(LiveSecurity())) {
         return std::nullopt;
     }
     return std::exchange(restore_->indicators, std::nullopt);
 }
 
-std::vector<TQVStoredTrendLine> TfrmChart::StoredTrendLines() const {
+std::vector<TQVStoredTrendLine> TQVWorkspaceController::StoredTrendLines() const {
     std::vector<TQVStoredTrendLine> stored;
-    const TQVBarTimeline timeline = TimelineOf(*series_.candle);
-    for (const TQVLineTool* tool : tools_->TrendLines().Lines()) {
+    const TQVBarTimeline timeline = TimelineOf(*chart_.ChartSeries().candle);
+    for (const TQVLineTool* tool : chart_.Tools().TrendLines().Lines()) {
         // The pane by its place: the price, or the box among the boxes as they are stored.
         int pane = -1;
-        if (tool->Series() == series_.candle || tool->Series() == series_.line) {
+        if (tool->Series() == chart_.ChartSeries().candle ||
+            tool->Series() == chart_.ChartSeries().line) {
             pane = 0;
         }
-        for (int i = 0; i < model_.Boxes().Count() && pane < 0; ++i) {
-            if (model_.Boxes().Item(i).Series() == tool->Series()) {
+        for (int i = 0; i < chart_.Model().Boxes().Count() && pane < 0; ++i) {
+            if (chart_.Model().Boxes().Item(i).Series() == tool->Series()) {
                 pane = i + 1;
             }
         }
@@ -188,37 +195,35 @@ std::vector<TQVStoredTrendLine> TfrmChart::StoredTrendLines() const {
     return stored;
 }
 
-void TfrmChart::RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines) {
-    const TQVBarTimeline timeline = TimelineOf(*series_.candle);
+void TQVWorkspaceController::RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines) {
+    const TQVBarTimeline timeline = TimelineOf(*chart_.ChartSeries().candle);
     for (const TQVStoredTrendLine& stored : lines) {
-        TQVSeries* series = stored.pane == 0 ? PriceSeries() : nullptr;
-        if (stored.pane > 0 && stored.pane <= model_.Boxes().Count()) {
-            series = model_.Boxes().Item(stored.pane - 1).Series();
+        TQVSeries* series = stored.pane == 0 ? chart_.PriceSeries() : nullptr;
+        if (stored.pane > 0 && stored.pane <= chart_.Model().Boxes().Count()) {
+            series = chart_.Model().Boxes().Item(stored.pane - 1).Series();
         }
         const auto start = timeline.PositionAt(ToBarDateTime(stored.start));
         const auto end = timeline.PositionAt(ToBarDateTime(stored.end));
         if (series == nullptr || !start || !end) {
             continue;
         }
-        TQVLineTool* tool = tools_->TrendLines().NewLine(series);
+        TQVLineTool* tool = chart_.Tools().TrendLines().NewLine(series);
         tool->SetPen({ToQColor(stored.color), stored.width, Qt::SolidLine});
         tool->AddLine({*start, stored.startValue, *end, stored.endValue});
     }
 }
 
-void TfrmChart::HoldState(const TQVChartState& state, const QString& reason) {
+void TQVWorkspaceController::HoldState(const TQVChartState& state, const QString& reason) {
     held_ = state;
-    titleText_ =
+    const QString title =
         state.symbol + QStringLiteral(" (") + IntervalName(state.interval) + QLatin1Char(')');
-    captionText_ = titleText_;
-    tabText_ =
-        state.symbol + QStringLiteral(" (") + IntervalShortCode(state.interval) + QLatin1Char(')');
-    UpdateCaptions();
-    SetChartTitle(titleText_ + QStringLiteral(" - ") + reason);
-    SetStatus(reason);
+    chart_.SetCaptions(title, state.symbol + QStringLiteral(" (") +
+                                  IntervalShortCode(state.interval) + QLatin1Char(')'));
+    chart_.SetChartTitle(title + QStringLiteral(" - ") + reason);
+    chart_.SetStatus(reason);
 }
 
-void TfrmChart::ForgetRestoredIndicators() {
+void TQVWorkspaceController::ForgetRestoredIndicators() {
     if (restore_) {
         restore_->indicators.reset();
     }
