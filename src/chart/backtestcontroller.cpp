@@ -78,14 +78,14 @@ void TQVBackTestController::Start() {
     if (shown < 0 || shown >= price->Count()) {
         return;
     }
-    GoTo(static_cast<int>(price->X(shown)));
+    BackTestTo(static_cast<int>(price->X(shown)));
 }
 
-void TQVBackTestController::GoTo(int position) {
+void TQVBackTestController::BackTestTo(int position) {
     if (position == Position()) {
         return;
     }
-    chart_.Tools().TrendLines().RemoveAll();
+    chart_.Tools().TrendLines().RemoveTrendLines();
     scorePanels_->Clear();
     // The data source cuts and refills the price, the closing line and the volume.
     for (int i = 0; i < chart_.Indics().Count(); ++i) {
@@ -134,7 +134,7 @@ void TQVBackTestController::Step() {
         }
         Stop();
     } else if (next < maxPos) {
-        GoTo(next);
+        BackTestTo(next);
     }
 }
 
@@ -169,7 +169,7 @@ void TQVBackTestController::Stop() {
         ShowReplayButton(false);
     }
     SetReplay(false);
-    GoTo(0);
+    BackTestTo(0);
 }
 
 void TQVBackTestController::UpdateProjectionScores() {

@@ -39,7 +39,7 @@ class TQVBackTestController : public QObject {
     const QTimer& ReplayTimer() const { return tmrBackTest_; }
     // Shows the history up to the bar at position (0: all of it); the indicators stay and are
     // recomputed, the trend lines are removed.
-    void GoTo(int position);
+    void BackTestTo(int position);
     void SetReplay(bool on);
     // What "Back Test", "Step", "Replay" and "Stop" do.
     void Start();

@@ -249,7 +249,7 @@ void TQVHistoryController::ResetChart(bool rebuild) {
     chart_.Indicators().Clear();
     chart_.Style().SetVolumeVisible(false);
     chart_.Style().SetFourierVisible(false);
-    chart_.Tools().TrendLines().RemoveAll();
+    chart_.Tools().TrendLines().RemoveTrendLines();
     ShowNoBars();
 }
 

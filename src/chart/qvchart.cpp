@@ -114,6 +114,10 @@ QList<TQVCommandBar*> TfrmChart::CommandBars() const {
            tools_->Bars() + indicators_->KindEditors().Bars();
 }
 
+void TfrmChart::BackTestTo(int position) {
+    backTest_->BackTestTo(position);
+}
+
 void TfrmChart::PlaceLabels() {
     panes_.PlaceLabels(view_->PaneBoxes(), &tools_->ToolLabel());
 }

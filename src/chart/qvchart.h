@@ -86,12 +86,17 @@ class TfrmChart : public QMdiSubWindow {
     // Data source, symbol and interval, as the main window chooses them.
     void SelectSource(TQVDataSource kind) { source_->SelectSource(kind); }
     void SelectInterval(TQVInterval interval) { source_->SelectInterval(interval); }
+    void SelectSymbol(const QString& text) { source_->SelectSymbol(text); }
     void EnterSymbol(const QString& text) { source_->EnterSymbol(text); }
     bool SymbolListed(const QString& symbol) const { return source_->SymbolListed(symbol); }
 
     // The history, as the main window asks for it.
     void LoadHistory() { history_->LoadHistory(); }
     void ReloadChart() { history_->ReloadChart(); }
+    // Shows the history up to the bar at position (0: all of it).
+    void BackTestTo(int position);
+    // Asks for a name and saves the chart's layout as a template.
+    void SaveTemplate() { templates_->SaveTemplate(); }
 
     // Titles, captions, status line and enabled commands (chartcaptions.cpp).
     void EnableCommands(bool enabled);

@@ -232,7 +232,7 @@ bool TQVSourceController::SymbolListed(const QString& symbol) const {
 }
 
 void TQVSourceController::SelectSymbol(const QString& text) {
-    chart_.Tools().TrendLines().RemoveAll();
+    chart_.Tools().TrendLines().RemoveTrendLines();
     model_.SetSymbol(text);
     cmd_.btnIntervalNew->setText(text);
     if (text.isEmpty()) {

@@ -309,7 +309,7 @@ void TQVToolsController::ChartAfterDraw() {
 }
 
 void TQVToolsController::ChartClickedBackground(Qt::MouseButton /*button*/, QPoint point) {
-    if (trendLines_->Mode() != TQVToolMode::None) {
+    if (trendLines_->ToolMode() != TQVToolMode::None) {
         return;
     }
     trendLines_->Deselect();

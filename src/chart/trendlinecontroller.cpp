@@ -59,10 +59,10 @@ void TQVTrendLineController::EnableCommands(bool enabled) {
 
 void TQVTrendLineController::ConnectCommands() {
     connect(cmd_.btnToolTrendLine, &QAction::toggled, this,
-            [this](bool down) { SetMode(down ? TQVToolMode::TrendLine : TQVToolMode::None); });
+            [this](bool down) { SetToolMode(down ? TQVToolMode::TrendLine : TQVToolMode::None); });
     connect(cmd_.btnAddTrendLine, &QAction::triggered, this, [this] {
         cmd_.btnToolTrendLine->setChecked(true);
-        SetMode(TQVToolMode::TrendLine);
+        SetToolMode(TQVToolMode::TrendLine);
     });
     connect(cmd_.btnRemoveTrendLine, &QAction::triggered, this,
             &TQVTrendLineController::RemoveSelected);
@@ -91,7 +91,7 @@ void TQVTrendLineController::ConnectCommands() {
         });
 }
 
-void TQVTrendLineController::SetMode(TQVToolMode mode) {
+void TQVTrendLineController::SetToolMode(TQVToolMode mode) {
     if (mode == mode_) {
         return;
     }
@@ -137,7 +137,7 @@ void TQVTrendLineController::Start() {
 void TQVTrendLineController::Drawn() {
     cmd_.btnToolTrendLine->setChecked(false);
     cmd_.cbAxisTrendLine->setEnabled(false);
-    SetMode(TQVToolMode::None);
+    SetToolMode(TQVToolMode::None);
 }
 
 void TQVTrendLineController::LineSelected(TQVLineTool* line) {
@@ -196,7 +196,7 @@ void TQVTrendLineController::RemoveSelected() {
     chart_.ActivateFrameTab(QStringLiteral("Chart"));
 }
 
-void TQVTrendLineController::RemoveAll() {
+void TQVTrendLineController::RemoveTrendLines() {
     for (TQVLineTool* line : Lines()) {
         delete line;
     }

@@ -44,9 +44,9 @@ class TQVTrendLineController : public QObject {
     // The switch follows whether the chart shows bars.
     void EnableCommands(bool enabled);
 
-    TQVToolMode Mode() const { return mode_; }
+    TQVToolMode ToolMode() const { return mode_; }
     // Leaving the trend-line mode frees a trend line that was never drawn.
-    void SetMode(TQVToolMode mode);
+    void SetToolMode(TQVToolMode mode);
     // The trend line being drawn or the one selected last; nullptr for none.
     TQVLineTool* Selected() const;
     // Forgets the selected line, which shows no more handles.
@@ -54,7 +54,7 @@ class TQVTrendLineController : public QObject {
     QList<TQVLineTool*> Lines() const;
     // A trend-line tool on series, which selects its lines when clicked.
     TQVLineTool* NewLine(TQVSeries* series);
-    void RemoveAll();
+    void RemoveTrendLines();
     // Runs while the chart draws: lines follow their pane's line, and go with a removed box.
     void SyncVisibility();
 

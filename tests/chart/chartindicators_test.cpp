@@ -321,7 +321,7 @@ TEST_F(ChartIndicatorsTest, TheActiveChartLinksItsIndicatorsMenuAndTrendLineInto
     auto* link = qobject_cast<QToolButton*>(quick->widgetForAction(trendLine));
     ASSERT_NE(link, nullptr);
     QTest::mouseClick(link, Qt::LeftButton);
-    EXPECT_EQ(chart->Tools().TrendLines().Mode(), TQVToolMode::TrendLine);
+    EXPECT_EQ(chart->Tools().TrendLines().ToolMode(), TQVToolMode::TrendLine);
     EXPECT_EQ(
         qobject_cast<QToolButton*>(quick->widgetForAction(indic.subIndicatorAdd))->popupMode(),
         QToolButton::InstantPopup);

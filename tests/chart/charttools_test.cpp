@@ -45,7 +45,7 @@ TEST_F(ChartToolsTest, DrawingOneTrendLineRaisesTheButtonAndRestoresTheCrossCurs
     const TQVTrendLineCommands& cmd = lines.Commands();
     ASSERT_TRUE(cmd.btnToolTrendLine->isEnabled());
     cmd.btnToolTrendLine->trigger();
-    EXPECT_EQ(lines.Mode(), TQVToolMode::TrendLine);
+    EXPECT_EQ(lines.ToolMode(), TQVToolMode::TrendLine);
     EXPECT_TRUE(cmd.cbAxisTrendLine->isEnabled());
     EXPECT_EQ(cmd.cbAxisTrendLine->itemText(0), chart->PriceSeries()->Title());
     EXPECT_TRUE(BarShown("Trend Line"));
@@ -62,7 +62,7 @@ TEST_F(ChartToolsTest, DrawingOneTrendLineRaisesTheButtonAndRestoresTheCrossCurs
     EXPECT_EQ(lines.Lines().first()->Lines().size(), 1);
     EXPECT_FALSE(cmd.btnToolTrendLine->isChecked());
     EXPECT_FALSE(cmd.cbAxisTrendLine->isEnabled());
-    EXPECT_EQ(lines.Mode(), TQVToolMode::None);
+    EXPECT_EQ(lines.ToolMode(), TQVToolMode::None);
     EXPECT_EQ(Surface(chart)->cursor().shape(), Qt::CrossCursor);
 
     // A new symbol takes the lines away.
