@@ -184,10 +184,11 @@ void TQVViewController::RefitRanges() {
         return;
     }
     view_.lastShown = cmd_.scrollDate->value();
+    // A pane whose range moves asks for a redraw; a live price inside every range has been
+    // drawn already and draws nothing more.
     FitPricePane();
     FitVolumePane();
     FitBoxPanes();
-    PriceSeries()->Repaint();
     // What the source says of the history (rows of a file it skipped) stays.
     chart_.ShowHistoryNote();
 }

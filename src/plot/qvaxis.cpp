@@ -50,9 +50,15 @@ double TQVAxis::Maximum() const {
 }
 
 void TQVAxis::SetMinMax(double first, double second) {
+    const bool wasAutomatic = automatic_;
+    const double minimum = minimum_;
+    const double maximum = maximum_;
     automatic_ = false;
     StoreRange(first, second);
-    Changed();
+    // Limits set again to what they were change nothing on the chart and draw nothing.
+    if (wasAutomatic || minimum != minimum_ || maximum != maximum_) {
+        Changed();
+    }
 }
 
 void TQVAxis::SetAutomatic(bool automatic) {

@@ -41,7 +41,8 @@ class TQVAxis : public QObject {
     TQVPlot& Plot() const;
 
     // Limits. SetMinMax takes them in either order, switches Automatic off, and widens a range
-    // narrower than MinimumSpan by that span (half at each end). An automatic axis spans the
+    // narrower than MinimumSpan by that span (half at each end); limits that stay as they were
+    // ask for no redraw. An automatic axis spans the
     // values of its shown series: a vertical one those within their horizontal axis' range.
     double Minimum() const;
     double Maximum() const;

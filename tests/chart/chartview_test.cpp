@@ -227,3 +227,78 @@ TEST_F(ChartViewTest, AnotherChartsDefaultIntervalIsShownWhenAChartBecomesActive
 }
 
 }  // namespace
+
+namespace {
+
+// The limits of the plot's vertical axes: the price axis and the custom ones of the Fourier
+// line, the volume and the boxes.
+std::vector<std::pair<double, double>> VerticalRanges(const TQVPlot& plot) {
+    std::vector<std::pair<double, double>> ranges = {
+        {plot.RightAxis()->Minimum(), plot.RightAxis()->Maximum()}};
+    for (const TQVAxis* axis : plot.CustomAxes()) {
+        if (axis->IsVertical()) {
+            ranges.emplace_back(axis->Minimum(), axis->Maximum());
+        }
+    }
+    return ranges;
+}
+
+// Lets the draw that a refit asked for, if any, take place.
+void SettleDraws(TfrmChart* chart) {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [chart] { return chart->History().PendingEvent() == TQVPendingEvent::None; }, 10000));
+    QTest::qWait(30);
+}
+
+TEST_F(ChartViewTest, ARefitThatMovesNoRangeDrawsNothing) {
+    TfrmChart* chart = OpenEurUsd();
+    SettleDraws(chart);
+    TQVPlot& plot = chart->Chart();
+    const auto ranges = VerticalRanges(plot);
+    const int replots = plot.ReplotCount();
+    chart->View().RefitRanges();
+    QTest::qWait(30);
+    EXPECT_EQ(VerticalRanges(plot), ranges);
+    EXPECT_EQ(plot.ReplotCount(), replots);
+
+    // A price axis moved by hand comes back with one draw.
+    plot.RightAxis()->SetMinMax(ranges.front().first - 1, ranges.front().second + 1);
+    QTest::qWait(30);
+    const int moved = plot.ReplotCount();
+    chart->View().RefitRanges();
+    QTest::qWait(30);
+    EXPECT_EQ(VerticalRanges(plot), ranges);
+    EXPECT_EQ(plot.ReplotCount(), moved + 1);
+}
+
+TEST_F(ChartViewTest, ALiveTickDrawsOnceAndOnceMoreOnlyWhenItMovesARange) {
+    TfrmChart* chart = OpenEurUsd();
+    // Without the template's cycle boxes, whose curves reshape with every price, most prices
+    // stay inside every range.
+    chart->Indicators().Clear();
+    chart->View().LayoutPanes();
+    chart->View().UpdateView();
+    SettleDraws(chart);
+    TQVPlot& plot = chart->Chart();
+    const TQVCandleSeries& candle = *chart->ChartSeries().candle;
+    const int n = candle.Count();
+    int inside = 0;
+    for (int tick = 0; tick < 8; ++tick) {
+        const auto ranges = VerticalRanges(plot);
+        const int replots = plot.ReplotCount();
+        const double close = candle.Y(n - 1);
+        // Seconds on, inside the same 5-minute bar: the last bar's price moves.
+        marketTime_ = marketTime_.addSecs(20);
+        StandIn()->StreamNow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return plot.ReplotCount() > replots; }, 10000)) << tick;
+        SettleDraws(chart);
+        ASSERT_EQ(candle.Count(), n);
+        const bool moved = VerticalRanges(plot) != ranges;
+        EXPECT_EQ(plot.ReplotCount() - replots, moved ? 2 : 1)
+            << "tick " << tick << " close " << close << " -> " << candle.Y(n - 1);
+        inside += moved ? 0 : 1;
+    }
+    EXPECT_GT(inside, 0) << "no price stayed inside the ranges";
+}
+
+}  // namespace
