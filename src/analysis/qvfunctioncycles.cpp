@@ -191,7 +191,7 @@ struct CycleScan {
     int scored = 0;
 };
 
-const CycleScan& ScanOf(const LiveSpectrum& spectrum) {
+const CycleScan& ScanOf(const LiveScan& spectrum) {
     thread_local CycleScan last;
     thread_local bool held = false;
     const std::span<const double> detrended = spectrum.Detrended();

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/livespectrum.h"
+#include "analysis/livescan.h"
 #include "analysis/qvcyclescan.h"
 #include "analysis/qvfunction.h"
 
@@ -132,7 +132,7 @@ class TQVFunctionCycles : public TQVFunction {
     double minBartels_ = 0, maxBartels_ = 0;
     int minPeriod_ = 0, maxPeriod_ = 0;
 
-    LiveSpectrum spectrum_;  // kept between runs: a live price reuses the last full scan
+    LiveScan spectrum_;  // kept between runs: a live price reuses the last full scan
     std::vector<double> smooth_;
     std::vector<double> detrended_;
     CycleList cycleList_;

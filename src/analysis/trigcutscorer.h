@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "analysis/cutspectrum.h"
+#include "analysis/cutscan.h"
 #include "analysis/projectionbacktest.h"
 #include "analysis/qvcyclescan.h"
 
@@ -12,7 +12,7 @@ namespace qv {
 // Scores the Cycles-Trig model at successive cut points of one series: the same scores as
 // ScoreCut with a fresh model at each cut (the correlation within rounding), at a fraction of
 // the cost. Per cut it runs only what the score reads: the smoothing and detrending, the
-// spectral scan (carried from cut to cut, see CutSpectrum) and its peaks, the Bartels scores and
+// spectral scan (carried from cut to cut, see CutScan) and its peaks, the Bartels scores and
 // the fits only where a filter of the mode tests them, and the projected line over the bars the
 // score reads instead of the whole range. Buffers are kept from one cut (and one series) to the
 // next.
@@ -36,7 +36,7 @@ class TrigCutScorer {
     bool Project(int first, int last);
 
     ProjectionSettings settings_;
-    CutSpectrum spectrum_;
+    CutScan spectrum_;
     CycleList cycles_;
     std::vector<double> periods_;
     std::vector<double> fits_;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/fouriersmoother.h"
-#include "analysis/livespectrum.h"
+#include "analysis/livescan.h"
 #include "analysis/qvcalcs.h"
 #include "analysis/qvcollectinghost.h"
 #include "analysis/qvcyclescan.h"
@@ -102,10 +102,10 @@ TEST(FourierSmoother, ANonFiniteNewestValueFailsAndLeavesNothingToReuse) {
     }
 }
 
-TEST(LiveSpectrum, ANewestValueAloneGivesTheSpectrumOfAFullScan) {
+TEST(LiveScan, ANewestValueAloneGivesTheSpectrumOfAFullScan) {
     for (int n : {56, 224, 225, 900, 2000}) {
         std::vector<double> values = test::RandomWalk(n, n);
-        LiveSpectrum live;
+        LiveScan live;
         live.Update(values);
         for (double change : {0.25, -3.0, 0.0}) {
             values.back() += change;

@@ -1,6 +1,6 @@
 #include "analysis/trigcutscorer.h"
 
-#include "analysis/cutspectrum.h"
+#include "analysis/cutscan.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ void ExpectSameScore(const ProjectionScore& fast, const ProjectionScore& model) 
     EXPECT_EQ(fast.matchedTurns, model.matchedTurns);
     EXPECT_EQ(fast.correlationBars, model.correlationBars);
     // The spectrum carried from cut to cut differs from a fresh scan by rounding only (see
-    // CutSpectrum); the correlation of nearly equal lines, by as little.
+    // CutScan); the correlation of nearly equal lines, by as little.
     EXPECT_NEAR(fast.correlation, model.correlation, 1e-9);
 }
 
@@ -46,9 +46,9 @@ void ExpectSameScore(const ProjectionScore& fast, const ProjectionScore& model) 
 // 1e-12 of the price level and of the largest amplitude (measured: some 1e-14). Across 225
 // values (the smoothing keeps one harmonic more) and 1024 (the padded length doubles) both are
 // taken afresh; periods that a longer cut reaches first are summed in full.
-TEST(CutSpectrum, MatchesAFreshScanAtEveryCut) {
+TEST(CutScan, MatchesAFreshScanAtEveryCut) {
     const std::vector<double> closes = test::RandomWalk(1100, 17);
-    CutSpectrum carried;
+    CutScan carried;
     double worstSmooth = 0, worstFit = 0;
     for (const auto& [from, to] : {std::pair{200, 240}, std::pair{1000, 1060}}) {
         for (int n = from; n <= to; ++n) {

@@ -1,4 +1,4 @@
-#include "analysis/cutspectrum.h"
+#include "analysis/cutscan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ constexpr std::size_t MaxResponses = 128;
 
 }  // namespace
 
-bool CutSpectrum::Follows(std::span<const double> values) const {
+bool CutScan::Follows(std::span<const double> values) const {
     const int n = static_cast<int>(values.size());
     const int m = n - 1;
     return !values_.empty() && static_cast<int>(values_.size()) == m &&
@@ -23,7 +23,7 @@ bool CutSpectrum::Follows(std::span<const double> values) const {
            std::equal(values_.begin(), values_.end(), values.begin());
 }
 
-const CutSpectrum::Response& CutSpectrum::ResponseOf(int n) {
+const CutScan::Response& CutScan::ResponseOf(int n) {
     const auto found = responses_.find(n);
     if (found != responses_.end()) {
         return found->second;
@@ -41,7 +41,7 @@ const CutSpectrum::Response& CutSpectrum::ResponseOf(int n) {
     return response;
 }
 
-void CutSpectrum::Update(std::span<const double> values) {
+void CutScan::Update(std::span<const double> values) {
     const int n = static_cast<int>(values.size());
     const int m = n - 1;
     const bool follows = Follows(values);
@@ -86,7 +86,7 @@ void CutSpectrum::Update(std::span<const double> values) {
     values_.assign(values.begin(), values.end());
 }
 
-Spectrum CutSpectrum::Amplitudes() const {
+Spectrum CutScan::Amplitudes() const {
     return SolveSpectrum(static_cast<int>(detrended_.size()), sums_);
 }
 

@@ -1,4 +1,4 @@
-#include "analysis/livespectrum.h"
+#include "analysis/livescan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,7 @@ bool TryScan(std::span<const double> y, Spectrum& spectrum) {
 
 }  // namespace
 
-void LiveSpectrum::Update(std::span<const double> values) {
+void LiveScan::Update(std::span<const double> values) {
     const int n = static_cast<int>(values.size());
     const int keep = ScanSmoothingHarmonics(n);
     try {
@@ -65,7 +65,7 @@ void LiveSpectrum::Update(std::span<const double> values) {
     failed_ = !TryScan(detrended_, spectrum_);
 }
 
-void LiveSpectrum::AddResponse(int keep, double change) {
+void LiveScan::AddResponse(int keep, double change) {
     const std::span<const double> response = smoother_.NewestResponse();
     if (response.size() != responseSize_ || keep != responseKeep_) {
         // The detrended values move by the change times (unit newest value - its smoothing).

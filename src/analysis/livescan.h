@@ -13,7 +13,7 @@ namespace qv {
 // so when only the newest value changed since the last full pass, each is that pass's result
 // plus the change times its response to a lone unit newest value: a live price costs O(n)
 // instead of two transforms and a fit at every period. Any other change runs the full pass.
-class LiveSpectrum {
+class LiveScan {
   public:
     // ScanSmoothing of values, the values less the smoothing, and ScanAmplitudes of those.
     // Throws ArithmeticError when the smoothing fails; a failing scan leaves ScanFailed() set

@@ -20,7 +20,7 @@ namespace qv {
 // The responses depend on the length only and are kept for the next series. A cut costs
 // O(values + periods) instead of a transform and O(values x periods). Within rounding of a
 // fresh smoothing and scan (some 1e-14 of the values and of the largest amplitude).
-class CutSpectrum {
+class CutScan {
   public:
     // Throws ArithmeticError when the smoothing fails; nothing stands then.
     void Update(std::span<const double> values);
