@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "chart/barstore.h"
 #include "chart/chartpanes.h"
 #include "chart/qvindicator.h"
 #include "chart/qvindics.h"
@@ -48,6 +49,7 @@ TQVIndicator Definition(std::uint8_t kind) {
 }
 
 struct BoxedChart {
+    TQVBarStore bars;
     TQVPlot plot;
     TQVChartSeries s = TQVChartSeries::Create(plot);
     TQVChartPanes panes{s};
@@ -60,9 +62,11 @@ struct BoxedChart {
         plot.resize(1200, 900);
         std::uint64_t state = 0x9E3779B97F4A7C15ull;
         double price = 100;
-        s.candle->BeginUpdate();
-        s.line->BeginUpdate();
-        s.volume->BeginUpdate();
+        // The chart's series show its bar store; the crosshair's label is made when it moves.
+        s.candle->SetView(&bars.PriceView());
+        s.line->SetView(&bars.CloseView());
+        s.volume->SetView(&bars.VolumeView());
+        bars.BeginUpdate();
         for (int i = 0; i < BarCount; ++i) {
             state ^= state << 13;
             state ^= state >> 7;
@@ -70,15 +74,16 @@ struct BoxedChart {
             const double open = price;
             price += static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5 +
                      0.3 * std::sin(i / 15.0);
-            const QString label = QStringLiteral("2024/01/%1 10:%2").arg(i / 60).arg(i % 60);
-            s.candle->AddOhlc(
-                i, {open, std::max(open, price) + 0.4, std::min(open, price) - 0.4, price}, label);
-            s.line->AddXY(i, price, label);
-            s.volume->AddXY(i, 1000 + static_cast<double>(state % 5000), label);
+            PriceBar bar;
+            bar.DateTime = 45292 + 10.0 / 24 + i / 1440.0;  // one a minute from 1 January 2024
+            bar.Open = open;
+            bar.High = std::max(open, price) + 0.4;
+            bar.Low = std::min(open, price) - 0.4;
+            bar.Close = price;
+            bar.Volume = 1000 + static_cast<double>(state % 5000);
+            bars.Append(i, bar);
         }
-        s.candle->EndUpdate();
-        s.line->EndUpdate();
-        s.volume->EndUpdate();
+        bars.EndUpdate();
         s.candle->SetVisible(true);
         s.line->SetVisible(false);
         s.volume->SetVisible(true);

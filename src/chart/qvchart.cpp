@@ -50,7 +50,6 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
 TfrmChart::~TfrmChart() {
     backTest_->SetReplay(false);
     // The source logs through the window while it releases its feed: it goes first.
-    dataSource_->SetSeries(nullptr);
     delete dataSource_;
     host_.ChartDestroying(this);
     host_.ChartList().Remove(this);
@@ -71,7 +70,8 @@ void TfrmChart::BuildChart() {
     series_ = TQVChartSeries::Create(*chartQV_);
     panes_ = TQVChartPanes(series_);
 
-    // The series data source fills the candles, the closing line and the volume.
+    // The series data source fills the chart's bar store; the candles, the closing line and the
+    // volume show it.
     dataSource_ = new TQVSeriesDataSource(
         env_.DataLoad(),
         [this](const QString& title, const QString& text, int level) {
@@ -79,9 +79,10 @@ void TfrmChart::BuildChart() {
         },
         this);
     dataSource_->setObjectName(QStringLiteral("QVDataSource1"));
-    dataSource_->SetSeries(series_.candle);
-    dataSource_->SetFLSeries(series_.line);
-    dataSource_->SetVolSeries(series_.volume);
+    const TQVBarStore& bars = dataSource_->Store();
+    series_.candle->SetView(&bars.PriceView());
+    series_.line->SetView(&bars.CloseView());
+    series_.volume->SetView(&bars.VolumeView());
     source_ = std::make_unique<TQVSourceController>(*this, host_, env_, model_, *dataSource_);
     history_ =
         std::make_unique<TQVHistoryController>(*this, host_, env_, model_, series_, *dataSource_);

@@ -25,6 +25,11 @@ QString Price(double value) {
     return QString::number(value, 'g', 15);
 }
 
+// Whether the open, high, low or close of two bars differ.
+bool ValuesDiffer(const PriceBar& a, const PriceBar& b) {
+    return a.Open != b.Open || a.High != b.High || a.Low != b.Low || a.Close != b.Close;
+}
+
 }  // namespace
 
 TQVSeriesDataSource::TQVSeriesDataSource(int bars, LogSink log, QObject* owner)
@@ -101,25 +106,9 @@ PriceBar TQVSeriesDataSource::ReadBar(int index) const {
     return bar;
 }
 
-void TQVSeriesDataSource::BeginUpdates() {
-    for (TQVSeriesTarget* target :
-         {volSeries_.data(), flSeries_.data(), static_cast<TQVSeriesTarget*>(series_.data())}) {
-        if (target) {
-            target->BeginUpdate();
-        }
-    }
-}
-
 void TQVSeriesDataSource::EndUpdates() {
-    for (TQVSeriesTarget* target :
-         {static_cast<TQVSeriesTarget*>(series_.data()), volSeries_.data(), flSeries_.data()}) {
-        if (target) {
-            target->EndUpdate();
-        }
-    }
-    if (series_) {
-        series_->Repaint();
-    }
+    store_.EndUpdate();
+    store_.Repaint();
 }
 
 void TQVSeriesDataSource::OpenSource() {
@@ -136,7 +125,7 @@ void TQVSeriesDataSource::OpenSource() {
 }
 
 void TQVSeriesDataSource::LoadSource() {
-    if (!series_ || symbol_.isEmpty()) {
+    if (symbol_.isEmpty()) {
         return;
     }
     busy_ = true;
@@ -184,22 +173,14 @@ void TQVSeriesDataSource::CloseSource() {
         }
         feedHandle_ = 0;
         lastHistory_ = 0;
-        for (TQVSeriesTarget* target :
-             {flSeries_.data(), volSeries_.data(), static_cast<TQVSeriesTarget*>(series_.data())}) {
-            if (target) {
-                target->BeginUpdate();
-                target->Clear();
-                target->EndUpdate();
-            }
-        }
-        if (series_) {
-            series_->Repaint();
-        }
+        store_.BeginUpdate();
+        store_.Clear();
+        EndUpdates();
     }
     if (active_) {
         active_ = false;
-        if (series_ && series_->Count() > 0) {
-            series_->Clear();
+        if (store_.Count() > 0) {
+            store_.Clear();
         }
     }
 }
@@ -261,21 +242,15 @@ void TQVSeriesDataSource::FillHistory() {
         numBars = NumBars();
         Log(kFill, QStringLiteral("History ID=") + Number(feedHandle_), kTrace);
         Log(kFill, QStringLiteral("Bars Available=") + Number(numBars), kTrace);
-        if (numBars < 1 || !series_) {
+        if (numBars < 1) {
             return;
         }
         busy_ = true;
         maxPos_ = numBars - 1;
-        // The three series start empty: a refill (a back-test position) cuts the volume and
-        // the closing line where it cuts the price.
-        series_->Clear();
-        for (TQVSeriesTarget* target : {volSeries_.data(), flSeries_.data()}) {
-            if (target) {
-                target->Clear();
-            }
-        }
+        // The store starts empty: a refill (a back-test position) cuts every column alike.
+        store_.Clear();
         emit OnBeforeAddBars(this);
-        BeginUpdates();
+        store_.BeginUpdate();
         const QPointer<TQVSeriesDataSource> self(this);
         try {
             int lastBar = 0;
@@ -304,18 +279,11 @@ void TQVSeriesDataSource::FillHistory() {
         }
         // Every before event gets its after event: handlers pair them (to suspend drawing).
         emit OnAfterAddBars(this);
-        if (series_) {
-            series_->EndUpdate();
-            series_->Repaint();
-        }
-        for (TQVSeriesTarget* target : {volSeries_.data(), flSeries_.data()}) {
-            if (target) {
-                target->EndUpdate();
-            }
-        }
+        EndUpdates();
         Done();
     } catch (...) {
-        const int lastX = series_ && series_->Count() > 0 ? series_->X(series_->Count() - 1) : 0;
+        const int lastX =
+            store_.Count() > 0 ? static_cast<int>(store_.Positions()[store_.Count() - 1]) : 0;
         Log(QStringLiteral("Fill History ERROR"),
             QStringLiteral("NumBars=%1, Last Bar=%2").arg(numBars).arg(lastX), kError);
         Done();
@@ -343,10 +311,7 @@ void TQVSeriesDataSource::FillBars(int count, int lastBar, int numBars) {
             }
             Log(kFill, QStringLiteral("Bar Time=") + *label, kTrace);
             try {
-                if (!series_) {
-                    return;
-                }
-                series_->AddOhlc(x, {bar.Open, bar.High, bar.Low, bar.Close}, *label);
+                store_.Append(x, bar);
             } catch (...) {
                 Log(kFill,
                     QStringLiteral("Bar %1 Exception - O:%2,H:%3,L:%4,C:%5")
@@ -354,12 +319,6 @@ void TQVSeriesDataSource::FillBars(int count, int lastBar, int numBars) {
                              Price(bar.Close)),
                     kError);
                 return;
-            }
-            if (volSeries_) {
-                volSeries_->AddXY(x, bar.Volume, *label);
-            }
-            if (flSeries_) {
-                flSeries_->AddXY(x, bar.Close, *label);
             }
         } catch (...) {
             Log(kFill, QStringLiteral("Bar %1 ERROR!").arg(q), kError);
@@ -376,7 +335,7 @@ void TQVSeriesDataSource::AddNewBars() {
     busy_ = true;
     maxPos_ = numBars - 1;
     emit OnBeforeAddBar(this);
-    BeginUpdates();
+    store_.BeginUpdate();
     int added = 0;
     bool failed = false;
     try {
@@ -389,21 +348,14 @@ void TQVSeriesDataSource::AddNewBars() {
         for (int j = lastHistory_ - numBars + 1; j <= 0; ++j) {
             const int x = numBars + j - 1;
             const PriceBar bar = ReadBar(j);
-            // A bar that could not be read comes all zero.
-            const std::optional<QString> label =
-                bar.DateTime > 0 ? BarDateTimeText(bar.DateTime) : std::nullopt;
-            if (!label || !series_) {
+            // A bar that could not be read comes all zero; one without a date-time text is
+            // refused as well.
+            if (bar.DateTime <= 0 || !BarDateTimeText(bar.DateTime)) {
                 failed = true;
                 break;
             }
-            series_->AddOhlc(x, {bar.Open, bar.High, bar.Low, bar.Close}, *label);
+            store_.Append(x, bar);
             ++added;
-            if (volSeries_) {
-                volSeries_->AddXY(x, bar.Volume, *label);
-            }
-            if (flSeries_) {
-                flSeries_->AddXY(x, bar.Close, *label);
-            }
         }
     } catch (...) {
         failed = true;
@@ -411,12 +363,7 @@ void TQVSeriesDataSource::AddNewBars() {
     try {
         // The window keeps its length: as many points go at the left as came at the right.
         if (added > 0) {
-            for (TQVSeriesTarget* target : {static_cast<TQVSeriesTarget*>(series_.data()),
-                                            volSeries_.data(), flSeries_.data()}) {
-                if (target) {
-                    target->DeleteFirst(added);
-                }
-            }
+            store_.DeleteFirst(added);
         }
     } catch (...) {
         failed = true;
@@ -448,11 +395,10 @@ void TQVSeriesDataSource::UpdateLastBar() {
     }
     busy_ = true;
     const PriceBar bar = ReadBar(0);
-    const int index = series_ ? series_->LocateX(numBars - 1) : -1;
+    const int index = store_.Locate(numBars - 1);
     // A change of volume alone does not count; a bar that could not be read (all zero) is no
     // change either.
-    if (index >= 0 && bar.DateTime > 0 &&
-        series_->Ohlc(index) != TQVOhlc{bar.Open, bar.High, bar.Low, bar.Close}) {
+    if (index >= 0 && bar.DateTime > 0 && ValuesDiffer(store_.Bar(index), bar)) {
         WriteLastBar(index, numBars - 1, bar);
     }
     Done();
@@ -460,7 +406,7 @@ void TQVSeriesDataSource::UpdateLastBar() {
 
 void TQVSeriesDataSource::WriteLastBar(int index, int x, const PriceBar& bar) {
     emit OnBeforeChangeBar(this);
-    BeginUpdates();
+    store_.BeginUpdate();
     try {
         RewriteBar(x, bar);
     } catch (...) {
@@ -471,22 +417,5 @@ void TQVSeriesDataSource::WriteLastBar(int index, int x, const PriceBar& bar) {
 }
 
 void TQVSeriesDataSource::RewriteBar(int x, const PriceBar& bar) {
-    if (series_) {
-        const int at = series_->LocateX(x);
-        if (at >= 0) {
-            series_->SetOhlc(at, {bar.Open, bar.High, bar.Low, bar.Close});
-        }
-    }
-    if (volSeries_) {
-        const int at = volSeries_->LocateX(x);
-        if (at >= 0) {
-            volSeries_->SetY(at, bar.Volume);
-        }
-    }
-    if (flSeries_) {
-        const int at = flSeries_->LocateX(x);
-        if (at >= 0) {
-            flSeries_->SetY(at, bar.Close);
-        }
-    }
+    store_.Rewrite(store_.Locate(x), bar);
 }

@@ -6,18 +6,19 @@
 
 #include <functional>
 
+#include "chart/barstore.h"
 #include "data/barmodel.h"
 #include "data/interfacedata.h"
-#include "plot/seriestarget.h"
 
-// Moves the bars of one security from a data interface into a chart's price series and two
-// companion series (closing-price line and volume): it requests the history, fills the series
-// in one pass, then applies the interface's notifications - new bars are appended at the right
-// and as many old ones dropped at the left, a changed newest bar is rewritten in place. A
-// back-test position ends the fill at an earlier bar and holds the series still.
+// Moves the bars of one security from a data interface into a chart's bar store, which the
+// price series and two companion series (closing-price line and volume) show: it requests the
+// history, fills the store in one pass, then applies the interface's notifications - new bars
+// are appended at the right and as many old ones dropped at the left, a changed newest bar is
+// rewritten in place. A back-test position ends the fill at an earlier bar and holds the bars
+// still.
 //
-// Every point's x value is its bar's position counted from the oldest bar the interface holds
-// (0, 1, 2, ...); its label is the bar's date-time text. Everything runs on the GUI thread; a
+// Every bar's position is counted from the oldest bar the interface holds (0, 1, 2, ...); its
+// label is the bar's date-time text. Everything runs on the GUI thread; a
 // notification that arrives while the source is working (from a handler that processes events,
 // or a repaint) is not acted on then: the source looks at its handle again once the work is done,
 // since the interfaces tell a handle at most once per RTD ms and that telling may be the last.
@@ -32,9 +33,9 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
     // Releases a feed still held, so the interface never notifies a source that is gone.
     ~TQVSeriesDataSource() override;
 
-    // The price series the source fills; it only stores it (OpenSource loads).
-    TQVOhlcTarget* Series() const { return series_; }
-    void SetSeries(TQVOhlcTarget* series) { series_ = series; }
+    // The bars the source fills; the chart's series show its views.
+    TQVBarStore& Store() { return store_; }
+    const TQVBarStore& Store() const { return store_; }
 
     TQVDataSource DataSourceType() const { return dataSourceType_; }
     TQVInterfaceData* DataInterface() const { return interface_; }
@@ -62,12 +63,6 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
     // Returns to live without a refill (the next fill shows the newest bars), and tells so when
     // a position was set.
     void EndBackTest();
-    // Filled with each bar's volume and close; null when unset or destroyed.
-    TQVSeriesTarget* VolSeries() const { return volSeries_; }
-    void SetVolSeries(TQVSeriesTarget* series) { volSeries_ = series; }
-    TQVSeriesTarget* FLSeries() const { return flSeries_; }
-    void SetFLSeries(TQVSeriesTarget* series) { flSeries_ = series; }
-
     bool Active() const { return active_; }
     int FeedHandle() const { return feedHandle_; }
     // Bars the interface held at the last fill or append; 0 until filled.
@@ -76,7 +71,7 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
 
     // Active when there is an interface, which loads the history; inactive otherwise.
     void OpenSource();
-    // Releases the feed, empties the three series and makes the source inactive.
+    // Releases the feed, empties the store and makes the source inactive.
     void CloseSource();
 
     // Notifications of the interface for a handle.
@@ -110,16 +105,13 @@ class TQVSeriesDataSource : public QObject, public TQVBarListener {
     void AddNewBars();
     void UpdateLastBar();
     void WriteLastBar(int index, int x, const PriceBar& bar);
-    // Writes a bar's values into the points at x of the three series.
+    // Writes a bar's values into the bar at position x.
     void RewriteBar(int x, const PriceBar& bar);
-    // Opens or closes the update brackets of the three series.
-    void BeginUpdates();
+    // Closes the store's update bracket and asks for a draw.
     void EndUpdates();
 
     LogSink log_;
-    QPointer<TQVOhlcTarget> series_;
-    QPointer<TQVSeriesTarget> volSeries_;
-    QPointer<TQVSeriesTarget> flSeries_;
+    TQVBarStore store_;
     QPointer<TQVInterfaceData> interface_;
     TQVDataSource dataSourceType_ = qvdsNone;
     QString securitySource_;

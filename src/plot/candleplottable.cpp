@@ -1,6 +1,8 @@
 // The candle series' drawing: the candles of the points within the horizontal axis' range, in
-// batches of one pen and brush each.
+// batches of one pen and brush each, read from the series' value lists (its own or its view's).
 #include <qcustomplot.h>
+
+#include <algorithm>
 
 #include "plot/candleshape.h"
 #include "plot/plotprivate.h"
@@ -31,17 +33,31 @@ class CandlePlottable : public QCPFinancial {
     void DrawCandles(QCPPainter& painter) {
         QCPAxis* key = keyAxis();
         QCPAxis* value = valueAxis();
-        if (key == nullptr || value == nullptr || mDataContainer->isEmpty()) {
+        const auto x = owner_.XValues();
+        if (key == nullptr || value == nullptr || x.empty()) {
             return;
         }
-        const auto begin = mDataContainer->findBegin(key->range().lower);
-        const auto end = mDataContainer->findEnd(key->range().upper);
+        const auto open = owner_.OpenValues();
+        const auto high = owner_.HighValues();
+        const auto low = owner_.LowValues();
+        const auto close = owner_.YValues();
+        // The points within the key range and one beyond it at each side.
+        auto first = std::lower_bound(x.begin(), x.end(), key->range().lower);
+        if (first != x.begin()) {
+            --first;
+        }
+        auto last = std::upper_bound(x.begin(), x.end(), key->range().upper);
+        if (last != x.end()) {
+            ++last;
+        }
+        const auto begin = static_cast<std::size_t>(first - x.begin());
+        const auto end = static_cast<std::size_t>(last - x.begin());
         const TQVCandleStyle style = owner_.Style();
         if (style == TQVCandleStyle::Line) {
             QVector<QPointF> points;
             points.reserve(static_cast<int>(end - begin));
-            for (auto it = begin; it != end; ++it) {
-                points.append({key->coordToPixel(it->key), value->coordToPixel(it->close)});
+            for (auto i = begin; i < end; ++i) {
+                points.append({key->coordToPixel(x[i]), value->coordToPixel(close[i])});
             }
             painter.setPen(QPen(owner_.UpColor(), owner_.CandlePenWidth()));
             painter.setBrush(Qt::NoBrush);
@@ -51,12 +67,12 @@ class CandlePlottable : public QCPFinancial {
 
         QVector<QRect> risingBodies, fallingBodies;
         QVector<QLine> wicks, risingBars, fallingBars;
-        for (auto it = begin; it != end; ++it) {
-            const bool rising = it->close >= it->open;
+        for (auto i = begin; i < end; ++i) {
+            const bool rising = close[i] >= open[i];
             const TQVCandleShape shape =
-                CandleShape(style, key->coordToPixel(it->key), value->coordToPixel(it->open),
-                            value->coordToPixel(it->high), value->coordToPixel(it->low),
-                            value->coordToPixel(it->close), owner_.CandleWidth());
+                CandleShape(style, key->coordToPixel(x[i]), value->coordToPixel(open[i]),
+                            value->coordToPixel(high[i]), value->coordToPixel(low[i]),
+                            value->coordToPixel(close[i]), owner_.CandleWidth());
             QVector<QLine>& bars = rising ? risingBars : fallingBars;
             if (shape.Body) {
                 // The outline is drawn on the body's own pixels.

@@ -118,7 +118,7 @@ class TQVPlotPrivate {
     QCPAbstractPlottable* CreateCandlePlottable(TQVCandleSeries& series);
     void BindSeries(TQVSeries& series);
     void ApplySeriesAppearance(TQVSeries& series);
-    void FillContainer(TQVSeries& series);
+    void FillContainer(const TQVSeries& series) const;
     double SeriesHitDistance(const TQVSeries& series, QPointF point) const;
     void RemovePlottable(TQVSeries& series);
 

@@ -2,6 +2,9 @@
 // series drawings share (axes, appearance, data hand-over, hit test, removal).
 #include <qcustomplot.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "plot/plotprivate.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -10,7 +13,8 @@
 
 namespace {
 
-// A graph that tells its series when it draws.
+// A graph that tells its series when it draws. A series that shows a view is drawn from the
+// view's columns, the way QCPGraph draws its own container (no selection, no scatters).
 class SeriesGraph : public QCPGraph {
   public:
     SeriesGraph(TQVSeries& owner, QCPAxis* key, QCPAxis* value)
@@ -21,13 +25,82 @@ class SeriesGraph : public QCPGraph {
     QRect clipRect() const override { return QCPGraph::clipRect().translated(0, 1); }
     void draw(QCPPainter* painter) override {
         TQVSeriesDrawing::Before(owner_, *painter);
-        QCPGraph::draw(painter);
+        if (owner_.View() != nullptr) {
+            DrawView(*painter);
+        } else {
+            QCPGraph::draw(painter);
+        }
         TQVSeriesDrawing::After(owner_, *painter);
     }
 
   private:
+    void DrawView(QCPPainter& painter) {
+        QCPAxis* key = keyAxis();
+        const auto x = owner_.XValues();
+        const auto y = owner_.YValues();
+        if (key == nullptr || valueAxis() == nullptr || key->range().size() <= 0 || x.empty() ||
+            lineStyle() == lsNone) {
+            return;
+        }
+        // The points within the key range and one beyond it at each side.
+        auto begin = std::lower_bound(x.begin(), x.end(), key->range().lower);
+        if (begin != x.begin()) {
+            --begin;
+        }
+        auto end = std::upper_bound(x.begin(), x.end(), key->range().upper);
+        if (end != x.end()) {
+            ++end;
+        }
+        const auto first = static_cast<std::size_t>(begin - x.begin());
+        const int count = static_cast<int>(end - begin);
+        if (count <= 0) {
+            return;
+        }
+        QVector<QCPGraphData> lineData(count);
+        for (int i = 0; i < count; ++i) {
+            lineData[i] = QCPGraphData(x[first + i], y[first + i]);
+        }
+        // Adaptive sampling thins out more than two points a pixel; QCPGraph does it on a data
+        // container, handed the visible points for this draw.
+        const double keyPixelSpan =
+            qAbs(key->coordToPixel(lineData.first().key) - key->coordToPixel(lineData.last().key));
+        if (adaptiveSampling() &&
+            2 * keyPixelSpan + 2 < static_cast<double>(std::numeric_limits<int>::max()) &&
+            count >= static_cast<int>(2 * keyPixelSpan + 2)) {
+            sampled_.set(lineData, /*alreadySorted=*/true);
+            lineData.clear();
+            getOptimizedLineData(&lineData, sampled_.constBegin(), sampled_.constEnd());
+            sampled_.clear();
+        }
+        if (key->rangeReversed() != (key->orientation() == Qt::Vertical)) {
+            std::reverse(lineData.begin(), lineData.end());
+        }
+        QVector<QPointF> lines =
+            lineStyle() == lsImpulse ? dataToImpulseLines(lineData) : dataToLines(lineData);
+        painter.setBrush(brush());
+        painter.setPen(Qt::NoPen);
+        drawFill(&painter, &lines);
+        painter.setPen(pen());
+        painter.setBrush(Qt::NoBrush);
+        if (lineStyle() == lsImpulse) {
+            drawImpulsePlot(&painter, lines);
+        } else {
+            drawLinePlot(&painter, lines);
+        }
+    }
+
     TQVSeries& owner_;
+    QCPGraphDataContainer sampled_;
 };
+
+// Empties the data container of a plottable.
+void ClearContainer(QCPAbstractPlottable* plottable) {
+    if (auto* graph = qobject_cast<QCPGraph*>(plottable)) {
+        graph->data()->clear();
+    } else if (auto* candles = qobject_cast<QCPFinancial*>(plottable)) {
+        candles->data()->clear();
+    }
+}
 
 }  // namespace
 
@@ -67,7 +140,7 @@ void TQVPlotPrivate::ApplySeriesAppearance(TQVSeries& series) {
     }
 }
 
-void TQVPlotPrivate::FillContainer(TQVSeries& series) {
+void TQVPlotPrivate::FillContainer(const TQVSeries& series) const {
     const auto x = series.XValues();
     const auto close = series.YValues();
     const int n = static_cast<int>(x.size());
@@ -91,7 +164,15 @@ void TQVPlotPrivate::FillContainer(TQVSeries& series) {
 }
 
 double TQVPlotPrivate::SeriesHitDistance(const TQVSeries& series, QPointF point) const {
-    return series.Plottable()->selectTest(point, false);
+    if (series.View() == nullptr) {
+        return series.Plottable()->selectTest(point, false);
+    }
+    // A viewed series keeps no data container: QCustomPlot measures on one filled for the
+    // moment (a click, or the hover of a series that asks for a cursor).
+    FillContainer(series);
+    const double distance = series.Plottable()->selectTest(point, false);
+    ClearContainer(series.Plottable());
+    return distance;
 }
 
 void TQVPlotPrivate::RemovePlottable(TQVSeries& series) {

@@ -8,7 +8,7 @@
 #include "plot/qvplot.h"
 
 TQVSeries::TQVSeries(TQVPlot& plot, bool hasOhlc)
-    : TQVOhlcTarget(&plot), d_(TQVPlotPrivate::Of(plot)), hasOhlc_(hasOhlc) {
+    : QObject(&plot), d_(TQVPlotPrivate::Of(plot)), hasOhlc_(hasOhlc) {
     d_.RegisterSeries(*this);
 }
 
@@ -26,7 +26,58 @@ void TQVSeries::AttachPlottable(QCPAbstractPlottable* plottable) {
     d_.ApplySeriesAppearance(*this);
 }
 
+void TQVSeries::SetView(TQVPointView* view) {
+    if (view_) {
+        disconnect(view_, nullptr, this, nullptr);
+    }
+    for (auto* column : {&x_, &y_, &open_, &high_, &low_}) {
+        column->clear();
+        column->shrink_to_fit();
+    }
+    labels_.clear();
+    labels_.shrink_to_fit();
+    ascending_ = true;
+    view_ = view;
+    if (view != nullptr) {
+        connect(view, &TQVPointView::UpdateBegun, this, &TQVSeries::BeginUpdate);
+        connect(view, &TQVPointView::UpdateEnded, this, &TQVSeries::EndUpdate);
+        connect(view, &TQVPointView::Changed, this, &TQVSeries::PointsChanged);
+        connect(view, &TQVPointView::RepaintRequested, this, &TQVSeries::Repaint);
+        connect(view, &QObject::destroyed, this, &TQVSeries::ForgetView);
+    }
+    PointsChanged();
+}
+
+void TQVSeries::ForgetView() {
+    view_ = nullptr;
+    PointsChanged();
+}
+
+std::span<const double> TQVSeries::OpenValues() const {
+    if (!hasOhlc_) {
+        return YValues();
+    }
+    return view_ ? view_->OpenValues() : std::span<const double>(open_);
+}
+
+std::span<const double> TQVSeries::HighValues() const {
+    if (!hasOhlc_) {
+        return YValues();
+    }
+    return view_ ? view_->HighValues() : std::span<const double>(high_);
+}
+
+std::span<const double> TQVSeries::LowValues() const {
+    if (!hasOhlc_) {
+        return YValues();
+    }
+    return view_ ? view_->LowValues() : std::span<const double>(low_);
+}
+
 void TQVSeries::Clear() {
+    if (!Writable()) {
+        return;
+    }
     x_.clear();
     y_.clear();
     open_.clear();
@@ -70,7 +121,8 @@ void TQVSeries::PointsChanged() {
 }
 
 void TQVSeries::FlushContainer() {
-    if (!containerStale_ || plottable_ == nullptr) {
+    // A viewed series is drawn from its view.
+    if (!containerStale_ || plottable_ == nullptr || view_) {
         return;
     }
     containerStale_ = false;
@@ -79,6 +131,9 @@ void TQVSeries::FlushContainer() {
 }
 
 int TQVSeries::AddXY(double x, double y, const QString& label) {
+    if (!Writable()) {
+        return -1;
+    }
     if (!x_.empty() && x < x_.back()) {
         ascending_ = false;
     }
@@ -95,7 +150,7 @@ int TQVSeries::AddXY(double x, double y, const QString& label) {
 }
 
 int TQVSeries::AddOhlc(double x, const TQVOhlc& values, const QString& label) {
-    if (!hasOhlc_) {
+    if (!hasOhlc_ || !Writable()) {
         return AddXY(x, values.Close, label);
     }
     if (!x_.empty() && x < x_.back()) {
@@ -112,6 +167,9 @@ int TQVSeries::AddOhlc(double x, const TQVOhlc& values, const QString& label) {
 }
 
 void TQVSeries::AssignPoints(std::span<const double> x, std::span<const double> y) {
+    if (!Writable()) {
+        return;
+    }
     const std::size_t n = std::min(x.size(), y.size());
     x_.assign(x.begin(), x.begin() + n);
     y_.assign(y.begin(), y.begin() + n);
@@ -127,7 +185,7 @@ void TQVSeries::AssignPoints(std::span<const double> x, std::span<const double> 
 
 void TQVSeries::DeleteFirst(int count) {
     count = std::min(count, Count());
-    if (count <= 0) {
+    if (count <= 0 || !Writable()) {
         return;
     }
     for (auto* column : {&x_, &y_, &open_, &high_, &low_}) {
@@ -140,84 +198,88 @@ void TQVSeries::DeleteFirst(int count) {
 }
 
 int TQVSeries::LocateX(double x) const {
-    if (x_.empty()) {
+    const auto xs = XValues();
+    if (xs.empty()) {
         return -1;
     }
     if (!ascending_) {
-        const auto found = std::find(x_.begin(), x_.end(), x);
-        return found == x_.end() ? -1 : static_cast<int>(found - x_.begin());
+        const auto found = std::find(xs.begin(), xs.end(), x);
+        return found == xs.end() ? -1 : static_cast<int>(found - xs.begin());
     }
     // Bar positions are consecutive whole numbers: the offset from the first is the index.
-    const double guess = x - x_.front();
-    if (guess >= 0 && guess < static_cast<double>(x_.size()) && guess == std::floor(guess) &&
-        x_[static_cast<std::size_t>(guess)] == x) {
+    const double guess = x - xs.front();
+    if (guess >= 0 && guess < static_cast<double>(xs.size()) && guess == std::floor(guess) &&
+        xs[static_cast<std::size_t>(guess)] == x) {
         return static_cast<int>(guess);
     }
-    const auto found = std::lower_bound(x_.begin(), x_.end(), x);
-    return found != x_.end() && *found == x ? static_cast<int>(found - x_.begin()) : -1;
+    const auto found = std::lower_bound(xs.begin(), xs.end(), x);
+    return found != xs.end() && *found == x ? static_cast<int>(found - xs.begin()) : -1;
 }
 
 int TQVSeries::NearestIndex(double x) const {
-    if (x_.empty()) {
+    const auto xs = XValues();
+    if (xs.empty()) {
         return -1;
     }
     if (!ascending_) {
-        const auto nearest = std::min_element(x_.begin(), x_.end(), [x](double a, double b) {
+        const auto nearest = std::min_element(xs.begin(), xs.end(), [x](double a, double b) {
             return std::fabs(a - x) < std::fabs(b - x);
         });
-        return static_cast<int>(nearest - x_.begin());
+        return static_cast<int>(nearest - xs.begin());
     }
-    const auto after = std::lower_bound(x_.begin(), x_.end(), x);
-    if (after == x_.begin()) {
+    const auto after = std::lower_bound(xs.begin(), xs.end(), x);
+    if (after == xs.begin()) {
         return 0;
     }
-    if (after == x_.end()) {
+    if (after == xs.end()) {
         return Count() - 1;
     }
     const auto before = after - 1;
-    return static_cast<int>((x - *before <= *after - x ? before : after) - x_.begin());
+    return static_cast<int>((x - *before <= *after - x ? before : after) - xs.begin());
 }
 
 std::optional<std::pair<double, double>> TQVSeries::ValueRange(double xMinimum,
                                                                double xMaximum) const {
+    const auto xs = XValues();
+    const auto ys = YValues();
     std::optional<std::pair<double, double>> range;
-    for (std::size_t i = 0; i < x_.size(); ++i) {
-        if (x_[i] < xMinimum || x_[i] > xMaximum || !std::isfinite(y_[i])) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (xs[i] < xMinimum || xs[i] > xMaximum || !std::isfinite(ys[i])) {
             continue;
         }
         if (!range) {
-            range.emplace(y_[i], y_[i]);
+            range.emplace(ys[i], ys[i]);
         }
-        range->first = std::min(range->first, y_[i]);
-        range->second = std::max(range->second, y_[i]);
+        range->first = std::min(range->first, ys[i]);
+        range->second = std::max(range->second, ys[i]);
     }
     return range;
 }
 
 double TQVSeries::X(int index) const {
-    return ValidIndex(index) ? x_[index] : 0;
+    return ValidIndex(index) ? XValues()[index] : 0;
 }
 
 double TQVSeries::Y(int index) const {
-    return ValidIndex(index) ? y_[index] : 0;
+    return ValidIndex(index) ? YValues()[index] : 0;
 }
 
 QString TQVSeries::Label(int index) const {
-    return ValidIndex(index) ? labels_[index] : QString();
+    if (!ValidIndex(index)) {
+        return {};
+    }
+    return view_ ? view_->Label(index) : labels_[index];
 }
 
 TQVOhlc TQVSeries::Ohlc(int index) const {
     if (!ValidIndex(index)) {
         return {};
     }
-    if (!hasOhlc_) {
-        return {y_[index], y_[index], y_[index], y_[index]};
-    }
-    return {open_[index], high_[index], low_[index], y_[index]};
+    return {OpenValues()[index], HighValues()[index], LowValues()[index], YValues()[index]};
 }
 
 void TQVSeries::SetY(int index, double y) {
-    if (!ValidIndex(index)) {
+    if (!ValidIndex(index) || !Writable()) {
         return;
     }
     y_[index] = y;
@@ -225,7 +287,7 @@ void TQVSeries::SetY(int index, double y) {
 }
 
 void TQVSeries::SetOhlc(int index, const TQVOhlc& values) {
-    if (!ValidIndex(index)) {
+    if (!ValidIndex(index) || !Writable()) {
         return;
     }
     y_[index] = values.Close;
@@ -238,7 +300,7 @@ void TQVSeries::SetOhlc(int index, const TQVOhlc& values) {
 }
 
 void TQVSeries::SetLabel(int index, const QString& label) {
-    if (!ValidIndex(index)) {
+    if (!ValidIndex(index) || !Writable()) {
         return;
     }
     labels_[index] = label;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plot/plottypes.h"
-#include "plot/seriestarget.h"
+#include "plot/pointview.h"
 
 class QCPAbstractPlottable;
 class QPainter;
@@ -17,21 +17,34 @@ class TQVAxis;
 class TQVPlot;
 class TQVPlotPrivate;
 
+// One OHLC point of a series.
+struct TQVOhlc {
+    double Open = 0;
+    double High = 0;
+    double Low = 0;
+    double Close = 0;
+    friend bool operator==(const TQVOhlc&, const TQVOhlc&) = default;
+};
+
 // A series of a plot: points in insertion order, each with an x value (a bar position), a y
 // value, open/high/low values and a text label, drawn against one horizontal and one vertical
 // axis of its plot.
 //
-// Every series accepts the whole OHLC contract: a series that draws no candles keeps the close as
-// its y value and reads back open = high = low = close. X values are expected in ascending
+// A series holds its own points, or shows a view (SetView): points kept elsewhere, read in place
+// and told of changes by the view's signals; the writing members leave a viewed series as it is.
+//
+// Every series reads back the whole OHLC contract: a series that draws no candles keeps the close
+// as its y value and reads back open = high = low = close. X values are expected in ascending
 // order (the data source appends bars left to right); LocateX is O(1) for consecutive bar
 // positions and O(log n) otherwise. Reads and writes at an index outside 0 .. Count() - 1 are
 // ignored and read as 0 (an empty label).
 //
 // Changes between BeginUpdate and the outermost EndUpdate are handed to the drawing in one pass
-// (ContainerFillCount counts those passes) and announced once by DataChanged; changes outside a
-// bracket are announced each and drawn at the next draw. The plot owns its series (QObject
-// parent); deleting a series removes it from the plot.
-class TQVSeries : public TQVOhlcTarget {
+// (ContainerFillCount counts those passes; a viewed series is drawn from its view and fills
+// none) and announced once by DataChanged; changes outside a bracket are announced each and drawn
+// at the next draw. The plot owns its series (QObject parent); deleting a series removes it from
+// the plot.
+class TQVSeries : public QObject {
     Q_OBJECT
   public:
     // Pixels within which a click counts as a click on the series.
@@ -40,33 +53,41 @@ class TQVSeries : public TQVOhlcTarget {
     ~TQVSeries() override;
     TQVPlot& Plot() const;
 
-    // The series target contract.
-    int Count() const override { return static_cast<int>(x_.size()); }
-    void Clear() override;
-    void BeginUpdate() override;
-    void EndUpdate() override;
-    void Repaint() override;
-    int AddXY(double x, double y, const QString& label = QString()) override;
-    void DeleteFirst(int count) override;
-    int LocateX(double x) const override;
-    double X(int index) const override;
-    double Y(int index) const override;
-    void SetY(int index, double y) override;
-    QString Label(int index) const override;
-    int AddOhlc(double x, const TQVOhlc& values, const QString& label = QString()) override;
-    TQVOhlc Ohlc(int index) const override;
-    void SetOhlc(int index, const TQVOhlc& values) override;
-
+    int Count() const { return static_cast<int>(XValues().size()); }
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+    // One full draw of the plot, even without AutoRepaint.
+    void Repaint();
+    // Appends a point and returns its index (-1 on a viewed series).
+    int AddXY(double x, double y, const QString& label = QString());
+    int AddOhlc(double x, const TQVOhlc& values, const QString& label = QString());
+    // Deletes the first count points.
+    void DeleteFirst(int count);
+    // Index of the point whose x value is x, or -1.
+    int LocateX(double x) const;
+    double X(int index) const;
+    double Y(int index) const;
+    void SetY(int index, double y);
+    TQVOhlc Ohlc(int index) const;
+    void SetOhlc(int index, const TQVOhlc& values);
+    QString Label(int index) const;
     void SetLabel(int index, const QString& label);
+
+    // Shows the points of view (nullptr: the series' own points again, empty). The series drops
+    // its own points; it forgets a view that is destroyed.
+    void SetView(TQVPointView* view);
+    const TQVPointView* View() const { return view_; }
+
     bool InUpdate() const { return updateDepth_ > 0; }
     // Replaces every point at once; the points get no labels.
     void AssignPoints(std::span<const double> x, std::span<const double> y);
     // The value lists, for reading in bulk.
-    std::span<const double> XValues() const { return x_; }
-    std::span<const double> YValues() const { return y_; }
-    std::span<const double> OpenValues() const { return hasOhlc_ ? open_ : y_; }
-    std::span<const double> HighValues() const { return hasOhlc_ ? high_ : y_; }
-    std::span<const double> LowValues() const { return hasOhlc_ ? low_ : y_; }
+    std::span<const double> XValues() const { return view_ ? view_->XValues() : x_; }
+    std::span<const double> YValues() const { return view_ ? view_->YValues() : y_; }
+    std::span<const double> OpenValues() const;
+    std::span<const double> HighValues() const;
+    std::span<const double> LowValues() const;
     // The index of the point whose x value is nearest to x; -1 without points.
     int NearestIndex(double x) const;
     // The lowest and highest value drawn for points whose x lies within xMinimum .. xMaximum.
@@ -135,10 +156,14 @@ class TQVSeries : public TQVOhlcTarget {
     void PointsChanged();
     void FlushContainer();
     bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
+    // The own points may be written: the series shows no view.
+    bool Writable() const { return view_ == nullptr; }
+    void ForgetView();
 
     TQVPlotPrivate& d_;
     const bool hasOhlc_;
     QCPAbstractPlottable* plottable_ = nullptr;
+    QPointer<TQVPointView> view_;
     std::vector<double> x_, y_, open_, high_, low_;
     std::vector<QString> labels_;
     bool ascending_ = true;

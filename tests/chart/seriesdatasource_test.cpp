@@ -13,7 +13,7 @@
 #include "chart/seriesdatasource.h"
 #include "data/bardatetext.h"
 #include "esignal/esignalfixture.h"
-#include "memoryseries.h"
+#include "viewrecorder.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ class SeriesDataSourceTest : public ESignalTest {
             bars, [this](const QString& title, const QString& text, int level) {
                 logged_.push_back({title, text, level});
             });
-        source_->SetSeries(&price_);
-        source_->SetVolSeries(&volume_);
-        source_->SetFLSeries(&line_);
+        price_.Watch(source_->Store().PriceView());
+        volume_.Watch(source_->Store().VolumeView());
+        line_.Watch(source_->Store().CloseView());
         source_->SetDataInterface(interface_.data());
         source_->SetSymbol(QStringLiteral("EURUSD"));
         source_->SetInterval(qviMin1);
@@ -86,20 +86,22 @@ class SeriesDataSourceTest : public ESignalTest {
     // Every price point holds the interface's bar at its position, labelled with its time, and
     // the volume and line series hold the same bars.
     void ExpectBarsAtTheirPositions() {
-        for (const auto& point : price_.points) {
+        for (const auto& point : price_.Points()) {
             const PriceBar bar = BarAt(static_cast<int>(point.x));
             EXPECT_EQ(point.ohlc, (TQVOhlc{bar.Open, bar.High, bar.Low, bar.Close})) << point.x;
             EXPECT_EQ(point.label, BarDateTimeText(bar.DateTime)) << point.x;
         }
         EXPECT_EQ(volume_.Xs(), price_.Xs());
         EXPECT_EQ(line_.Xs(), price_.Xs());
-        ASSERT_EQ(volume_.points.size(), price_.points.size());
-        ASSERT_EQ(volume_.points.size(), line_.points.size());
-        for (size_t i = 0; i < volume_.points.size(); ++i) {
-            const PriceBar bar = BarAt(static_cast<int>(volume_.points[i].x));
-            EXPECT_EQ(volume_.points[i].ohlc.Close, static_cast<double>(bar.Volume)) << i;
-            EXPECT_EQ(line_.points[i].ohlc.Close, static_cast<double>(bar.Close)) << i;
-            EXPECT_EQ(line_.points[i].label, BarDateTimeText(bar.DateTime)) << i;
+        const auto volumes = volume_.Points();
+        const auto lines = line_.Points();
+        ASSERT_EQ(volumes.size(), price_.Points().size());
+        ASSERT_EQ(volumes.size(), lines.size());
+        for (size_t i = 0; i < volumes.size(); ++i) {
+            const PriceBar bar = BarAt(static_cast<int>(volumes[i].x));
+            EXPECT_EQ(volumes[i].ohlc.Close, static_cast<double>(bar.Volume)) << i;
+            EXPECT_EQ(lines[i].ohlc.Close, static_cast<double>(bar.Close)) << i;
+            EXPECT_EQ(lines[i].label, BarDateTimeText(bar.DateTime)) << i;
         }
     }
     void ExpectBracketsClosed() {
@@ -120,9 +122,9 @@ class SeriesDataSourceTest : public ESignalTest {
     }
     int Requests() { return Hooks().Calls().filter(QStringLiteral("RequestHistory(")).size(); }
 
-    TQVMemoryOhlcSeries price_;
-    TQVMemorySeries volume_;
-    TQVMemorySeries line_;
+    TQVViewRecorder price_;
+    TQVViewRecorder volume_;
+    TQVViewRecorder line_;
     std::unique_ptr<TQVSeriesDataSource> source_;
     std::vector<TappedLogEntry> logged_;
     int beforeAddBars_ = 0, afterAddBars_ = 0, beforeAddBar_ = 0, afterAddBar_ = 0;
@@ -144,7 +146,7 @@ TEST_F(SeriesDataSourceTest, FillsTheBarsAtTheirPositionsFromTheOldest) {
     EXPECT_EQ(volume_.Xs(), Positions(0, 499));
     EXPECT_EQ(line_.Xs(), Positions(0, 499));
     ExpectBarsAtTheirPositions();
-    EXPECT_EQ(price_.points.back().label, QStringLiteral("13/03/2024 12:07:00"));
+    EXPECT_EQ(price_.Last().label, QStringLiteral("13/03/2024 12:07:00"));
     EXPECT_EQ(beforeAddBars_, 1);
     EXPECT_EQ(afterAddBars_, 1);
     ExpectBracketsClosed();
@@ -201,14 +203,14 @@ TEST_F(SeriesDataSourceTest, BackTestPositionEndsTheFillAndHoldsTheSeriesStill) 
     ExpectBarsAtTheirPositions();
 
     // Live bars change nothing while the back-test position is set.
-    const auto points = price_.points;
-    const auto volumes = volume_.points;
+    const auto points = price_.Points();
+    const auto volumes = volume_.Points();
     Stream(20);   // the newest bar moves
     Stream(180);  // three new bars
     ASSERT_EQ(HeldBars(), 503);
-    EXPECT_EQ(price_.points.size(), points.size());
+    EXPECT_EQ(price_.Points().size(), points.size());
     EXPECT_EQ(price_.Xs(), Positions(0, 250));
-    EXPECT_EQ(volume_.points.size(), volumes.size());
+    EXPECT_EQ(volume_.Points().size(), volumes.size());
     EXPECT_EQ(source.MaxPos(), 499);
     EXPECT_EQ(beforeAddBar_ + beforeChangeBar_, 0);
 
@@ -294,7 +296,7 @@ TEST_F(SeriesDataSourceTest, NewBarsSlideTheWindow) {
     EXPECT_EQ(line_.Xs(), Positions(3, 302));
     // The bar that was the newest is complete now, and shows it.
     ExpectBarsAtTheirPositions();
-    EXPECT_EQ(price_.points.back().label, QStringLiteral("13/03/2024 12:10:00"));
+    EXPECT_EQ(price_.Last().label, QStringLiteral("13/03/2024 12:10:00"));
     EXPECT_EQ(beforeAddBar_, 1);
     EXPECT_EQ(afterAddBar_, 1);
     EXPECT_EQ(price_.begins, begins + 1);
@@ -305,15 +307,16 @@ TEST_F(SeriesDataSourceTest, NewBarsSlideTheWindow) {
 TEST_F(SeriesDataSourceTest, AChangedNewestBarIsRewrittenInPlace) {
     Bind(300);
     OpenFilled();
-    const auto before = price_.points;
+    const auto before = price_.Points();
     Stream(20);
     ASSERT_EQ(HeldBars(), 300);
-    ASSERT_NE(price_.points.back().ohlc, before.back().ohlc);
+    ASSERT_NE(price_.Last().ohlc, before.back().ohlc);
     EXPECT_EQ(beforeChangeBar_, 1);
     EXPECT_EQ(afterChangeBar_, 1);
     EXPECT_EQ(price_.Xs(), Positions(0, 299));
     ExpectBarsAtTheirPositions();
-    EXPECT_EQ(std::vector(price_.points.begin(), price_.points.end() - 1),
+    const auto after = price_.Points();
+    EXPECT_EQ(std::vector(after.begin(), after.end() - 1),
               std::vector(before.begin(), before.end() - 1));
     ExpectBracketsClosed();
 }
@@ -321,9 +324,9 @@ TEST_F(SeriesDataSourceTest, AChangedNewestBarIsRewrittenInPlace) {
 TEST_F(SeriesDataSourceTest, AChangeOfVolumeAloneChangesNothing) {
     Bind(300);
     OpenFilled();
-    const auto prices = price_.points;
-    const auto volumes = volume_.points;
-    const auto lines = line_.points;
+    const auto prices = price_.Points();
+    const auto volumes = volume_.Points();
+    const auto lines = line_.Points();
     const int begins = price_.begins;
     const int repaints = price_.repaints;
     // One second later the market has traded at the same price.
@@ -331,9 +334,9 @@ TEST_F(SeriesDataSourceTest, AChangeOfVolumeAloneChangesNothing) {
     const PriceBar newest = BarAt(299);
     ASSERT_EQ(prices.back().ohlc, (TQVOhlc{newest.Open, newest.High, newest.Low, newest.Close}));
     ASSERT_NE(volumes.back().ohlc.Close, static_cast<double>(newest.Volume));
-    EXPECT_EQ(price_.points, prices);
-    EXPECT_EQ(volume_.points, volumes);
-    EXPECT_EQ(line_.points, lines);
+    EXPECT_EQ(price_.Points(), prices);
+    EXPECT_EQ(volume_.Points(), volumes);
+    EXPECT_EQ(line_.Points(), lines);
     EXPECT_EQ(beforeChangeBar_ + afterChangeBar_, 0);
     EXPECT_EQ(price_.begins, begins);
     EXPECT_EQ(price_.repaints, repaints);
@@ -393,10 +396,10 @@ TEST_F(SeriesDataSourceTest, AChangeWhileTheSourceIsBusyIsTakenOnceItIsDone) {
     }
     ASSERT_EQ(beforeChangeBar_, 1);
     ASSERT_EQ(HeldBars(), 300);
-    EXPECT_NE(price_.points.back().ohlc, prices());
+    EXPECT_NE(price_.Last().ohlc, prices());
     EXPECT_EQ(beforeChangeBar_, 1) << "not while the first change is still on the stack";
     ASSERT_TRUE(Pump([this] { return beforeChangeBar_ == 2; }));
-    EXPECT_EQ(price_.points.back().ohlc, prices());
+    EXPECT_EQ(price_.Last().ohlc, prices());
     ExpectBarsAtTheirPositions();
     ExpectBracketsClosed();
 
@@ -413,8 +416,8 @@ TEST_F(SeriesDataSourceTest, AChangeWhileTheSourceIsBusyIsTakenOnceItIsDone) {
     source.SetBackTestPos(0);  // the refill to the newest bar
     ASSERT_TRUE(streamed);
     ASSERT_EQ(HeldBars(), before + 1);
-    EXPECT_EQ(price_.points.back().x, before - 1);
-    ASSERT_TRUE(Pump([this] { return price_.points.back().x == HeldBars() - 1; }));
+    EXPECT_EQ(price_.Last().x, before - 1);
+    ASSERT_TRUE(Pump([this] { return price_.Last().x == HeldBars() - 1; }));
     EXPECT_EQ(price_.Count(), 300);
     ExpectBarsAtTheirPositions();
     ExpectBracketsClosed();
@@ -449,11 +452,11 @@ TEST_F(SeriesDataSourceTest, UnreadableBarsEndTheFill) {
 TEST_F(SeriesDataSourceTest, LiveBarsThatCannotBeReadAreAskedForAgain) {
     TQVSeriesDataSource& source = Bind(300);
     OpenFilled();
-    const auto points = price_.points;
+    const auto points = price_.Points();
     Hooks().Options().failingCalls.insert(THooksCall::GetBar);
     Stream(20);  // the newest bar changes but cannot be read
     Stream(60);  // a new bar that cannot be read
-    EXPECT_EQ(price_.points, points);
+    EXPECT_EQ(price_.Points(), points);
     EXPECT_EQ(beforeChangeBar_, 0);
     EXPECT_TRUE(Logged("Add Bar Error", "Bar 301", 1));
     EXPECT_EQ(source.LastHistory(), 300);
@@ -515,19 +518,6 @@ TEST_F(SeriesDataSourceTest, DestroyingTheSourceReleasesItsFeed) {
     EXPECT_EQ(interface_->Securities().Find(handle), nullptr);
     Stream(60);  // nothing left to notify
     EXPECT_EQ(price_.Count(), 0);
-}
-
-TEST_F(SeriesDataSourceTest, DestroyedCompanionSeriesAreForgotten) {
-    TQVSeriesDataSource& source = Bind(300);
-    auto volume = std::make_unique<TQVMemorySeries>();
-    source.SetVolSeries(volume.get());
-    OpenFilled();
-    EXPECT_EQ(volume->Count(), 300);
-    volume.reset();
-    EXPECT_EQ(source.VolSeries(), nullptr);
-    Stream(60);
-    EXPECT_EQ(price_.Xs(), Positions(1, 300));
-    EXPECT_EQ(line_.Xs(), Positions(1, 300));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include "base/platform/platform.h"
 #include "chart/seriesdatasource.h"
-#include "memoryseries.h"
 #include "sharenetfixture.h"
+#include "viewrecorder.h"
 
 namespace {
 
@@ -20,20 +20,20 @@ namespace {
 class TellingSource : public TQVSeriesDataSource {
   public:
     TellingSource() : TQVSeriesDataSource(kBars, {}) {
-        SetSeries(&price);
-        SetVolSeries(&volume);
-        SetFLSeries(&line);
+        price.Watch(Store().PriceView());
+        volume.Watch(Store().VolumeView());
+        line.Watch(Store().CloseView());
     }
     void BarsChanged(int handle) override {
         told.push_back(Platform::Clock().Ticks());
         TQVSeriesDataSource::BarsChanged(handle);
-        toldClose.push_back(price.points.empty() ? 0 : price.points.back().ohlc.Close);
+        toldClose.push_back(price.Count() == 0 ? 0 : price.Last().ohlc.Close);
     }
 
     static constexpr int kBars = 100;
-    TQVMemoryOhlcSeries price;
-    TQVMemorySeries volume;
-    TQVMemorySeries line;
+    TQVViewRecorder price;
+    TQVViewRecorder volume;
+    TQVViewRecorder line;
     std::vector<quint32> told;
     std::vector<double> toldClose;
 };
@@ -157,8 +157,7 @@ TEST_F(LiveStreamTest, EveryPriceReachesItsBarAndEachChartIsToldAtMostOncePerRtd
         ASSERT_EQ(source.price.Count(), TellingSource::kBars);
         for (int p = 0; p < TellingSource::kBars; ++p) {
             const BarValues& bar = expected[expected.size() - TellingSource::kBars + p];
-            EXPECT_EQ(source.price.points[p].ohlc,
-                      (TQVOhlc{bar.open, bar.high, bar.low, bar.close}))
+            EXPECT_EQ(source.price.At(p).ohlc, (TQVOhlc{bar.open, bar.high, bar.low, bar.close}))
                 << p;
         }
 

@@ -4,8 +4,8 @@
 #include "barvalues.h"
 #include "chart/seriesdatasource.h"
 #include "data/bardatetext.h"
-#include "memoryseries.h"
 #include "sharenetfixture.h"
+#include "viewrecorder.h"
 
 namespace {
 
@@ -16,13 +16,13 @@ TEST_F(LineFeedSourceTest, FillsAtOnceAndFollowsLivePrices) {
     options.historyEndMinute = TodayAt(9, 0);
     Start(options);
     TQVInterfaceSNet& sn = Connect();
-    TQVMemoryOhlcSeries price;
-    TQVMemorySeries volume;
-    TQVMemorySeries line;
+    TQVViewRecorder price;
+    TQVViewRecorder volume;
+    TQVViewRecorder line;
     TQVSeriesDataSource source(30, {});
-    source.SetSeries(&price);
-    source.SetVolSeries(&volume);
-    source.SetFLSeries(&line);
+    price.Watch(source.Store().PriceView());
+    volume.Watch(source.Store().VolumeView());
+    line.Watch(source.Store().CloseView());
     source.SetDataInterface(&sn);
     EXPECT_EQ(source.DataSourceType(), qvdsSNFeed);
     source.SetSecuritySource(QStringLiteral("FOREX"));
@@ -54,26 +54,26 @@ TEST_F(LineFeedSourceTest, FillsAtOnceAndFollowsLivePrices) {
     ASSERT_TRUE(WaitFor([&source] { return source.LastHistory() == 31; }));
     EXPECT_EQ(price.Xs().front(), 1);
     EXPECT_EQ(price.Xs().back(), 30);
-    EXPECT_EQ(price.points.back().ohlc, (TQVOhlc{1.5, 1.5, 1.5, 1.5}));
-    EXPECT_EQ(price.points.back().label, BarDateTimeText(newest().DateTime));
-    EXPECT_EQ(volume.points.back().ohlc.Close, 10);
+    EXPECT_EQ(price.Last().ohlc, (TQVOhlc{1.5, 1.5, 1.5, 1.5}));
+    EXPECT_EQ(price.Last().label, BarDateTimeText(newest().DateTime));
+    EXPECT_EQ(volume.Last().ohlc.Close, 10);
 
     // The same price traded again changes the volume only: the series stay as they are.
-    const auto prices = price.points;
-    const auto volumes = volume.points;
+    const auto prices = price.Points();
+    const auto volumes = volume.Points();
     const int repaints = price.repaints;
     send("1.50000", "5", "10:00:30");
     ASSERT_TRUE(WaitFor([&] { return static_cast<double>(newest().Volume) == 15; }));
-    EXPECT_EQ(price.points, prices);
-    EXPECT_EQ(volume.points, volumes);
+    EXPECT_EQ(price.Points(), prices);
+    EXPECT_EQ(volume.Points(), volumes);
     EXPECT_EQ(price.repaints, repaints);
 
     // A new price rewrites the newest bar, volume included.
     send("1.52000", "1", "10:01:00");
-    ASSERT_TRUE(WaitFor([&price] { return price.points.back().ohlc.Close == 1.52; }));
-    EXPECT_EQ(price.points.back().ohlc, (TQVOhlc{1.5, 1.52, 1.5, 1.52}));
-    EXPECT_EQ(volume.points.back().ohlc.Close, 16);
-    EXPECT_EQ(line.points.back().ohlc.Close, 1.52);
+    ASSERT_TRUE(WaitFor([&price] { return price.Last().ohlc.Close == 1.52; }));
+    EXPECT_EQ(price.Last().ohlc, (TQVOhlc{1.5, 1.52, 1.5, 1.52}));
+    EXPECT_EQ(volume.Last().ohlc.Close, 16);
+    EXPECT_EQ(line.Last().ohlc.Close, 1.52);
     EXPECT_EQ(price.Count(), 30);
 }
 
