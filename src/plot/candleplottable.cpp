@@ -2,8 +2,6 @@
 // batches of one pen and brush each, read from the series' value lists (its own or its view's).
 #include <qcustomplot.h>
 
-#include <algorithm>
-
 #include "plot/candleshape.h"
 #include "plot/plotprivate.h"
 #include "plot/qvaxis.h"
@@ -41,17 +39,8 @@ class CandlePlottable : public QCPFinancial {
         const auto high = owner_.HighValues();
         const auto low = owner_.LowValues();
         const auto close = owner_.YValues();
-        // The points within the key range and one beyond it at each side.
-        auto first = std::lower_bound(x.begin(), x.end(), key->range().lower);
-        if (first != x.begin()) {
-            --first;
-        }
-        auto last = std::upper_bound(x.begin(), x.end(), key->range().upper);
-        if (last != x.end()) {
-            ++last;
-        }
-        const auto begin = static_cast<std::size_t>(first - x.begin());
-        const auto end = static_cast<std::size_t>(last - x.begin());
+        const auto [begin, end] =
+            TQVPlotPrivate::DrawnRange(x, key->range().lower, key->range().upper);
         const TQVCandleStyle style = owner_.Style();
         if (style == TQVCandleStyle::Line) {
             QVector<QPointF> points;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <span>
+#include <utility>
 
 #include "plot/plottypes.h"
 
@@ -120,6 +122,10 @@ class TQVPlotPrivate {
     void ApplySeriesAppearance(TQVSeries& series);
     void FillContainer(const TQVSeries& series) const;
     double SeriesHitDistance(const TQVSeries& series, QPointF point) const;
+    // The indexes [first, end) of the ascending x values within lower .. upper and one beyond at
+    // each side: the points a series draws, as QCustomPlot chooses them.
+    static std::pair<std::size_t, std::size_t> DrawnRange(std::span<const double> x, double lower,
+                                                          double upper);
     void RemovePlottable(TQVSeries& series);
 
     TQVPlot& plot;

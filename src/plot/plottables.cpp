@@ -42,17 +42,9 @@ class SeriesGraph : public QCPGraph {
             lineStyle() == lsNone) {
             return;
         }
-        // The points within the key range and one beyond it at each side.
-        auto begin = std::lower_bound(x.begin(), x.end(), key->range().lower);
-        if (begin != x.begin()) {
-            --begin;
-        }
-        auto end = std::upper_bound(x.begin(), x.end(), key->range().upper);
-        if (end != x.end()) {
-            ++end;
-        }
-        const auto first = static_cast<std::size_t>(begin - x.begin());
-        const int count = static_cast<int>(end - begin);
+        const auto [first, end] =
+            TQVPlotPrivate::DrawnRange(x, key->range().lower, key->range().upper);
+        const int count = static_cast<int>(end - first);
         if (count <= 0) {
             return;
         }
@@ -161,6 +153,19 @@ void TQVPlotPrivate::FillContainer(const TQVSeries& series) const {
         }
         candles->data()->set(data, sorted);
     }
+}
+
+std::pair<std::size_t, std::size_t> TQVPlotPrivate::DrawnRange(std::span<const double> x,
+                                                               double lower, double upper) {
+    auto first = std::lower_bound(x.begin(), x.end(), lower);
+    if (first != x.begin()) {
+        --first;
+    }
+    auto end = std::upper_bound(x.begin(), x.end(), upper);
+    if (end != x.end()) {
+        ++end;
+    }
+    return {static_cast<std::size_t>(first - x.begin()), static_cast<std::size_t>(end - x.begin())};
 }
 
 double TQVPlotPrivate::SeriesHitDistance(const TQVSeries& series, QPointF point) const {
