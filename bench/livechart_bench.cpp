@@ -300,7 +300,7 @@ class PaintCounter : public QObject {
 
 bool Ready(TfrmChart& chart) {
     return !chart.History().IsBusy() && chart.History().PendingEvent() == TQVPendingEvent::None &&
-           !chart.History().RebuildIndicators() && chart.Boxes().Count() == 5;
+           !chart.History().RebuildIndicators() && chart.Model().Boxes().Count() == 5;
 }
 
 double Median(std::vector<double> values) {
@@ -362,7 +362,7 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
     state.counters["worst_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
     state.counters["median_change_ms"] = Median(changes);
     state.counters["median_new_bar_ms"] = Median(newBars);
-    state.counters["bars"] = chart->PriceSeries()->Count();
+    state.counters["bars"] = chart->View().PriceSeries()->Count();
 }
 BENCHMARK(BM_LiveBarToRepaint)
     ->ArgName("autozoom")

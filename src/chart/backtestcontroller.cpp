@@ -73,7 +73,7 @@ int TQVBackTestController::Position() const {
 }
 
 void TQVBackTestController::Start() {
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     const int shown = chart_.View().LastShown();
     if (shown < 0 || shown >= price->Count()) {
         return;
@@ -88,13 +88,13 @@ void TQVBackTestController::BackTestTo(int position) {
     chart_.Tools().TrendLines().RemoveTrendLines();
     scorePanels_->Clear();
     // The data source cuts and refills the price, the closing line and the volume.
-    for (int i = 0; i < chart_.Indics().Count(); ++i) {
-        if (TQVFunctionSeries* line = chart_.Indics().Item(i).Series()) {
+    for (int i = 0; i < chart_.Model().Overlays().Count(); ++i) {
+        if (TQVFunctionSeries* line = chart_.Model().Overlays().Item(i).Series()) {
             line->Clear();
         }
     }
-    for (int i = 0; i < chart_.Boxes().Count(); ++i) {
-        if (TQVFunctionSeries* line = chart_.Boxes().Item(i).Series()) {
+    for (int i = 0; i < chart_.Model().Boxes().Count(); ++i) {
+        if (TQVFunctionSeries* line = chart_.Model().Boxes().Item(i).Series()) {
             line->Clear();
         }
     }
@@ -121,7 +121,7 @@ void TQVBackTestController::Step() {
         SyncCommands();
         return;
     }
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     const int shown = chart_.View().LastShown();
     if (shown < 0 || shown >= price->Count()) {
         return;
@@ -197,5 +197,5 @@ void TQVBackTestController::UpdateProjectionScores() {
         }
         closes.push_back(bar.Close);
     }
-    scorePanels_->Update(chart_.Boxes(), closes, n - 1);
+    scorePanels_->Update(chart_.Model().Boxes(), closes, n - 1);
 }

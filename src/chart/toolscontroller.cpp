@@ -151,7 +151,7 @@ void TQVToolsController::ConnectCommands() {
             [this] { cmd_.btnToolCursor->setChecked(false); });
     connect(c.cbAxisCrosshair, &QComboBox::activated, this, [this](int index) {
         crosshair_->SetSeries(AxisChoices::SeriesAt(AxisChoices::Entries(*cmd_.cbAxisCrosshair),
-                                                    index, chart_.PriceSeries(),
+                                                    index, chart_.View().PriceSeries(),
                                                     chart_.View().PaneBoxes()));
     });
     connect(c.cbColorCrosshair, &TQVColorBox::ColorChosen, this, [this](const QColor& color) {
@@ -189,7 +189,7 @@ void TQVToolsController::ConnectCommands() {
 
 void TQVToolsController::CrosshairToggled(bool down) {
     TQVCursorTool& cursor = *crosshair_;
-    TQVSeries* price = chart_.PriceSeries();
+    TQVSeries* price = chart_.View().PriceSeries();
     if (!cursor.Series()) {
         cursor.SetSeries(price);
     }
@@ -207,10 +207,10 @@ void TQVToolsController::CrosshairToggled(bool down) {
     } else {
         SetToolLabelText(QString());
     }
-    chart_.ShowFrameBar(kCrosshairBar, down);
+    chart_.Frame().ShowBar(kCrosshairBar, down);
     toolLabel_->SetActive(down);
-    chart_.PlaceLabels();
-    chart_.ActivateFrameTab(down ? QStringLiteral("Edit") : QStringLiteral("Chart"));
+    chart_.View().PlaceLabels();
+    chart_.Frame().ActivateTab(down ? QStringLiteral("Edit") : QStringLiteral("Chart"));
 }
 
 void TQVToolsController::CrosshairMoved(double x, double y, int /*index*/) {
@@ -256,7 +256,7 @@ void TQVToolsController::UpdateDataPanel(int position) {
     if (!panel.Active()) {
         return;
     }
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     if (price->Count() == 0) {
         panel.SetText(QStringLiteral("No Data!"));
         return;
@@ -305,7 +305,7 @@ void TQVToolsController::ChartAfterDraw() {
         lastPriceAxis.ClearCustomLabels();
     }
     trendLines_->SyncVisibility();
-    chart_.PlaceLabels();
+    chart_.View().PlaceLabels();
 }
 
 void TQVToolsController::ChartClickedBackground(Qt::MouseButton /*button*/, QPoint point) {
@@ -313,13 +313,13 @@ void TQVToolsController::ChartClickedBackground(Qt::MouseButton /*button*/, QPoi
         return;
     }
     trendLines_->Deselect();
-    chart_.ShowFrameBar(QStringLiteral("Price Chart"), false);
-    chart_.ShowFrameBar(QStringLiteral("Trend Line"), false);
+    chart_.Frame().ShowBar(QStringLiteral("Price Chart"), false);
+    chart_.Frame().ShowBar(QStringLiteral("Trend Line"), false);
     const TQVAxis& price = *chart_.Chart().RightAxis();
     if (point.y() >= price.StartPixel() && point.y() <= price.EndPixel()) {
         if (!chart_.Indicators().TakeOverlayClick()) {
-            chart_.ShowFrameBar(QStringLiteral("Price Chart"), true);
-            chart_.ActivateFrameTab(QStringLiteral("Edit"));
+            chart_.Frame().ShowBar(QStringLiteral("Price Chart"), true);
+            chart_.Frame().ActivateTab(QStringLiteral("Edit"));
         }
         return;
     }
@@ -327,7 +327,7 @@ void TQVToolsController::ChartClickedBackground(Qt::MouseButton /*button*/, QPoi
         if (box.visible && point.y() >= box.vertAxis->StartPixel() &&
             point.y() <= box.vertAxis->EndPixel()) {
             chart_.Indicators().SelectEntryTitled(box.series->Title());
-            chart_.ActivateFrameTab(QStringLiteral("Edit"));
+            chart_.Frame().ActivateTab(QStringLiteral("Edit"));
             return;
         }
     }

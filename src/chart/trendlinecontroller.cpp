@@ -69,7 +69,7 @@ void TQVTrendLineController::ConnectCommands() {
     connect(cmd_.cbAxisTrendLine, &QComboBox::activated, this, [this](int index) {
         if (selected_) {
             selected_->SetSeries(AxisChoices::SeriesAt(AxisChoices::Entries(*cmd_.cbAxisTrendLine),
-                                                       index, chart_.PriceSeries(),
+                                                       index, chart_.View().PriceSeries(),
                                                        chart_.View().PaneBoxes()));
         }
     });
@@ -120,7 +120,7 @@ TQVLineTool* TQVTrendLineController::NewLine(TQVSeries* series) {
 void TQVTrendLineController::Start() {
     chart_.Chart().SetPlotCursor(Qt::PointingHandCursor);
     Deselect();
-    TQVSeries* price = chart_.PriceSeries();
+    TQVSeries* price = chart_.View().PriceSeries();
     cmd_.cbAxisTrendLine->setEnabled(true);
     AxisChoices::Show(*cmd_.cbAxisTrendLine, price, *price, chart_.View().PaneBoxes());
 
@@ -130,8 +130,8 @@ void TQVTrendLineController::Start() {
     connect(line, &TQVLineTool::NewLine, this, &TQVTrendLineController::Drawn);
     ShowPen(*line);
     selected_ = line;
-    chart_.ShowFrameBar(kTrendLineBar, true);
-    chart_.ActivateFrameTab(QStringLiteral("Edit"));
+    chart_.Frame().ShowBar(kTrendLineBar, true);
+    chart_.Frame().ActivateTab(QStringLiteral("Edit"));
 }
 
 void TQVTrendLineController::Drawn() {
@@ -145,7 +145,7 @@ void TQVTrendLineController::LineSelected(TQVLineTool* line) {
         selected_->SetSelectedIndex(-1);
     }
     selected_ = line;
-    TQVSeries* price = chart_.PriceSeries();
+    TQVSeries* price = chart_.View().PriceSeries();
     if (!AxisChoices::Show(*cmd_.cbAxisTrendLine, line->Series(), *price,
                            chart_.View().PaneBoxes())) {
         line->SetSeries(price);
@@ -155,8 +155,8 @@ void TQVTrendLineController::LineSelected(TQVLineTool* line) {
         cmd_.cbAxisTrendLine->setEnabled(true);
     }
     ShowPen(*line);
-    chart_.ShowFrameBar(kTrendLineBar, true);
-    chart_.ActivateFrameTab(QStringLiteral("Edit"));
+    chart_.Frame().ShowBar(kTrendLineBar, true);
+    chart_.Frame().ActivateTab(QStringLiteral("Edit"));
 }
 
 TQVLineTool* TQVTrendLineController::Selected() const {
@@ -192,8 +192,8 @@ void TQVTrendLineController::RemoveSelected() {
     delete selected_.data();
     // A line removed while it was being drawn ends the drawing mode.
     cmd_.btnToolTrendLine->setChecked(false);
-    chart_.ShowFrameBar(kTrendLineBar, false);
-    chart_.ActivateFrameTab(QStringLiteral("Chart"));
+    chart_.Frame().ShowBar(kTrendLineBar, false);
+    chart_.Frame().ActivateTab(QStringLiteral("Chart"));
 }
 
 void TQVTrendLineController::RemoveTrendLines() {

@@ -16,7 +16,9 @@
 #include "chart/backtestcontroller.h"
 #include "chart/chartenvironment.h"
 #include "chart/chartmodel.h"
+#include "chart/historycontroller.h"
 #include "chart/qvchart.h"
+#include "chart/toolscontroller.h"
 #include "data/bardatetext.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -185,7 +187,7 @@ void TQVViewController::RefitRanges() {
     }
     FitRanges();
     // What the source says of the history (rows of a file it skipped) stays.
-    chart_.ShowHistoryNote();
+    chart_.Frame().SetStatus(chart_.History().HistoryNote());
 }
 
 void TQVViewController::FitRanges() {
@@ -425,7 +427,7 @@ void TQVViewController::UpdateMargins() {
 
 void TQVViewController::UpdatePointsLabel() {
     QString unit = view_.candleActive ? QStringLiteral("Bars") : QStringLiteral("Points");
-    switch (chart_.Interval()) {
+    switch (chart_.Model().Security().interval) {
         case qviDaily:
             unit = QStringLiteral("Days");
             break;
@@ -448,4 +450,8 @@ void TQVViewController::UpdatePointsLabel() {
             break;
     }
     cmd_.lblPoints->setText(unit);
+}
+
+void TQVViewController::PlaceLabels() {
+    panes_.PlaceLabels(PaneBoxes(), &chart_.Tools().ToolLabel());
 }

@@ -89,6 +89,8 @@ class TQVViewController : public QObject {
     void FitVolumePane();
     void FitBoxPanes();
     void UpdateMargins();
+    // The indicator boxes' labels below the tool label.
+    void PlaceLabels();
 
   private:
     void Connect();

@@ -49,14 +49,15 @@ TQVWorkspaceController::TQVWorkspaceController(TfrmChart& chart) : chart_(chart)
 
 TQVChartState TQVWorkspaceController::LiveSecurity() const {
     TQVChartState live;
-    live.source = chart_.SourceKind();
-    live.symbol = chart_.Symbol();
-    live.interval = chart_.Interval();
+    live.source = chart_.Model().Security().source;
+    live.symbol = chart_.Model().Security().symbol;
+    live.interval = chart_.Model().Security().interval;
     return live;
 }
 
 TQVChartState TQVWorkspaceController::StoredState() const {
-    if (held_ && chart_.Symbol().isEmpty() && chart_.SourceKind() == held_->source) {
+    if (held_ && chart_.Model().Security().symbol.isEmpty() &&
+        chart_.Model().Security().source == held_->source) {
         return *held_;
     }
     TQVChartState state;
@@ -83,7 +84,7 @@ TQVChartState TQVWorkspaceController::StoredState() const {
         return state;
     }
     state.trendLines = StoredTrendLines();
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     const int n = price->Count();
     if (n == 0 || chart_.History().RebuildIndicators()) {
         return state;
@@ -125,7 +126,7 @@ void TQVWorkspaceController::TryRestoreView() {
         restore_.reset();
         return;
     }
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     if (!chart_.History().Settled() || price->Count() == 0) {
         return;
     }
@@ -198,7 +199,7 @@ std::vector<TQVStoredTrendLine> TQVWorkspaceController::StoredTrendLines() const
 void TQVWorkspaceController::RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines) {
     const TQVBarTimeline timeline = TimelineOf(*chart_.ChartSeries().candle);
     for (const TQVStoredTrendLine& stored : lines) {
-        TQVSeries* series = stored.pane == 0 ? chart_.PriceSeries() : nullptr;
+        TQVSeries* series = stored.pane == 0 ? chart_.View().PriceSeries() : nullptr;
         if (stored.pane > 0 && stored.pane <= chart_.Model().Boxes().Count()) {
             series = chart_.Model().Boxes().Item(stored.pane - 1).Series();
         }
@@ -217,10 +218,10 @@ void TQVWorkspaceController::HoldState(const TQVChartState& state, const QString
     held_ = state;
     const QString title =
         state.symbol + QStringLiteral(" (") + IntervalName(state.interval) + QLatin1Char(')');
-    chart_.SetCaptions(title, state.symbol + QStringLiteral(" (") +
-                                  IntervalShortCode(state.interval) + QLatin1Char(')'));
+    chart_.Frame().SetCaptions(title, state.symbol + QStringLiteral(" (") +
+                                          IntervalShortCode(state.interval) + QLatin1Char(')'));
     chart_.SetChartTitle(title + QStringLiteral(" - ") + reason);
-    chart_.SetStatus(reason);
+    chart_.Frame().SetStatus(reason);
 }
 
 void TQVWorkspaceController::ForgetRestoredIndicators() {
