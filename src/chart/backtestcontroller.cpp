@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/qvfunctioncycles.h"
+#include "chart/chartmodel.h"
 #include "chart/commandparts.h"
 #include "chart/projectionscorepanels.h"
 #include "chart/qvchart.h"
@@ -60,8 +61,16 @@ void TQVBackTestController::ConnectCommands() {
     connect(cmd_.btnBackTestStep, &QAction::triggered, this, &TQVBackTestController::Step);
     connect(cmd_.btnBackTestPlay, &QAction::triggered, this, &TQVBackTestController::ReplayClicked);
     connect(cmd_.btnBackTestStop, &QAction::triggered, this, &TQVBackTestController::Stop);
-    connect(&chart_.DataSource(), &TQVSeriesDataSource::BackTestEnded, this,
-            &TQVBackTestController::SyncCommands);
+    // The model has the position; the data source cuts the history to it, and tells when it
+    // went back to live.
+    TQVChartModel& model = chart_.Model();
+    TQVSeriesDataSource& source = chart_.DataSource();
+    connect(&model, &TQVChartModel::BackTestPositionChanged, &source,
+            &TQVSeriesDataSource::SetBackTestPos);
+    connect(&source, &TQVSeriesDataSource::BackTestEnded, this, [this] {
+        chart_.Model().SetBackTestPosition(0);
+        SyncCommands();
+    });
 }
 
 void TQVBackTestController::EnableStart(bool enabled) {
@@ -69,7 +78,7 @@ void TQVBackTestController::EnableStart(bool enabled) {
 }
 
 int TQVBackTestController::Position() const {
-    return chart_.DataSource().BackTestPos();
+    return chart_.Model().BackTestPosition();
 }
 
 void TQVBackTestController::Start() {
@@ -101,7 +110,7 @@ void TQVBackTestController::BackTestTo(int position) {
     // The indicators stay and are recomputed from the bars the source delivers.
     chart_.History().ResetChart(false);
     // The source goes live again for a position at or beyond its newest bar.
-    chart_.DataSource().SetBackTestPos(position);
+    chart_.Model().SetBackTestPosition(position);
     SyncCommands();
 }
 

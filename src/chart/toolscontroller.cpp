@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "chart/chartaxischoices.h"
+#include "chart/chartmodel.h"
 #include "chart/commandparts.h"
 #include "chart/qvchart.h"
 #include "chart/rangeeditor.h"
@@ -146,7 +147,11 @@ void TQVToolsController::BuildTools() {
 
 void TQVToolsController::ConnectCommands() {
     const TQVToolCommands& c = cmd_;
-    connect(c.btnToolCursor, &QAction::toggled, this, &TQVToolsController::CrosshairToggled);
+    // The switches write the model; the tools follow it.
+    TQVChartModel& model = chart_.Model();
+    connect(c.btnToolCursor, &QAction::toggled, &model, &TQVChartModel::SetCrosshairShown);
+    connect(c.btnToolMagnify, &QAction::toggled, &model, &TQVChartModel::SetMagnifierShown);
+    connect(&model, &TQVChartModel::ToolsChanged, this, &TQVToolsController::FollowToolState);
     connect(c.btnCrosshairHide, &QAction::triggered, this,
             [this] { cmd_.btnToolCursor->setChecked(false); });
     connect(c.cbAxisCrosshair, &QComboBox::activated, this, [this](int index) {
@@ -177,14 +182,21 @@ void TQVToolsController::ConnectCommands() {
     });
     connect(c.btnCrosshairMouse, &QAction::toggled, this,
             [this](bool down) { crosshair_->SetFollowMouse(down); });
-    connect(c.btnToolMagnify, &QAction::toggled, this, [this](bool down) {
-        magnifier_->SetActive(down);
-        CentreMagnifier();
-    });
     connect(c.btnToolDataPanel, &QAction::toggled, this, [this](bool down) {
         dataPanel_->SetActive(down);
         UpdateDataPanel(-1);
     });
+}
+
+void TQVToolsController::FollowToolState() {
+    const TQVToolState& tools = chart_.Model().Tools();
+    if (crosshair_->Active() != tools.crosshair) {
+        CrosshairToggled(tools.crosshair);
+    }
+    if (magnifier_->Active() != tools.magnifier) {
+        magnifier_->SetActive(tools.magnifier);
+        CentreMagnifier();
+    }
 }
 
 void TQVToolsController::CrosshairToggled(bool down) {

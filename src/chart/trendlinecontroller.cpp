@@ -91,18 +91,22 @@ void TQVTrendLineController::ConnectCommands() {
         });
 }
 
+TQVToolMode TQVTrendLineController::ToolMode() const {
+    return chart_.Model().Tools().mode;
+}
+
 void TQVTrendLineController::SetToolMode(TQVToolMode mode) {
-    if (mode == mode_) {
+    if (mode == ToolMode()) {
         return;
     }
-    if (mode_ == TQVToolMode::TrendLine && selected_) {
+    if (ToolMode() == TQVToolMode::TrendLine && selected_) {
         if (selected_->Lines().isEmpty()) {
             delete selected_.data();
         } else {
             selected_->SetDrawing(false);
         }
     }
-    mode_ = mode;
+    chart_.Model().SetToolMode(mode);
     if (mode == TQVToolMode::None) {
         chart_.Chart().SetPlotCursor(Qt::CrossCursor);
     } else {
@@ -151,7 +155,7 @@ void TQVTrendLineController::LineSelected(TQVLineTool* line) {
         line->SetSeries(price);
     }
     // A line picked outside the drawing mode can be moved to another pane.
-    if (mode_ == TQVToolMode::None) {
+    if (ToolMode() == TQVToolMode::None) {
         cmd_.cbAxisTrendLine->setEnabled(true);
     }
     ShowPen(*line);
