@@ -2,8 +2,11 @@
 // Trendic, a TrueOBOS and a MACD box and two overlays on an in-memory data service. Measured:
 // the time from the service's BarsChanged (a change of the last bar, every tenth a new bar)
 // through the series data source to the end of the chart's repaint, median and worst of 200
-// live bars; the same chart only redrawn, for comparison; and ten such charts open at once with 5
-// live bars per second each, as the share of one core the process uses and its resident memory.
+// live bars, and the CPU time a live bar costs with everything it sets off afterwards; the same
+// chart only redrawn; and ten such charts open at once with 5 live bars per second each, as the
+// share of one core the process uses and its resident memory. The baseline, measured first in
+// the same run, is the same chart built directly on QCustomPlot and redrawn in full; the chart's
+// figures are reported beside it as ratios (x_bare).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,7 +29,10 @@
 #include <memory>
 #include <vector>
 
+#include <qcustomplot.h>
+
 #include "analysis/qvfunctioncycles.h"
+#include "barechart.h"
 #include "chart/chartenvironment.h"
 #include "chart/charthost.h"
 #include "chart/defaulttemplate.h"
@@ -309,6 +315,24 @@ double Median(std::vector<double> values) {
     return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The bare QCustomPlot's full redraw, median in ms, by zoom (autozoom argument); 0 until
+// measured.
+std::map<std::int64_t, double> bareRedrawMs;
+
+void ReportAgainstBare(benchmark::State& state, double medianMs) {
+    const double bare = bareRedrawMs[state.range(0)];
+    if (bare > 0) {
+        state.counters["x_bare"] = medianMs / bare;
+    }
+}
+
 struct Fixture {
     QTemporaryDir folder;
     MemoryFeed feed{nullptr};
@@ -323,6 +347,37 @@ struct Fixture {
         host = std::make_unique<BenchHost>();
     }
 };
+
+// The baseline: the same chart, loaded in a window, rebuilt on a bare QCustomPlot of the same
+// size and redrawn in full until painted.
+void BM_BareRedraw(benchmark::State& state) {
+    Fixture fixture(state.range(0) != 0);
+    TfrmChart* chart = fixture.host->Open(*fixture.env, {1200, 800});
+    if (!PumpUntil([chart] { return Ready(*chart); }, 60000)) {
+        state.SkipWithError("the chart did not load");
+        return;
+    }
+    chart->Chart().ReplotNow();
+    Settle(*chart);
+    const std::unique_ptr<QCustomPlot> bare = BuildBareChart(*chart, chart->Chart().size());
+    std::vector<double> times;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        bare->replot(QCustomPlot::rpImmediateRefresh);
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        times.push_back(ms);
+    }
+    state.counters["median_ms"] = bareRedrawMs[state.range(0)] = Median(times);
+}
+BENCHMARK(BM_BareRedraw)
+    ->ArgName("autozoom")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(kLiveBars)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LiveBarToRepaint(benchmark::State& state) {
     Fixture fixture(state.range(0) != 0);
@@ -340,11 +395,13 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
 
     std::vector<double> changes;
     std::vector<double> newBars;
+    std::vector<double> cpu;
     int tick = 0;
     for (auto _ : state) {
         const bool newBar = ++tick % kNewBarEvery == 0;
         const int before = draws;
         const int paintsBefore = paints.count;
+        const double cpuBefore = CpuSeconds();
         QElapsedTimer timer;
         timer.start();
         fixture.feed.Tick(newBar);
@@ -353,7 +410,10 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
         state.SetIterationTime(ms / 1000);
         (newBar ? newBars : changes).push_back(ms);
         state.PauseTiming();
+        // What the live bar set off after the repaint (timers, refits, further draws) counts
+        // to its CPU time; the settling itself idles.
         Settle(*chart);
+        cpu.push_back((CpuSeconds() - cpuBefore) * 1000);
         state.ResumeTiming();
     }
     std::vector<double> all = changes;
@@ -362,7 +422,9 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
     state.counters["worst_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
     state.counters["median_change_ms"] = Median(changes);
     state.counters["median_new_bar_ms"] = Median(newBars);
+    state.counters["median_cpu_ms"] = Median(cpu);
     state.counters["bars"] = chart->View().PriceSeries()->Count();
+    ReportAgainstBare(state, Median(all));
 }
 BENCHMARK(BM_LiveBarToRepaint)
     ->ArgName("autozoom")
@@ -394,6 +456,7 @@ void BM_RedrawOnly(benchmark::State& state) {
         times.push_back(ms);
     }
     state.counters["median_ms"] = Median(times);
+    ReportAgainstBare(state, Median(times));
 }
 BENCHMARK(BM_RedrawOnly)
     ->ArgName("autozoom")
@@ -402,13 +465,6 @@ BENCHMARK(BM_RedrawOnly)
     ->Iterations(kLiveBars)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Resident memory in megabytes, from /proc/self/status.
 double ResidentMegabytes() {
