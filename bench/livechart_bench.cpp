@@ -2,7 +2,7 @@
 // Trendic, a TrueOBOS and a MACD box and two overlays on an in-memory data service. Measured:
 // the time from the service's BarsChanged (a change of the last bar, every tenth a new bar)
 // through the series data source to the end of the chart's repaint, median and worst of 200
-// live bars, and the CPU time a live bar costs with everything it sets off afterwards; the same
+// live bars, and the CPU time a live bar costs with everything it sets off; the same
 // chart only redrawn; and ten such charts open at once with 5 live bars per second each, as the
 // share of one core the process uses and its resident memory. The baseline, measured first in
 // the same run, is the same chart built directly on QCustomPlot and redrawn in full; the chart's
@@ -266,7 +266,8 @@ void WriteBenchTemplate(const QString& templatePath) {
     layout.SaveTemplate(QStringLiteral("Bench"));
 }
 
-// Runs the event loop until done() holds or timeoutMs pass.
+// Runs the event loop until done() holds or timeoutMs pass, spinning: the time to a repaint is
+// measured without the scheduler's delay in waking a waiting thread.
 template <class Done>
 bool PumpUntil(Done done, int timeoutMs = 10000) {
     QElapsedTimer timer;
@@ -280,14 +281,17 @@ bool PumpUntil(Done done, int timeoutMs = 10000) {
     return true;
 }
 
+// Runs the event loop for ms, idle between events.
+void Idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Lets the chart finish what a live bar left it (its 10 ms timer and the draw that follows).
 void Settle(TfrmChart& chart) {
     PumpUntil([&chart] { return chart.History().PendingEvent() == TQVPendingEvent::None; });
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < 30) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    Idle(30);
 }
 
 // Counts the paint events of a widget; a count read after the event loop has returned includes
@@ -395,13 +399,11 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
 
     std::vector<double> changes;
     std::vector<double> newBars;
-    std::vector<double> cpu;
     int tick = 0;
     for (auto _ : state) {
         const bool newBar = ++tick % kNewBarEvery == 0;
         const int before = draws;
         const int paintsBefore = paints.count;
-        const double cpuBefore = CpuSeconds();
         QElapsedTimer timer;
         timer.start();
         fixture.feed.Tick(newBar);
@@ -410,10 +412,7 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
         state.SetIterationTime(ms / 1000);
         (newBar ? newBars : changes).push_back(ms);
         state.PauseTiming();
-        // What the live bar set off after the repaint (timers, refits, further draws) counts
-        // to its CPU time; the settling itself idles.
         Settle(*chart);
-        cpu.push_back((CpuSeconds() - cpuBefore) * 1000);
         state.ResumeTiming();
     }
     std::vector<double> all = changes;
@@ -422,11 +421,46 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
     state.counters["worst_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
     state.counters["median_change_ms"] = Median(changes);
     state.counters["median_new_bar_ms"] = Median(newBars);
-    state.counters["median_cpu_ms"] = Median(cpu);
     state.counters["bars"] = chart->View().PriceSeries()->Count();
     ReportAgainstBare(state, Median(all));
 }
 BENCHMARK(BM_LiveBarToRepaint)
+    ->ArgName("autozoom")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(kLiveBars)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The CPU time of the process per live bar, with everything the bar sets off (the data source,
+// the indicators, the draw and paint, the timers and any further draw), the chart idle between
+// live bars.
+void BM_LiveBarCpu(benchmark::State& state) {
+    Fixture fixture(state.range(0) != 0);
+    TfrmChart* chart = fixture.host->Open(*fixture.env, {1200, 800});
+    if (!PumpUntil([chart] { return Ready(*chart); }, 60000)) {
+        state.SkipWithError("the chart did not load");
+        return;
+    }
+    chart->Chart().ReplotNow();
+    Settle(*chart);
+    std::vector<double> cpu;
+    int tick = 0;
+    const int replots = chart->Chart().ReplotCount();
+    for (auto _ : state) {
+        const double before = CpuSeconds();
+        fixture.feed.Tick(++tick % kNewBarEvery == 0);
+        Idle(60);
+        const double ms = (CpuSeconds() - before) * 1000;
+        state.SetIterationTime(ms / 1000);
+        cpu.push_back(ms);
+    }
+    state.counters["median_cpu_ms"] = Median(cpu);
+    state.counters["draws_per_bar"] =
+        static_cast<double>(chart->Chart().ReplotCount() - replots) / std::max(tick, 1);
+    ReportAgainstBare(state, Median(cpu));
+}
+BENCHMARK(BM_LiveBarCpu)
     ->ArgName("autozoom")
     ->Arg(1)
     ->Arg(0)
