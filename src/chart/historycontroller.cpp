@@ -78,6 +78,8 @@ void TQVHistoryController::ConnectDataSource() {
             [this] { AfterEvent(TQVPendingEvent::BarAdded); });
     connect(source, &TQVSeriesDataSource::OnAfterChangeBar, this,
             [this] { AfterEvent(TQVPendingEvent::BarChanged); });
+    // A changed price is drawn in ranges fitted to it: one draw, also when a range moves.
+    connect(series_.plot, &TQVPlot::BeforeDraw, this, &TQVHistoryController::DrawStarting);
     // The window acts once the price has been drawn.
     connect(series_.candle, &TQVSeries::AfterDraw, this, &TQVHistoryController::PriceSeriesDrawn);
     connect(series_.line, &TQVSeries::AfterDraw, this, &TQVHistoryController::PriceSeriesDrawn);
@@ -115,6 +117,12 @@ void TQVHistoryController::AfterEvent(TQVPendingEvent event) {
     series_.plot->Repaint();
 }
 
+void TQVHistoryController::DrawStarting() {
+    if (pendingEvent_ == TQVPendingEvent::BarChanged && chart_.View().ShowsBars()) {
+        chart_.View().FitRanges();
+    }
+}
+
 void TQVHistoryController::PriceSeriesDrawn() {
     if (pendingEvent_ != TQVPendingEvent::None || resizePending_) {
         tmrUpdate_.start();
@@ -130,7 +138,7 @@ void TQVHistoryController::ChartResized() {
 }
 
 QString TQVHistoryController::LastText() const {
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     return price->Count() == 0 ? kNoData : price->Label(price->Count() - 1);
 }
 
@@ -139,7 +147,7 @@ void TQVHistoryController::ProcessPendingEvent() {
     const TQVPendingEvent event = pendingEvent_;
     pendingEvent_ = TQVPendingEvent::None;
     const QPointer<TfrmChart> self(&chart_);
-    const int n = chart_.PriceSeries()->Count();
+    const int n = chart_.View().PriceSeries()->Count();
     const QString count = QString::number(n);
     switch (event) {
         case TQVPendingEvent::HistoryLoaded:
@@ -149,11 +157,12 @@ void TQVHistoryController::ProcessPendingEvent() {
             if (n == 0) {
                 env_.Log(QStringLiteral("Bars Added Error"), QStringLiteral("No Bars"),
                          kEventLogLevel);
-                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + kNoData);
-                chart_.SetStatus(kNoData);
+                chart_.SetChartTitle(chart_.Frame().TitleText() + QStringLiteral(" - ") + kNoData);
+                chart_.Frame().SetStatus(kNoData);
                 ShowNoBars();
             } else {
-                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + LastText());
+                chart_.SetChartTitle(chart_.Frame().TitleText() + QStringLiteral(" - ") +
+                                     LastText());
                 env_.Log(QStringLiteral("Bars Added Event"),
                          QStringLiteral("Historical Bars Added"), kEventLogLevel);
                 TakeHistoryNote();
@@ -169,11 +178,12 @@ void TQVHistoryController::ProcessPendingEvent() {
                      kEventLogLevel);
             if (chart_.View().ShowsBars()) {
                 TakeHistoryNote();
-                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + LastText());
-                chart_.SetStatus(QStringLiteral("Bar Added...."));
+                chart_.SetChartTitle(chart_.Frame().TitleText() + QStringLiteral(" - ") +
+                                     LastText());
+                chart_.Frame().SetStatus(QStringLiteral("Bar Added...."));
                 chart_.View().FollowNewBar();
             } else {
-                chart_.SetStatus(QStringLiteral("Add Bar Error!"));
+                chart_.Frame().SetStatus(QStringLiteral("Add Bar Error!"));
                 env_.Log(QStringLiteral("Bar Add Error"), QStringLiteral("No Data Points?"),
                          kEventLogLevel);
             }
@@ -183,10 +193,10 @@ void TQVHistoryController::ProcessPendingEvent() {
                      kEventLogLevel);
             if (chart_.View().ShowsBars()) {
                 TakeHistoryNote();
-                chart_.SetStatus(QStringLiteral("Bar Updated...."));
+                chart_.Frame().SetStatus(QStringLiteral("Bar Updated...."));
                 chart_.View().RefitRanges();
             } else {
-                chart_.SetStatus(QStringLiteral("Bar Update Error!"));
+                chart_.Frame().SetStatus(QStringLiteral("Bar Update Error!"));
                 env_.Log(QStringLiteral("Bar Update Error"), QStringLiteral("No Data Points?"),
                          kEventLogLevel);
             }
@@ -197,8 +207,8 @@ void TQVHistoryController::ProcessPendingEvent() {
         case TQVPendingEvent::BackTestLoaded:
             SetBusy(false);
             if (n > 0) {
-                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - Back Testing to ") +
-                                     LastText());
+                chart_.SetChartTitle(chart_.Frame().TitleText() +
+                                     QStringLiteral(" - Back Testing to ") + LastText());
                 PrepareView(QStringLiteral("Back Test Active...."));
             }
             chart_.EnableCommands(n > 0);
@@ -222,8 +232,8 @@ void TQVHistoryController::ProcessPendingEvent() {
 }
 
 void TQVHistoryController::PrepareView(const QString& status) {
-    chart_.SetStatus(status);
-    const int n = chart_.PriceSeries()->Count();
+    chart_.Frame().SetStatus(status);
+    const int n = chart_.View().PriceSeries()->Count();
     chart_.View().TakeHistory(n);
     chart_.Templates().ApplyTemplate();
 }
@@ -286,14 +296,15 @@ void TQVHistoryController::LoadHistory() {
     chart_.Source().EnableChoice(false);
     const QString intervalText =
         QStringLiteral(" (") + IntervalName(security.interval) + QLatin1Char(')');
-    chart_.SetCaptions(security.name != security.symbol
-                           ? security.symbol + QStringLiteral(" - ") + security.name + intervalText
-                           : security.symbol + intervalText,
-                       security.symbol + QStringLiteral(" (") +
-                           IntervalShortCode(security.interval) + QLatin1Char(')'));
-    chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + kRequesting);
+    chart_.Frame().SetCaptions(
+        security.name != security.symbol
+            ? security.symbol + QStringLiteral(" - ") + security.name + intervalText
+            : security.symbol + intervalText,
+        security.symbol + QStringLiteral(" (") + IntervalShortCode(security.interval) +
+            QLatin1Char(')'));
+    chart_.SetChartTitle(chart_.Frame().TitleText() + QStringLiteral(" - ") + kRequesting);
     historyNote_.clear();
-    chart_.SetStatus(kRequesting);
+    chart_.Frame().SetStatus(kRequesting);
     SetBusy(true);
 
     const QPointer<TfrmChart> self(&chart_);
@@ -323,8 +334,8 @@ void TQVHistoryController::LoadHistory() {
 
 void TQVHistoryController::HistoryFailed() {
     SetBusy(false);
-    chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + kNoData);
-    chart_.SetStatus(kNoData);
+    chart_.SetChartTitle(chart_.Frame().TitleText() + QStringLiteral(" - ") + kNoData);
+    chart_.Frame().SetStatus(kNoData);
     ShowNoBars();
     chart_.Source().EnableChoice(true);
 }

@@ -126,7 +126,7 @@ TEST_F(ChartViewTest, StylesSwitchBetweenCandlesAndTheClosingLine) {
     EXPECT_FALSE(chart->View().CandleActive());
     EXPECT_TRUE(s.line->Visible());
     EXPECT_FALSE(s.candle->Visible());
-    EXPECT_EQ(chart->PriceSeries(), s.line);
+    EXPECT_EQ(chart->View().PriceSeries(), s.line);
     EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Points"));
 
     emit chart->Style().Commands().spinWidthLine->Stepped(3);
@@ -146,7 +146,7 @@ TEST_F(ChartViewTest, StylesSwitchBetweenCandlesAndTheClosingLine) {
 
 TEST_F(ChartViewTest, WithoutAutoZoomEveryBarIsShownUpToTheDisplaySetting) {
     TfrmChart* chart = OpenEurUsd();
-    const int n = chart->PriceSeries()->Count();
+    const int n = chart->View().PriceSeries()->Count();
     Main().Commands().btnAutoZoom->trigger();
     ASSERT_FALSE(Engine().AutoZoom());
     chart->Style().SelectStyle(qvpsCandleBar);
@@ -185,16 +185,16 @@ TEST_F(ChartViewTest, VolumeAndFourierAreHiddenAndShownWithTheirButtons) {
 
 TEST_F(ChartViewTest, ReloadingKeepsTheIndicatorsAndRecomputesThem) {
     TfrmChart* chart = OpenEurUsd();
-    ASSERT_EQ(chart->Boxes().Count(), 2);
-    const TQVIndicBox* box = &chart->Boxes().Item(0);
+    ASSERT_EQ(chart->Model().Boxes().Count(), 2);
+    const TQVIndicBox* box = &chart->Model().Boxes().Item(0);
     chart->Source().Commands().btnDataRefresh->trigger();
-    EXPECT_EQ(chart->ChartTitle(),
+    EXPECT_EQ(chart->Frame().ChartTitle(),
               QStringLiteral("EURUSD - Euro / US Dollar (5 Minutes) - Requesting History...."));
     ASSERT_TRUE(WaitForHistory(chart));
     chart->Chart().ReplotNow();
-    ASSERT_EQ(chart->Boxes().Count(), 2);
-    EXPECT_EQ(&chart->Boxes().Item(0), box);
-    EXPECT_GT(box->Series()->Count(), chart->PriceSeries()->Count());
+    ASSERT_EQ(chart->Model().Boxes().Count(), 2);
+    EXPECT_EQ(&chart->Model().Boxes().Item(0), box);
+    EXPECT_GT(box->Series()->Count(), chart->View().PriceSeries()->Count());
 }
 
 TEST_F(ChartViewTest, ARefusedHistoryLetsTheUserChooseAgain) {
@@ -202,7 +202,7 @@ TEST_F(ChartViewTest, ARefusedHistoryLetsTheUserChooseAgain) {
     TfrmMain& main = CreateWithFeeds(qvdsESignal);
     TfrmChart* chart = main.OpenChart(qvdsESignal, QStringLiteral("EURUSD"), qviMin5);
     EXPECT_TRUE(Boxes().contains(QStringLiteral("No data history available!")));
-    EXPECT_EQ(chart->ChartTitle(),
+    EXPECT_EQ(chart->Frame().ChartTitle(),
               QStringLiteral("EURUSD - Euro / US Dollar (5 Minutes) - No Data!"));
     EXPECT_EQ(main.StatusText(), QStringLiteral("No Data!"));
     EXPECT_FALSE(chart->History().IsBusy());
@@ -271,10 +271,11 @@ TEST_F(ChartViewTest, ARefitThatMovesNoRangeDrawsNothing) {
     EXPECT_EQ(plot.ReplotCount(), moved + 1);
 }
 
-TEST_F(ChartViewTest, ALiveTickDrawsOnceAndOnceMoreOnlyWhenItMovesARange) {
+TEST_F(ChartViewTest, ALiveTickDrawsOnceWhetherOrNotItMovesARange) {
     TfrmChart* chart = OpenEurUsd();
-    // Without the template's cycle boxes, whose curves reshape with every price, most prices
-    // stay inside every range.
+    // Without the template's cycle boxes, whose curves reshape with every price, prices stay
+    // inside the ranges at the default zoom; with three bars in view the last bar's moves reach
+    // beyond the others'.
     chart->Indicators().Clear();
     chart->View().LayoutPanes();
     chart->View().UpdateView();
@@ -283,7 +284,12 @@ TEST_F(ChartViewTest, ALiveTickDrawsOnceAndOnceMoreOnlyWhenItMovesARange) {
     const TQVCandleSeries& candle = *chart->ChartSeries().candle;
     const int n = candle.Count();
     int inside = 0;
-    for (int tick = 0; tick < 8; ++tick) {
+    int moves = 0;
+    for (int tick = 0; tick < 12; ++tick) {
+        if (tick == 6) {
+            chart->View().ApplyView(n - 1, 3);
+            SettleDraws(chart);
+        }
         const auto ranges = VerticalRanges(plot);
         const int replots = plot.ReplotCount();
         const double close = candle.Y(n - 1);
@@ -294,11 +300,12 @@ TEST_F(ChartViewTest, ALiveTickDrawsOnceAndOnceMoreOnlyWhenItMovesARange) {
         SettleDraws(chart);
         ASSERT_EQ(candle.Count(), n);
         const bool moved = VerticalRanges(plot) != ranges;
-        EXPECT_EQ(plot.ReplotCount() - replots, moved ? 2 : 1)
+        EXPECT_EQ(plot.ReplotCount() - replots, 1)
             << "tick " << tick << " close " << close << " -> " << candle.Y(n - 1);
-        inside += moved ? 0 : 1;
+        (moved ? moves : inside) += 1;
     }
     EXPECT_GT(inside, 0) << "no price stayed inside the ranges";
+    EXPECT_GT(moves, 0) << "no price moved a range";
 }
 
 }  // namespace
