@@ -23,13 +23,7 @@ class TQVBarStore::View : public TQVPointView {
     std::span<const double> LowValues() const override {
         return candles_ ? store_.Lows() : YValues();
     }
-    QString Label(int index) const override {
-        if (index < 0 || index >= store_.Count()) {
-            return {};
-        }
-        return BarDateTimeText(store_.dateTimes_[static_cast<std::size_t>(index)])
-            .value_or(QString());
-    }
+    QString Label(int index) const override { return store_.LabelAt(index); }
 
   private:
     const TQVBarStore& store_;
@@ -55,6 +49,25 @@ TQVPointView& TQVBarStore::CloseView() const {
 
 TQVPointView& TQVBarStore::VolumeView() const {
     return *volume_;
+}
+
+QString TQVBarStore::LabelAt(int index) const {
+    if (index < 0 || index >= Count()) {
+        return {};
+    }
+    const double dateTime = dateTimes_[static_cast<std::size_t>(index)];
+    const QLocale locale;
+    if (locale != labelLocale_ || labels_.size() >= kKeptLabels) {
+        labels_.clear();
+        labelLocale_ = locale;
+    }
+    const auto kept = labels_.constFind(dateTime);
+    if (kept != labels_.constEnd()) {
+        return *kept;
+    }
+    const QString text = BarDateTimeText(dateTime, locale).value_or(QString());
+    labels_.insert(dateTime, text);
+    return text;
 }
 
 PriceBar TQVBarStore::Bar(int index) const {

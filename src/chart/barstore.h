@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QLocale>
 #include <QObject>
 
 #include <memory>
@@ -55,6 +57,14 @@ class TQVBarStore : public QObject {
   private:
     class View;
     void Changed();
+    // The date-time text of the bar at index. Texts made are kept for the date-times of the
+    // last few hundred bars asked for (the axis asks for the same bars at every draw), and for
+    // one locale.
+    QString LabelAt(int index) const;
+
+    static constexpr int kKeptLabels = 512;
+    mutable QHash<double, QString> labels_;
+    mutable QLocale labelLocale_;
 
     std::vector<double> positions_, dateTimes_, opens_, highs_, lows_, closes_, volumes_;
     std::unique_ptr<View> price_, close_, volume_;

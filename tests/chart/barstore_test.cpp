@@ -138,6 +138,10 @@ TEST_F(BarStoreTest, LabelsAreTheDateTimeTextsMadeWhenAsked) {
     }
     EXPECT_EQ(s.candle->Label(-1), QString());
     EXPECT_EQ(s.candle->Label(40), QString());
+    // Texts made before follow a change of locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(s.line->Label(14), BarDateTimeText(BarAt(14).DateTime));
+    EXPECT_NE(s.line->Label(14), QStringLiteral("12/03/2024 23:00:00"));
 }
 
 TEST_F(BarStoreTest, ViewedSeriesDrawWhatSeriesHoldingTheSamePointsDraw) {
