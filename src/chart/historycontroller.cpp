@@ -78,6 +78,8 @@ void TQVHistoryController::ConnectDataSource() {
             [this] { AfterEvent(TQVPendingEvent::BarAdded); });
     connect(source, &TQVSeriesDataSource::OnAfterChangeBar, this,
             [this] { AfterEvent(TQVPendingEvent::BarChanged); });
+    // A changed price is drawn in ranges fitted to it: one draw, also when a range moves.
+    connect(series_.plot, &TQVPlot::BeforeDraw, this, &TQVHistoryController::DrawStarting);
     // The window acts once the price has been drawn.
     connect(series_.candle, &TQVSeries::AfterDraw, this, &TQVHistoryController::PriceSeriesDrawn);
     connect(series_.line, &TQVSeries::AfterDraw, this, &TQVHistoryController::PriceSeriesDrawn);
@@ -113,6 +115,12 @@ void TQVHistoryController::AfterEvent(TQVPendingEvent event) {
     }
     series_.plot->SetAutoRepaint(true);
     series_.plot->Repaint();
+}
+
+void TQVHistoryController::DrawStarting() {
+    if (pendingEvent_ == TQVPendingEvent::BarChanged && chart_.View().ShowsBars()) {
+        chart_.View().FitRanges();
+    }
 }
 
 void TQVHistoryController::PriceSeriesDrawn() {

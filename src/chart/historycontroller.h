@@ -63,6 +63,7 @@ class TQVHistoryController : public QObject {
     void BeforeEvent();
     void AfterEvent(TQVPendingEvent event);
     void PriceSeriesDrawn();
+    void DrawStarting();
     void ChartResized();
     void PrepareView(const QString& status);
     void HistoryFailed();

@@ -183,14 +183,19 @@ void TQVViewController::RefitRanges() {
     if (!enabled_) {
         return;
     }
+    FitRanges();
+    // What the source says of the history (rows of a file it skipped) stays.
+    chart_.ShowHistoryNote();
+}
+
+void TQVViewController::FitRanges() {
+    if (!enabled_) {
+        return;
+    }
     view_.lastShown = cmd_.scrollDate->value();
-    // A pane whose range moves asks for a redraw; a live price inside every range has been
-    // drawn already and draws nothing more.
     FitPricePane();
     FitVolumePane();
     FitBoxPanes();
-    // What the source says of the history (rows of a file it skipped) stays.
-    chart_.ShowHistoryNote();
 }
 
 void TQVViewController::ScrollDateChanged() {

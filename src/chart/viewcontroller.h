@@ -69,7 +69,10 @@ class TQVViewController : public QObject {
     // less: as many as now).
     void ApplyView(int lastShown, int points);
     void UpdateView();
+    // Fits the vertical ranges to the bars in view, and keeps the history note in the status.
     void RefitRanges();
+    // Fits the vertical ranges only: a pane whose range moves asks for a redraw.
+    void FitRanges();
     void SyncDateEditor();
     void ApplyAutoZoom();
     // Zooms by steps (negative: in) keeping the bar at x value x where it is.

@@ -209,6 +209,7 @@ void TQVPlotPrivate::OnBeforeReplot() {
     for (TQVSeries* s : QList<TQVSeries*>(series)) {
         s->PrepareDraw();
     }
+    emit plot.BeforeDraw();
     for (TQVSeries* s : series) {
         s->FlushContainer();
     }

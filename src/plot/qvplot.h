@@ -84,6 +84,9 @@ class TQVPlot : public QWidget {
     void CopyToClipboard();
 
   signals:
+    // A draw is about to start and the series have computed their points: handlers may set axis
+    // limits, which this draw uses (they cause no further draw). They must not delete series.
+    void BeforeDraw();
     // The series and axes have been drawn; tools and annotations are drawn after the handlers,
     // so changes to them show in this same draw. Handlers must not delete series or tools.
     void AfterDraw();

@@ -271,10 +271,11 @@ TEST_F(ChartViewTest, ARefitThatMovesNoRangeDrawsNothing) {
     EXPECT_EQ(plot.ReplotCount(), moved + 1);
 }
 
-TEST_F(ChartViewTest, ALiveTickDrawsOnceAndOnceMoreOnlyWhenItMovesARange) {
+TEST_F(ChartViewTest, ALiveTickDrawsOnceWhetherOrNotItMovesARange) {
     TfrmChart* chart = OpenEurUsd();
-    // Without the template's cycle boxes, whose curves reshape with every price, most prices
-    // stay inside every range.
+    // Without the template's cycle boxes, whose curves reshape with every price, prices stay
+    // inside the ranges at the default zoom; with three bars in view the last bar's moves reach
+    // beyond the others'.
     chart->Indicators().Clear();
     chart->View().LayoutPanes();
     chart->View().UpdateView();
@@ -283,7 +284,12 @@ TEST_F(ChartViewTest, ALiveTickDrawsOnceAndOnceMoreOnlyWhenItMovesARange) {
     const TQVCandleSeries& candle = *chart->ChartSeries().candle;
     const int n = candle.Count();
     int inside = 0;
-    for (int tick = 0; tick < 8; ++tick) {
+    int moves = 0;
+    for (int tick = 0; tick < 12; ++tick) {
+        if (tick == 6) {
+            chart->View().ApplyView(n - 1, 3);
+            SettleDraws(chart);
+        }
         const auto ranges = VerticalRanges(plot);
         const int replots = plot.ReplotCount();
         const double close = candle.Y(n - 1);
@@ -294,11 +300,12 @@ TEST_F(ChartViewTest, ALiveTickDrawsOnceAndOnceMoreOnlyWhenItMovesARange) {
         SettleDraws(chart);
         ASSERT_EQ(candle.Count(), n);
         const bool moved = VerticalRanges(plot) != ranges;
-        EXPECT_EQ(plot.ReplotCount() - replots, moved ? 2 : 1)
+        EXPECT_EQ(plot.ReplotCount() - replots, 1)
             << "tick " << tick << " close " << close << " -> " << candle.Y(n - 1);
-        inside += moved ? 0 : 1;
+        (moved ? moves : inside) += 1;
     }
     EXPECT_GT(inside, 0) << "no price stayed inside the ranges";
+    EXPECT_GT(moves, 0) << "no price moved a range";
 }
 
 }  // namespace
