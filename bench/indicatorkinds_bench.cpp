@@ -1,8 +1,9 @@
 // The standard indicators following a live chart: the seven of them (moving average, exponential
 // moving average, Bollinger bands, MACD, RSI, Stochastic, CCI) bound through the kinds table to
-// lines of one plot, over a 2 000-bar candle series. Measured: one live change (the last bar
-// rewritten; every tenth change a new bar, the oldest dropped so the count stays) and the
-// recomputation of every line, without drawing.
+// lines of one plot, over a 2 000-bar candle series. Measured: one live change and the
+// recomputation of every line, without drawing. A live change rewrites the last bar, or adds a
+// new bar and drops the oldest so the count stays: never (ticks only), every tenth change, or
+// every change.
 #include <benchmark/benchmark.h>
 
 #include <QList>
@@ -20,11 +21,10 @@
 namespace {
 
 constexpr int kBarCount = 2000;
-constexpr int kNewBarEvery = 10;
 
 class LiveIndicators {
   public:
-    LiveIndicators() {
+    explicit LiveIndicators(int newBarEvery) : newBarEvery_(newBarEvery) {
         candles_->BeginUpdate();
         for (int i = 0; i < kBarCount; ++i) {
             AddBar();
@@ -45,13 +45,14 @@ class LiveIndicators {
     // One live change and the recomputations it asks for.
     void Tick() {
         candles_->BeginUpdate();
-        if (++ticks_ % kNewBarEvery == 0) {
+        ++ticks_;
+        if (newBarEvery_ > 0 && ticks_ % newBarEvery_ == 0) {
             AddBar();
             candles_->DeleteFirst(1);
         } else {
             const int last = candles_->Count() - 1;
             TQVOhlc bar = candles_->Ohlc(last);
-            bar.Close += 0.01 * std::sin(ticks_);
+            bar.Close += 0.01 * std::sin(ticks_ + 0.5);
             bar.High = std::max(bar.High, bar.Close);
             bar.Low = std::min(bar.Low, bar.Close);
             candles_->SetOhlc(last, bar);
@@ -74,18 +75,24 @@ class LiveIndicators {
     TQVPlot plot_;
     TQVCandleSeries* candles_ = new TQVCandleSeries(plot_);
     QList<TQVFunctionSeries*> lines_;
+    int newBarEvery_;
     double price_ = 100;
     int next_ = 0;
     int ticks_ = 0;
 };
 
-void BM_StandardIndicatorsTick(benchmark::State& state) {
-    LiveIndicators chart;
+void BM_StandardIndicatorsLiveChange(benchmark::State& state) {
+    LiveIndicators chart(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         chart.Tick();
     }
 }
-BENCHMARK(BM_StandardIndicatorsTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandardIndicatorsLiveChange)
+    ->ArgName("newBarEvery")
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
