@@ -29,10 +29,10 @@ enum class TQVCompanion { LowerBand, Signal, Histogram, Smooth };
 // at once. A recomputation first clears the output and its companions; for an updating
 // computation it does so only on its first call after a new binding, after SetSource, and
 // whenever the source is empty, so nothing of another binding or source survives. Re-entry is
-// safe: a
-// request made while computing is ignored (the running computation's output stands), and a
-// function replaced or removed while computing lives until the computation ends. The function's
-// beeps and error messages reach the plot's hooks from the event loop, after the computation.
+// safe: a request made while computing is ignored (the running computation's output stands), and
+// a function replaced or removed while computing lives until the computation ends. The
+// function's beeps and error messages reach the plot's hooks from the event loop, after the
+// computation.
 //
 // Companion lines are series of their own, owned by this one, drawn against its axes (they
 // follow SetHorizontalAxis/SetVerticalAxis); they are shown or hidden and given pens separately.
