@@ -2,8 +2,11 @@
 // Trendic, a TrueOBOS and a MACD box and two overlays on an in-memory data service. Measured:
 // the time from the service's BarsChanged (a change of the last bar, every tenth a new bar)
 // through the series data source to the end of the chart's repaint, median and worst of 200
-// live bars; the same chart only redrawn, for comparison; and ten such charts open at once with 5
-// live bars per second each, as the share of one core the process uses and its resident memory.
+// live bars, and the CPU time a live bar costs with everything it sets off; the same
+// chart only redrawn; and ten such charts open at once with 5 live bars per second each, as the
+// share of one core the process uses and its resident memory. The baseline, measured first in
+// the same run, is the same chart built directly on QCustomPlot and redrawn in full; the chart's
+// figures are reported beside it as ratios (x_bare).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,7 +29,10 @@
 #include <memory>
 #include <vector>
 
+#include <qcustomplot.h>
+
 #include "analysis/qvfunctioncycles.h"
+#include "barechart.h"
 #include "chart/chartenvironment.h"
 #include "chart/charthost.h"
 #include "chart/defaulttemplate.h"
@@ -260,7 +266,8 @@ void WriteBenchTemplate(const QString& templatePath) {
     layout.SaveTemplate(QStringLiteral("Bench"));
 }
 
-// Runs the event loop until done() holds or timeoutMs pass.
+// Runs the event loop until done() holds or timeoutMs pass, spinning: the time to a repaint is
+// measured without the scheduler's delay in waking a waiting thread.
 template <class Done>
 bool PumpUntil(Done done, int timeoutMs = 10000) {
     QElapsedTimer timer;
@@ -274,14 +281,17 @@ bool PumpUntil(Done done, int timeoutMs = 10000) {
     return true;
 }
 
+// Runs the event loop for ms, idle between events.
+void Idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Lets the chart finish what a live bar left it (its 10 ms timer and the draw that follows).
 void Settle(TfrmChart& chart) {
     PumpUntil([&chart] { return chart.History().PendingEvent() == TQVPendingEvent::None; });
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < 30) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    Idle(30);
 }
 
 // Counts the paint events of a widget; a count read after the event loop has returned includes
@@ -300,13 +310,31 @@ class PaintCounter : public QObject {
 
 bool Ready(TfrmChart& chart) {
     return !chart.History().IsBusy() && chart.History().PendingEvent() == TQVPendingEvent::None &&
-           !chart.History().RebuildIndicators() && chart.Boxes().Count() == 5;
+           !chart.History().RebuildIndicators() && chart.Model().Boxes().Count() == 5;
 }
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The bare QCustomPlot's full redraw, median in ms, by zoom (autozoom argument); 0 until
+// measured.
+std::map<std::int64_t, double> bareRedrawMs;
+
+void ReportAgainstBare(benchmark::State& state, double medianMs) {
+    const double bare = bareRedrawMs[state.range(0)];
+    if (bare > 0) {
+        state.counters["x_bare"] = medianMs / bare;
+    }
 }
 
 struct Fixture {
@@ -323,6 +351,37 @@ struct Fixture {
         host = std::make_unique<BenchHost>();
     }
 };
+
+// The baseline: the same chart, loaded in a window, rebuilt on a bare QCustomPlot of the same
+// size and redrawn in full until painted.
+void BM_BareRedraw(benchmark::State& state) {
+    Fixture fixture(state.range(0) != 0);
+    TfrmChart* chart = fixture.host->Open(*fixture.env, {1200, 800});
+    if (!PumpUntil([chart] { return Ready(*chart); }, 60000)) {
+        state.SkipWithError("the chart did not load");
+        return;
+    }
+    chart->Chart().ReplotNow();
+    Settle(*chart);
+    const std::unique_ptr<QCustomPlot> bare = BuildBareChart(*chart, chart->Chart().size());
+    std::vector<double> times;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        bare->replot(QCustomPlot::rpImmediateRefresh);
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        times.push_back(ms);
+    }
+    state.counters["median_ms"] = bareRedrawMs[state.range(0)] = Median(times);
+}
+BENCHMARK(BM_BareRedraw)
+    ->ArgName("autozoom")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(kLiveBars)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LiveBarToRepaint(benchmark::State& state) {
     Fixture fixture(state.range(0) != 0);
@@ -362,9 +421,46 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
     state.counters["worst_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
     state.counters["median_change_ms"] = Median(changes);
     state.counters["median_new_bar_ms"] = Median(newBars);
-    state.counters["bars"] = chart->PriceSeries()->Count();
+    state.counters["bars"] = chart->View().PriceSeries()->Count();
+    ReportAgainstBare(state, Median(all));
 }
 BENCHMARK(BM_LiveBarToRepaint)
+    ->ArgName("autozoom")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(kLiveBars)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The CPU time of the process per live bar, with everything the bar sets off (the data source,
+// the indicators, the draw and paint, the timers and any further draw), the chart idle between
+// live bars.
+void BM_LiveBarCpu(benchmark::State& state) {
+    Fixture fixture(state.range(0) != 0);
+    TfrmChart* chart = fixture.host->Open(*fixture.env, {1200, 800});
+    if (!PumpUntil([chart] { return Ready(*chart); }, 60000)) {
+        state.SkipWithError("the chart did not load");
+        return;
+    }
+    chart->Chart().ReplotNow();
+    Settle(*chart);
+    std::vector<double> cpu;
+    int tick = 0;
+    const int replots = chart->Chart().ReplotCount();
+    for (auto _ : state) {
+        const double before = CpuSeconds();
+        fixture.feed.Tick(++tick % kNewBarEvery == 0);
+        Idle(60);
+        const double ms = (CpuSeconds() - before) * 1000;
+        state.SetIterationTime(ms / 1000);
+        cpu.push_back(ms);
+    }
+    state.counters["median_cpu_ms"] = Median(cpu);
+    state.counters["draws_per_bar"] =
+        static_cast<double>(chart->Chart().ReplotCount() - replots) / std::max(tick, 1);
+    ReportAgainstBare(state, Median(cpu));
+}
+BENCHMARK(BM_LiveBarCpu)
     ->ArgName("autozoom")
     ->Arg(1)
     ->Arg(0)
@@ -394,6 +490,7 @@ void BM_RedrawOnly(benchmark::State& state) {
         times.push_back(ms);
     }
     state.counters["median_ms"] = Median(times);
+    ReportAgainstBare(state, Median(times));
 }
 BENCHMARK(BM_RedrawOnly)
     ->ArgName("autozoom")
@@ -402,13 +499,6 @@ BENCHMARK(BM_RedrawOnly)
     ->Iterations(kLiveBars)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Resident memory in megabytes, from /proc/self/status.
 double ResidentMegabytes() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/qvfunctioncycles.h"
+#include "chart/chartmodel.h"
 #include "chart/commandparts.h"
 #include "chart/projectionscorepanels.h"
 #include "chart/qvchart.h"
@@ -60,8 +61,16 @@ void TQVBackTestController::ConnectCommands() {
     connect(cmd_.btnBackTestStep, &QAction::triggered, this, &TQVBackTestController::Step);
     connect(cmd_.btnBackTestPlay, &QAction::triggered, this, &TQVBackTestController::ReplayClicked);
     connect(cmd_.btnBackTestStop, &QAction::triggered, this, &TQVBackTestController::Stop);
-    connect(&chart_.DataSource(), &TQVSeriesDataSource::BackTestEnded, this,
-            &TQVBackTestController::SyncCommands);
+    // The model has the position; the data source cuts the history to it, and tells when it
+    // went back to live.
+    TQVChartModel& model = chart_.Model();
+    TQVSeriesDataSource& source = chart_.DataSource();
+    connect(&model, &TQVChartModel::BackTestPositionChanged, &source,
+            &TQVSeriesDataSource::SetBackTestPos);
+    connect(&source, &TQVSeriesDataSource::BackTestEnded, this, [this] {
+        chart_.Model().SetBackTestPosition(0);
+        SyncCommands();
+    });
 }
 
 void TQVBackTestController::EnableStart(bool enabled) {
@@ -69,11 +78,11 @@ void TQVBackTestController::EnableStart(bool enabled) {
 }
 
 int TQVBackTestController::Position() const {
-    return chart_.DataSource().BackTestPos();
+    return chart_.Model().BackTestPosition();
 }
 
 void TQVBackTestController::Start() {
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     const int shown = chart_.View().LastShown();
     if (shown < 0 || shown >= price->Count()) {
         return;
@@ -88,20 +97,20 @@ void TQVBackTestController::BackTestTo(int position) {
     chart_.Tools().TrendLines().RemoveTrendLines();
     scorePanels_->Clear();
     // The data source cuts and refills the price, the closing line and the volume.
-    for (int i = 0; i < chart_.Indics().Count(); ++i) {
-        if (TQVFunctionSeries* line = chart_.Indics().Item(i).Series()) {
+    for (int i = 0; i < chart_.Model().Overlays().Count(); ++i) {
+        if (TQVFunctionSeries* line = chart_.Model().Overlays().Item(i).Series()) {
             line->Clear();
         }
     }
-    for (int i = 0; i < chart_.Boxes().Count(); ++i) {
-        if (TQVFunctionSeries* line = chart_.Boxes().Item(i).Series()) {
+    for (int i = 0; i < chart_.Model().Boxes().Count(); ++i) {
+        if (TQVFunctionSeries* line = chart_.Model().Boxes().Item(i).Series()) {
             line->Clear();
         }
     }
     // The indicators stay and are recomputed from the bars the source delivers.
     chart_.History().ResetChart(false);
     // The source goes live again for a position at or beyond its newest bar.
-    chart_.DataSource().SetBackTestPos(position);
+    chart_.Model().SetBackTestPosition(position);
     SyncCommands();
 }
 
@@ -121,7 +130,7 @@ void TQVBackTestController::Step() {
         SyncCommands();
         return;
     }
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     const int shown = chart_.View().LastShown();
     if (shown < 0 || shown >= price->Count()) {
         return;
@@ -197,5 +206,5 @@ void TQVBackTestController::UpdateProjectionScores() {
         }
         closes.push_back(bar.Close);
     }
-    scorePanels_->Update(chart_.Boxes(), closes, n - 1);
+    scorePanels_->Update(chart_.Model().Boxes(), closes, n - 1);
 }

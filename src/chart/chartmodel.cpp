@@ -89,6 +89,36 @@ void TQVChartModel::SetVolumeColor(const QColor& color) {
     }
 }
 
+void TQVChartModel::SetView(const TQVChartView& view) {
+    if (Change(view_, view)) {
+        emit ViewChanged();
+    }
+}
+
+void TQVChartModel::SetCrosshairShown(bool shown) {
+    if (Change(tools_.crosshair, shown)) {
+        emit ToolsChanged();
+    }
+}
+
+void TQVChartModel::SetMagnifierShown(bool shown) {
+    if (Change(tools_.magnifier, shown)) {
+        emit ToolsChanged();
+    }
+}
+
+void TQVChartModel::SetToolMode(TQVToolMode mode) {
+    if (Change(tools_.mode, mode)) {
+        emit ToolsChanged();
+    }
+}
+
+void TQVChartModel::SetBackTestPosition(int position) {
+    if (Change(backTestPosition_, position)) {
+        emit BackTestPositionChanged(position);
+    }
+}
+
 QList<const TQVIndic*> TQVChartModel::RecordsInSavedOrder() const {
     QList<const TQVIndic*> records;
     for (int i = 0; i < boxes_.Count(); ++i) {

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QObject>
 
+#include <optional>
+
+#include "chart/chartstate.h"
 #include "chart/qvindics.h"
 #include "data/barmodel.h"
 
@@ -35,9 +38,33 @@ struct TQVSecurity {
     TQVInterval interval = qviMin60;
 };
 
-// What a chart shows, without any widget: the security, the look of its price pane and its
-// indicator records (each with the settings it draws with). Templates and the workspace are written
-// from it; the editors write into it and the plot follows its signals.
+// The bars in view: how many across (the zoom), the position of the last one shown, and whether
+// the view ends at the newest bar (and so follows new bars).
+struct TQVChartView {
+    int points = 0;
+    int lastShown = 0;
+    bool atEnd = true;
+    friend bool operator==(const TQVChartView&, const TQVChartView&) = default;
+};
+
+// What a click on the chart does: nothing special, or draw a trend line.
+enum class TQVToolMode : int {
+    None = 0,
+    TrendLine = 2,
+};
+
+// The chart tools in use: the crosshair and the magnifier shown, and the tool mode.
+struct TQVToolState {
+    bool crosshair = false;
+    bool magnifier = false;
+    TQVToolMode mode = TQVToolMode::None;
+    friend bool operator==(const TQVToolState&, const TQVToolState&) = default;
+};
+
+// What a chart shows, without any widget: the security, the look of its price pane, its
+// indicator records (each with the settings it draws with), the view, the tools in use, the
+// back-test position and the state a reopened chart is to be restored to. Templates and the
+// workspace are written from it; the controllers write into it and the plot follows it.
 class TQVChartModel : public QObject {
     Q_OBJECT
   public:
@@ -71,6 +98,25 @@ class TQVChartModel : public QObject {
     // store them in.
     QList<const TQVIndic*> RecordsInSavedOrder() const;
 
+    const TQVChartView& View() const { return view_; }
+    void SetView(const TQVChartView& view);
+
+    const TQVToolState& Tools() const { return tools_; }
+    void SetCrosshairShown(bool shown);
+    void SetMagnifierShown(bool shown);
+    void SetToolMode(TQVToolMode mode);
+
+    // The position of the last bar a back test shows; 0: live.
+    int BackTestPosition() const { return backTestPosition_; }
+    void SetBackTestPosition(int position);
+
+    // The state a reopened chart is to be restored to once its history is shown, and the state
+    // a chart that cannot show it holds (and is stored as) until it is given another security.
+    std::optional<TQVChartState>& PendingRestore() { return pendingRestore_; }
+    const std::optional<TQVChartState>& PendingRestore() const { return pendingRestore_; }
+    std::optional<TQVChartState>& HeldState() { return heldState_; }
+    const std::optional<TQVChartState>& HeldState() const { return heldState_; }
+
     // Takes the look of t (widths of at least 1); the indicators are built by the chart.
     void ApplyLook(const TQVTemplate& t);
     // Writes the look and every record's settings into t.
@@ -81,10 +127,18 @@ class TQVChartModel : public QObject {
     void CandleColorsChanged();
     void FourierPenChanged();
     void VolumeColorChanged();
+    void ViewChanged();
+    void ToolsChanged();
+    void BackTestPositionChanged(int position);
 
   private:
     TQVSecurity security_;
     TQVPriceLook look_;
     TQVIndics overlays_;
     TQVIndicBoxes boxes_;
+    TQVChartView view_;
+    TQVToolState tools_;
+    int backTestPosition_ = 0;
+    std::optional<TQVChartState> pendingRestore_;
+    std::optional<TQVChartState> heldState_;
 };

@@ -138,7 +138,7 @@ void TQVHistoryController::ChartResized() {
 }
 
 QString TQVHistoryController::LastText() const {
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     return price->Count() == 0 ? kNoData : price->Label(price->Count() - 1);
 }
 
@@ -147,7 +147,7 @@ void TQVHistoryController::ProcessPendingEvent() {
     const TQVPendingEvent event = pendingEvent_;
     pendingEvent_ = TQVPendingEvent::None;
     const QPointer<TfrmChart> self(&chart_);
-    const int n = chart_.PriceSeries()->Count();
+    const int n = chart_.View().PriceSeries()->Count();
     const QString count = QString::number(n);
     switch (event) {
         case TQVPendingEvent::HistoryLoaded:
@@ -157,11 +157,12 @@ void TQVHistoryController::ProcessPendingEvent() {
             if (n == 0) {
                 env_.Log(QStringLiteral("Bars Added Error"), QStringLiteral("No Bars"),
                          kEventLogLevel);
-                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + kNoData);
-                chart_.SetStatus(kNoData);
+                chart_.SetChartTitle(chart_.Frame().TitleText() + QStringLiteral(" - ") + kNoData);
+                chart_.Frame().SetStatus(kNoData);
                 ShowNoBars();
             } else {
-                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + LastText());
+                chart_.SetChartTitle(chart_.Frame().TitleText() + QStringLiteral(" - ") +
+                                     LastText());
                 env_.Log(QStringLiteral("Bars Added Event"),
                          QStringLiteral("Historical Bars Added"), kEventLogLevel);
                 TakeHistoryNote();
@@ -177,11 +178,12 @@ void TQVHistoryController::ProcessPendingEvent() {
                      kEventLogLevel);
             if (chart_.View().ShowsBars()) {
                 TakeHistoryNote();
-                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + LastText());
-                chart_.SetStatus(QStringLiteral("Bar Added...."));
+                chart_.SetChartTitle(chart_.Frame().TitleText() + QStringLiteral(" - ") +
+                                     LastText());
+                chart_.Frame().SetStatus(QStringLiteral("Bar Added...."));
                 chart_.View().FollowNewBar();
             } else {
-                chart_.SetStatus(QStringLiteral("Add Bar Error!"));
+                chart_.Frame().SetStatus(QStringLiteral("Add Bar Error!"));
                 env_.Log(QStringLiteral("Bar Add Error"), QStringLiteral("No Data Points?"),
                          kEventLogLevel);
             }
@@ -191,10 +193,10 @@ void TQVHistoryController::ProcessPendingEvent() {
                      kEventLogLevel);
             if (chart_.View().ShowsBars()) {
                 TakeHistoryNote();
-                chart_.SetStatus(QStringLiteral("Bar Updated...."));
+                chart_.Frame().SetStatus(QStringLiteral("Bar Updated...."));
                 chart_.View().RefitRanges();
             } else {
-                chart_.SetStatus(QStringLiteral("Bar Update Error!"));
+                chart_.Frame().SetStatus(QStringLiteral("Bar Update Error!"));
                 env_.Log(QStringLiteral("Bar Update Error"), QStringLiteral("No Data Points?"),
                          kEventLogLevel);
             }
@@ -205,8 +207,8 @@ void TQVHistoryController::ProcessPendingEvent() {
         case TQVPendingEvent::BackTestLoaded:
             SetBusy(false);
             if (n > 0) {
-                chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - Back Testing to ") +
-                                     LastText());
+                chart_.SetChartTitle(chart_.Frame().TitleText() +
+                                     QStringLiteral(" - Back Testing to ") + LastText());
                 PrepareView(QStringLiteral("Back Test Active...."));
             }
             chart_.EnableCommands(n > 0);
@@ -230,8 +232,8 @@ void TQVHistoryController::ProcessPendingEvent() {
 }
 
 void TQVHistoryController::PrepareView(const QString& status) {
-    chart_.SetStatus(status);
-    const int n = chart_.PriceSeries()->Count();
+    chart_.Frame().SetStatus(status);
+    const int n = chart_.View().PriceSeries()->Count();
     chart_.View().TakeHistory(n);
     chart_.Templates().ApplyTemplate();
 }
@@ -294,14 +296,15 @@ void TQVHistoryController::LoadHistory() {
     chart_.Source().EnableChoice(false);
     const QString intervalText =
         QStringLiteral(" (") + IntervalName(security.interval) + QLatin1Char(')');
-    chart_.SetCaptions(security.name != security.symbol
-                           ? security.symbol + QStringLiteral(" - ") + security.name + intervalText
-                           : security.symbol + intervalText,
-                       security.symbol + QStringLiteral(" (") +
-                           IntervalShortCode(security.interval) + QLatin1Char(')'));
-    chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + kRequesting);
+    chart_.Frame().SetCaptions(
+        security.name != security.symbol
+            ? security.symbol + QStringLiteral(" - ") + security.name + intervalText
+            : security.symbol + intervalText,
+        security.symbol + QStringLiteral(" (") + IntervalShortCode(security.interval) +
+            QLatin1Char(')'));
+    chart_.SetChartTitle(chart_.Frame().TitleText() + QStringLiteral(" - ") + kRequesting);
     historyNote_.clear();
-    chart_.SetStatus(kRequesting);
+    chart_.Frame().SetStatus(kRequesting);
     SetBusy(true);
 
     const QPointer<TfrmChart> self(&chart_);
@@ -331,8 +334,8 @@ void TQVHistoryController::LoadHistory() {
 
 void TQVHistoryController::HistoryFailed() {
     SetBusy(false);
-    chart_.SetChartTitle(chart_.TitleText() + QStringLiteral(" - ") + kNoData);
-    chart_.SetStatus(kNoData);
+    chart_.SetChartTitle(chart_.Frame().TitleText() + QStringLiteral(" - ") + kNoData);
+    chart_.Frame().SetStatus(kNoData);
     ShowNoBars();
     chart_.Source().EnableChoice(true);
 }

@@ -309,7 +309,7 @@ bool TQVIndicatorsController::SelectEntryTitled(const QString& title) {
 
 void TQVIndicatorsController::OverlayLineClicked(const TQVSeries* line) {
     SelectEntryTitled(line->Title());
-    chart_.ActivateFrameTab(QStringLiteral("Edit"));
+    chart_.Frame().ActivateTab(QStringLiteral("Edit"));
     overlayClicked_ = selectedIsOverlay_;
 }
 

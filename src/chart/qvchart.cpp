@@ -39,10 +39,7 @@ TfrmChart::TfrmChart(TQVChartHost& host, TQVChartEnvironment& env)
     tools_ = std::make_unique<TQVToolsController>(*this);
     backTest_ = std::make_unique<TQVBackTestController>(*this);
     workspace_ = std::make_unique<TQVWorkspaceController>(*this);
-
-    tabText_ = captionText_ = titleText_ = kNewChart;
-    setWindowTitle(kNewChart);
-    host_.ChartList().Add(this, kNewChart);
+    frame_ = std::make_unique<TQVChartFrame>(*this, host_, *chartQV_);
 
     templates_->SelectTemplate(env_.DefTemplate());
 }
@@ -118,25 +115,19 @@ void TfrmChart::BackTestTo(int position) {
     backTest_->BackTestTo(position);
 }
 
-void TfrmChart::PlaceLabels() {
-    panes_.PlaceLabels(view_->PaneBoxes(), &tools_->ToolLabel());
+void TfrmChart::EnableCommands(bool enabled) {
+    source_->EnableCommands(enabled);
+    templates_->EnableCommands(enabled);
+    style_->EnableStyles(enabled);
+    indicators_->EnableCommands(enabled);
+    tools_->EnableCommands(enabled);
 }
 
-void TfrmChart::ShowFrameBar(const QString& name, bool shown) {
-    if (host_.ActiveChart() == this) {
-        host_.Bars().SetShown(name, shown);
-    }
-}
-
-void TfrmChart::ActivateFrameTab(const QString& caption) {
-    if (host_.ActiveChart() != this) {
-        return;
-    }
-    TQVRibbon& ribbon = host_.Ribbon();
-    if (!ribbon.IsTabVisible(caption)) {
-        ribbon.SetTabVisible(caption, true);
-    }
-    ribbon.ActivateTab(caption);
+void TfrmChart::ShowNewChart() {
+    frame_->SetCaptions(kNewChart, kNewChart);
+    frame_->SetChartTitle(QStringLiteral("Please Select or Enter a Symbol...."));
+    frame_->SetStatus(QString());
+    style_->SelectStyle(qvpsCloseLine);
 }
 
 void TfrmChart::showEvent(QShowEvent* event) {
@@ -180,7 +171,7 @@ void TfrmChart::Activated() {
     indicators_->Activated();
     // Defaults another chart may have changed meanwhile, and this chart's own status.
     templates_->Activated();
-    host_.SetStatusText(statusText_);
+    host_.SetStatusText(frame_->StatusText());
     source_->Activated();
 }
 

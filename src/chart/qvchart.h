@@ -8,6 +8,7 @@
 
 #include "chart/chartcommands.h"
 #include "chart/chartenvironment.h"
+#include "chart/chartframe.h"
 #include "chart/charthost.h"
 #include "chart/chartmodel.h"
 #include "chart/chartpanes.h"
@@ -34,9 +35,9 @@ class TQVToolsController;
 // while it is the active chart. It reaches the feeds and the user's defaults through its
 // environment, and never asks which feed it talks to.
 //
-// It is the shell: its life cycle (qvchart.cpp), captions and status line (chartcaptions.cpp)
-// and registration with the host. It owns its chart (chartQV) with the candle,
-// closing-line, volume and Fourier series, the series data source that fills them, and the
+// It is the shell: its life cycle and registration with the host (qvchart.cpp); how it shows in
+// the frame (captions, title, status line) is its frame part. It owns its chart (chartQV) with the
+// candle, closing-line, volume and Fourier series, the series data source that fills them, and the
 // chart model (the security, the price pane's look and the indicator records). Each command
 // group is a controller that owns its bars, widgets and state: source and interval, history and
 // data-source events, view, style, templates and export, indicators, tools, back test, and
@@ -47,17 +48,6 @@ class TfrmChart : public QMdiSubWindow {
     // Host and environment outlive the window.
     TfrmChart(TQVChartHost& host, TQVChartEnvironment& env);
     ~TfrmChart() override;
-
-    // State.
-    TQVDataSource SourceKind() const { return model_.Security().source; }
-    TQVInterval Interval() const { return model_.Security().interval; }
-    const QString& Symbol() const { return model_.Security().symbol; }
-    QString ChartTitle() const;
-    const QString& TitleText() const { return titleText_; }
-    const QString& TabText() const { return tabText_; }
-    const QString& CaptionText() const { return captionText_; }
-    // The last status text this window wrote; the frame shows it while the window is active.
-    const QString& StatusText() const { return statusText_; }
 
     // Parts.
     const TQVChartCommands& Commands() const { return cmd_; }
@@ -71,13 +61,11 @@ class TfrmChart : public QMdiSubWindow {
     TQVIndicatorsController& Indicators() const { return *indicators_; }
     TQVChartModel& Model() { return model_; }
     const TQVChartModel& Model() const { return model_; }
-    // The editors of the kinds that have groups of their own.
-    const TQVKindEditorBars& KindEditors() const { return indicators_->KindEditors(); }
+    // Captions, title, status line, and the frame's bars and tabs.
+    TQVChartFrame& Frame() const { return *frame_; }
     TQVPlot& Chart() const { return *chartQV_; }
     const TQVChartSeries& ChartSeries() const { return series_; }
     TQVSeriesDataSource& DataSource() const { return *dataSource_; }
-    TQVIndics& Indics() { return model_.Overlays(); }
-    TQVIndicBoxes& Boxes() { return model_.Boxes(); }
     const TQVChartPanes& Panes() const { return panes_; }
     TQVToolsController& Tools() const { return *tools_; }
     TQVBackTestController& BackTest() const { return *backTest_; }
@@ -88,7 +76,6 @@ class TfrmChart : public QMdiSubWindow {
     void SelectInterval(TQVInterval interval) { source_->SelectInterval(interval); }
     void SelectSymbol(const QString& text) { source_->SelectSymbol(text); }
     void EnterSymbol(const QString& text) { source_->EnterSymbol(text); }
-    bool SymbolListed(const QString& symbol) const { return source_->SymbolListed(symbol); }
 
     // The history, as the main window asks for it.
     void LoadHistory() { history_->LoadHistory(); }
@@ -98,28 +85,16 @@ class TfrmChart : public QMdiSubWindow {
     // Asks for a name and saves the chart's layout as a template.
     void SaveTemplate() { templates_->SaveTemplate(); }
 
-    // Titles, captions, status line and enabled commands (chartcaptions.cpp).
+    // Which commands are enabled: those that need bars.
     void EnableCommands(bool enabled);
-    void SetChartTitle(const QString& text);
-    // The window's caption and title (title) and its tab's text (tab).
-    void SetCaptions(const QString& title, const QString& tab);
-    void SetStatus(const QString& text);
+    void SetChartTitle(const QString& text) { frame_->SetChartTitle(text); }
     // A chart without a symbol: "New Chart" captions and the close line.
     void ShowNewChart();
-
-    // The candles or the closing line, whichever draws.
-    TQVSeries* PriceSeries() const { return view_->PriceSeries(); }
-    // What the source says of the history (rows of a file it skipped) shows in the status line.
-    void ShowHistoryNote() { SetStatus(history_->HistoryNote()); }
-    // The indicator boxes' labels below the tool label.
-    void PlaceLabels();
 
     // Indicators: adding one of a kind (an IndicatorType code) with the kind's defaults, and
     // selecting list entry index.
     void AddIndicator(int code) { indicators_->AddIndicator(code); }
     void RebuildIndicatorList(int index) { indicators_->RebuildIndicatorList(index); }
-    // Takes the window's links out of the frame's quick-access bar (Activated puts them there).
-    void RemoveQuickLinks() { indicators_->RemoveQuickLinks(); }
 
     // The main window calls this each time the window becomes the active chart.
     void Activated();
@@ -131,13 +106,6 @@ class TfrmChart : public QMdiSubWindow {
     void HoldState(const TQVChartState& state, const QString& reason) {
         workspace_->HoldState(state, reason);
     }
-    // Waiting for a history, or holding one not yet acted on.
-    bool IsLoading() const { return history_->IsLoading(); }
-
-    // Frame bars and tabs change only for the active chart: a chart replaying in the
-    // background leaves the active chart's editors alone.
-    void ShowFrameBar(const QString& name, bool shown);
-    void ActivateFrameTab(const QString& caption);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -147,8 +115,6 @@ class TfrmChart : public QMdiSubWindow {
     // Life cycle (qvchart.cpp).
     void BuildChart();
     void FirstShown();
-
-    void UpdateCaptions();
 
     TQVChartHost& host_;
     TQVChartEnvironment& env_;
@@ -170,10 +136,7 @@ class TfrmChart : public QMdiSubWindow {
 
     bool shown_ = false;
     bool activationPending_ = false;
-    QString titleText_;
-    QString tabText_;
-    QString captionText_;
-    QString statusText_;
+    std::unique_ptr<TQVChartFrame> frame_;
 
     // The command groups with controllers of their own, made in this order after the chart.
     std::unique_ptr<TQVToolsController> tools_;

@@ -404,10 +404,10 @@ bool TQVTemplatesController::ExportCsv(const QString& fileName, const TQVCsvOpti
 }
 
 void TQVTemplatesController::ShowExport() {
-    const QString& symbol = chart_.Symbol();
-    QString baseName = symbol.isEmpty()
-                           ? QStringLiteral("Chart")
-                           : symbol + QLatin1Char(' ') + IntervalShortCode(chart_.Interval());
+    const QString& symbol = chart_.Model().Security().symbol;
+    QString baseName = symbol.isEmpty() ? QStringLiteral("Chart")
+                                        : symbol + QLatin1Char(' ') +
+                                              IntervalShortCode(chart_.Model().Security().interval);
     baseName.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     TQVExportDialog dialog(
         chart_.Chart(), [this](const TQVCsvOptions& options) { return CsvText(options); },

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "chart/chartaxischoices.h"
+#include "chart/chartmodel.h"
 #include "chart/commandparts.h"
 #include "chart/qvchart.h"
 #include "chart/rangeeditor.h"
@@ -146,12 +147,16 @@ void TQVToolsController::BuildTools() {
 
 void TQVToolsController::ConnectCommands() {
     const TQVToolCommands& c = cmd_;
-    connect(c.btnToolCursor, &QAction::toggled, this, &TQVToolsController::CrosshairToggled);
+    // The switches write the model; the tools follow it.
+    TQVChartModel& model = chart_.Model();
+    connect(c.btnToolCursor, &QAction::toggled, &model, &TQVChartModel::SetCrosshairShown);
+    connect(c.btnToolMagnify, &QAction::toggled, &model, &TQVChartModel::SetMagnifierShown);
+    connect(&model, &TQVChartModel::ToolsChanged, this, &TQVToolsController::FollowToolState);
     connect(c.btnCrosshairHide, &QAction::triggered, this,
             [this] { cmd_.btnToolCursor->setChecked(false); });
     connect(c.cbAxisCrosshair, &QComboBox::activated, this, [this](int index) {
         crosshair_->SetSeries(AxisChoices::SeriesAt(AxisChoices::Entries(*cmd_.cbAxisCrosshair),
-                                                    index, chart_.PriceSeries(),
+                                                    index, chart_.View().PriceSeries(),
                                                     chart_.View().PaneBoxes()));
     });
     connect(c.cbColorCrosshair, &TQVColorBox::ColorChosen, this, [this](const QColor& color) {
@@ -177,19 +182,26 @@ void TQVToolsController::ConnectCommands() {
     });
     connect(c.btnCrosshairMouse, &QAction::toggled, this,
             [this](bool down) { crosshair_->SetFollowMouse(down); });
-    connect(c.btnToolMagnify, &QAction::toggled, this, [this](bool down) {
-        magnifier_->SetActive(down);
-        CentreMagnifier();
-    });
     connect(c.btnToolDataPanel, &QAction::toggled, this, [this](bool down) {
         dataPanel_->SetActive(down);
         UpdateDataPanel(-1);
     });
 }
 
+void TQVToolsController::FollowToolState() {
+    const TQVToolState& tools = chart_.Model().Tools();
+    if (crosshair_->Active() != tools.crosshair) {
+        CrosshairToggled(tools.crosshair);
+    }
+    if (magnifier_->Active() != tools.magnifier) {
+        magnifier_->SetActive(tools.magnifier);
+        CentreMagnifier();
+    }
+}
+
 void TQVToolsController::CrosshairToggled(bool down) {
     TQVCursorTool& cursor = *crosshair_;
-    TQVSeries* price = chart_.PriceSeries();
+    TQVSeries* price = chart_.View().PriceSeries();
     if (!cursor.Series()) {
         cursor.SetSeries(price);
     }
@@ -207,10 +219,10 @@ void TQVToolsController::CrosshairToggled(bool down) {
     } else {
         SetToolLabelText(QString());
     }
-    chart_.ShowFrameBar(kCrosshairBar, down);
+    chart_.Frame().ShowBar(kCrosshairBar, down);
     toolLabel_->SetActive(down);
-    chart_.PlaceLabels();
-    chart_.ActivateFrameTab(down ? QStringLiteral("Edit") : QStringLiteral("Chart"));
+    chart_.View().PlaceLabels();
+    chart_.Frame().ActivateTab(down ? QStringLiteral("Edit") : QStringLiteral("Chart"));
 }
 
 void TQVToolsController::CrosshairMoved(double x, double y, int /*index*/) {
@@ -256,7 +268,7 @@ void TQVToolsController::UpdateDataPanel(int position) {
     if (!panel.Active()) {
         return;
     }
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     if (price->Count() == 0) {
         panel.SetText(QStringLiteral("No Data!"));
         return;
@@ -305,7 +317,7 @@ void TQVToolsController::ChartAfterDraw() {
         lastPriceAxis.ClearCustomLabels();
     }
     trendLines_->SyncVisibility();
-    chart_.PlaceLabels();
+    chart_.View().PlaceLabels();
 }
 
 void TQVToolsController::ChartClickedBackground(Qt::MouseButton /*button*/, QPoint point) {
@@ -313,13 +325,13 @@ void TQVToolsController::ChartClickedBackground(Qt::MouseButton /*button*/, QPoi
         return;
     }
     trendLines_->Deselect();
-    chart_.ShowFrameBar(QStringLiteral("Price Chart"), false);
-    chart_.ShowFrameBar(QStringLiteral("Trend Line"), false);
+    chart_.Frame().ShowBar(QStringLiteral("Price Chart"), false);
+    chart_.Frame().ShowBar(QStringLiteral("Trend Line"), false);
     const TQVAxis& price = *chart_.Chart().RightAxis();
     if (point.y() >= price.StartPixel() && point.y() <= price.EndPixel()) {
         if (!chart_.Indicators().TakeOverlayClick()) {
-            chart_.ShowFrameBar(QStringLiteral("Price Chart"), true);
-            chart_.ActivateFrameTab(QStringLiteral("Edit"));
+            chart_.Frame().ShowBar(QStringLiteral("Price Chart"), true);
+            chart_.Frame().ActivateTab(QStringLiteral("Edit"));
         }
         return;
     }
@@ -327,7 +339,7 @@ void TQVToolsController::ChartClickedBackground(Qt::MouseButton /*button*/, QPoi
         if (box.visible && point.y() >= box.vertAxis->StartPixel() &&
             point.y() <= box.vertAxis->EndPixel()) {
             chart_.Indicators().SelectEntryTitled(box.series->Title());
-            chart_.ActivateFrameTab(QStringLiteral("Edit"));
+            chart_.Frame().ActivateTab(QStringLiteral("Edit"));
             return;
         }
     }

@@ -64,6 +64,8 @@ class TQVToolsController : public QObject {
   private:
     void BuildTools();
     void ConnectCommands();
+    // The crosshair and the magnifier as the model has them.
+    void FollowToolState();
     void ChartAfterDraw();
     void UpdateLastPriceLabel(int position);
     void ChartClickedBackground(Qt::MouseButton button, QPoint point);

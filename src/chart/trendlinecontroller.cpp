@@ -69,7 +69,7 @@ void TQVTrendLineController::ConnectCommands() {
     connect(cmd_.cbAxisTrendLine, &QComboBox::activated, this, [this](int index) {
         if (selected_) {
             selected_->SetSeries(AxisChoices::SeriesAt(AxisChoices::Entries(*cmd_.cbAxisTrendLine),
-                                                       index, chart_.PriceSeries(),
+                                                       index, chart_.View().PriceSeries(),
                                                        chart_.View().PaneBoxes()));
         }
     });
@@ -91,18 +91,22 @@ void TQVTrendLineController::ConnectCommands() {
         });
 }
 
+TQVToolMode TQVTrendLineController::ToolMode() const {
+    return chart_.Model().Tools().mode;
+}
+
 void TQVTrendLineController::SetToolMode(TQVToolMode mode) {
-    if (mode == mode_) {
+    if (mode == ToolMode()) {
         return;
     }
-    if (mode_ == TQVToolMode::TrendLine && selected_) {
+    if (ToolMode() == TQVToolMode::TrendLine && selected_) {
         if (selected_->Lines().isEmpty()) {
             delete selected_.data();
         } else {
             selected_->SetDrawing(false);
         }
     }
-    mode_ = mode;
+    chart_.Model().SetToolMode(mode);
     if (mode == TQVToolMode::None) {
         chart_.Chart().SetPlotCursor(Qt::CrossCursor);
     } else {
@@ -120,7 +124,7 @@ TQVLineTool* TQVTrendLineController::NewLine(TQVSeries* series) {
 void TQVTrendLineController::Start() {
     chart_.Chart().SetPlotCursor(Qt::PointingHandCursor);
     Deselect();
-    TQVSeries* price = chart_.PriceSeries();
+    TQVSeries* price = chart_.View().PriceSeries();
     cmd_.cbAxisTrendLine->setEnabled(true);
     AxisChoices::Show(*cmd_.cbAxisTrendLine, price, *price, chart_.View().PaneBoxes());
 
@@ -130,8 +134,8 @@ void TQVTrendLineController::Start() {
     connect(line, &TQVLineTool::NewLine, this, &TQVTrendLineController::Drawn);
     ShowPen(*line);
     selected_ = line;
-    chart_.ShowFrameBar(kTrendLineBar, true);
-    chart_.ActivateFrameTab(QStringLiteral("Edit"));
+    chart_.Frame().ShowBar(kTrendLineBar, true);
+    chart_.Frame().ActivateTab(QStringLiteral("Edit"));
 }
 
 void TQVTrendLineController::Drawn() {
@@ -145,18 +149,18 @@ void TQVTrendLineController::LineSelected(TQVLineTool* line) {
         selected_->SetSelectedIndex(-1);
     }
     selected_ = line;
-    TQVSeries* price = chart_.PriceSeries();
+    TQVSeries* price = chart_.View().PriceSeries();
     if (!AxisChoices::Show(*cmd_.cbAxisTrendLine, line->Series(), *price,
                            chart_.View().PaneBoxes())) {
         line->SetSeries(price);
     }
     // A line picked outside the drawing mode can be moved to another pane.
-    if (mode_ == TQVToolMode::None) {
+    if (ToolMode() == TQVToolMode::None) {
         cmd_.cbAxisTrendLine->setEnabled(true);
     }
     ShowPen(*line);
-    chart_.ShowFrameBar(kTrendLineBar, true);
-    chart_.ActivateFrameTab(QStringLiteral("Edit"));
+    chart_.Frame().ShowBar(kTrendLineBar, true);
+    chart_.Frame().ActivateTab(QStringLiteral("Edit"));
 }
 
 TQVLineTool* TQVTrendLineController::Selected() const {
@@ -192,8 +196,8 @@ void TQVTrendLineController::RemoveSelected() {
     delete selected_.data();
     // A line removed while it was being drawn ends the drawing mode.
     cmd_.btnToolTrendLine->setChecked(false);
-    chart_.ShowFrameBar(kTrendLineBar, false);
-    chart_.ActivateFrameTab(QStringLiteral("Chart"));
+    chart_.Frame().ShowBar(kTrendLineBar, false);
+    chart_.Frame().ActivateTab(QStringLiteral("Chart"));
 }
 
 void TQVTrendLineController::RemoveTrendLines() {

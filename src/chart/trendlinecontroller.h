@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "chart/chartmodel.h"
+
 class QAction;
 class QComboBox;
 class TfrmChart;
@@ -12,12 +14,6 @@ class TQVCommandBar;
 class TQVLineTool;
 class TQVRangeSpinBox;
 class TQVSeries;
-
-// What a drag on the chart does beside scrolling: nothing, or drawing a trend line.
-enum class TQVToolMode : int {
-    None = 0,
-    TrendLine = 2,
-};
 
 // The trend-line switch on the chart's "Chart Tools" bar and the "Trend Line" bar: the pane of
 // the line being drawn, adding and removing, and the selected line's colour and width.
@@ -44,7 +40,7 @@ class TQVTrendLineController : public QObject {
     // The switch follows whether the chart shows bars.
     void EnableCommands(bool enabled);
 
-    TQVToolMode ToolMode() const { return mode_; }
+    TQVToolMode ToolMode() const;
     // Leaving the trend-line mode frees a trend line that was never drawn.
     void SetToolMode(TQVToolMode mode);
     // The trend line being drawn or the one selected last; nullptr for none.
@@ -68,6 +64,5 @@ class TQVTrendLineController : public QObject {
 
     TfrmChart& chart_;
     TQVTrendLineCommands cmd_;
-    TQVToolMode mode_ = TQVToolMode::None;
     QPointer<TQVLineTool> selected_;
 };

@@ -16,7 +16,9 @@
 #include "chart/backtestcontroller.h"
 #include "chart/chartenvironment.h"
 #include "chart/chartmodel.h"
+#include "chart/historycontroller.h"
 #include "chart/qvchart.h"
+#include "chart/toolscontroller.h"
 #include "data/bardatetext.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -48,7 +50,7 @@ void ShowEntryError(QWidget* editor, const QString& text) {
 }  // namespace
 
 TQVViewController::TQVViewController(TfrmChart& chart, TQVChartEnvironment& env,
-                                     const TQVChartModel& model, TQVChartSeries& series,
+                                     TQVChartModel& model, TQVChartSeries& series,
                                      TQVChartPanes& panes)
     : chart_(chart),
       env_(env),
@@ -74,15 +76,20 @@ void TQVViewController::Connect() {
 }
 
 int TQVViewController::Points() const {
-    return cmd_.scrollPoints->value();
+    return model_.View().points;
 }
 
 int TQVViewController::LastShown() const {
-    return cmd_.scrollDate->value();
+    return model_.View().lastShown;
 }
 
 bool TQVViewController::AtEnd() const {
-    return cmd_.scrollDate->value() >= cmd_.scrollDate->maximum();
+    return model_.View().atEnd;
+}
+
+void TQVViewController::StoreView() {
+    const QScrollBar& date = *cmd_.scrollDate;
+    model_.SetView({cmd_.scrollPoints->value(), date.value(), date.value() >= date.maximum()});
 }
 
 bool TQVViewController::ShowsBars() const {
@@ -109,6 +116,7 @@ void TQVViewController::TakeHistory(int n) {
     cmd_.scrollPoints->setMaximum(std::max(n, cmd_.scrollPoints->minimum()));
     cmd_.scrollDate->setValue(cmd_.scrollDate->maximum());
     enabled_ = true;
+    StoreView();
 }
 
 void TQVViewController::ShowNoBars() {
@@ -120,6 +128,7 @@ void TQVViewController::ShowNoBars() {
     cmd_.editPoints->setText(QStringLiteral("0"));
     cmd_.editPoints->setEnabled(false);
     cmd_.scrollPoints->setEnabled(false);
+    StoreView();
     SyncDateEditor();
 }
 
@@ -139,11 +148,13 @@ void TQVViewController::FollowNewBar() {
 }
 
 TQVSeries* TQVViewController::PriceSeries() const {
-    return panes_.PriceSeries(view_);
+    return panes_.PriceSeries(ViewState());
 }
 
 TQVViewState TQVViewController::ViewState() const {
-    TQVViewState view = view_;
+    TQVViewState view;
+    view.candleActive = candleActive_;
+    view.lastShown = model_.View().lastShown;
     const TQVPriceLook& look = model_.Look();
     view.priceStyle = look.priceStyle;
     view.fourierVisible = look.fourierVisible;
@@ -152,21 +163,22 @@ TQVViewState TQVViewController::ViewState() const {
 }
 
 void TQVViewController::UseCandles(bool candles) {
-    view_.candleActive = candles;
+    candleActive_ = candles;
     series_.candle->SetVisible(candles);
     series_.line->SetVisible(!candles);
     UpdatePointsLabel();
 }
 
 void TQVViewController::UpdateView() {
+    StoreView();
     if (!enabled_) {
         return;
     }
     const TQVSeries* price = PriceSeries();
-    view_.lastShown = cmd_.scrollDate->value();
+    const TQVChartView& view = model_.View();
     if (price->Count() > 0) {
-        const double last = price->X(std::min(view_.lastShown, price->Count() - 1));
-        const double first = last - (cmd_.scrollPoints->value() - 1);
+        const double last = price->X(std::min(view.lastShown, price->Count() - 1));
+        const double first = last - (view.points - 1);
         QList<TQVAxis*> horizontal = {series_.plot->BottomAxis(), series_.volumeTop};
         for (const TQVPaneBox& box : PaneBoxes()) {
             horizontal.append(box.horizAxis);
@@ -185,14 +197,14 @@ void TQVViewController::RefitRanges() {
     }
     FitRanges();
     // What the source says of the history (rows of a file it skipped) stays.
-    chart_.ShowHistoryNote();
+    chart_.Frame().SetStatus(chart_.History().HistoryNote());
 }
 
 void TQVViewController::FitRanges() {
     if (!enabled_) {
         return;
     }
-    view_.lastShown = cmd_.scrollDate->value();
+    StoreView();
     FitPricePane();
     FitVolumePane();
     FitBoxPanes();
@@ -404,28 +416,28 @@ void TQVViewController::LayoutPanes() {
 }
 
 void TQVViewController::FitPricePane() {
-    view_.lastShown = cmd_.scrollDate->value();
+    StoreView();
     panes_.FitPricePane(ViewState());
 }
 
 void TQVViewController::FitVolumePane() {
-    view_.lastShown = cmd_.scrollDate->value();
+    StoreView();
     panes_.FitVolumePane(ViewState());
 }
 
 void TQVViewController::FitBoxPanes() {
-    view_.lastShown = cmd_.scrollDate->value();
+    StoreView();
     panes_.FitBoxPanes(PaneBoxes(), ViewState());
 }
 
 void TQVViewController::UpdateMargins() {
-    view_.lastShown = cmd_.scrollDate->value();
+    StoreView();
     panes_.UpdateMargins(PaneBoxes(), ViewState());
 }
 
 void TQVViewController::UpdatePointsLabel() {
-    QString unit = view_.candleActive ? QStringLiteral("Bars") : QStringLiteral("Points");
-    switch (chart_.Interval()) {
+    QString unit = candleActive_ ? QStringLiteral("Bars") : QStringLiteral("Points");
+    switch (chart_.Model().Security().interval) {
         case qviDaily:
             unit = QStringLiteral("Days");
             break;
@@ -448,4 +460,8 @@ void TQVViewController::UpdatePointsLabel() {
             break;
     }
     cmd_.lblPoints->setText(unit);
+}
+
+void TQVViewController::PlaceLabels() {
+    panes_.PlaceLabels(PaneBoxes(), &chart_.Tools().ToolLabel());
 }

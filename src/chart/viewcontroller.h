@@ -36,7 +36,7 @@ struct TQVViewCommands {
 class TQVViewController : public QObject {
     Q_OBJECT
   public:
-    TQVViewController(TfrmChart& chart, TQVChartEnvironment& env, const TQVChartModel& model,
+    TQVViewController(TfrmChart& chart, TQVChartEnvironment& env, TQVChartModel& model,
                       TQVChartSeries& series, TQVChartPanes& panes);
 
     const TQVViewCommands& Commands() const { return cmd_; }
@@ -44,7 +44,7 @@ class TQVViewController : public QObject {
 
     // The candles or the closing line, whichever draws.
     TQVSeries* PriceSeries() const;
-    bool CandleActive() const { return view_.candleActive; }
+    bool CandleActive() const { return candleActive_; }
     void UseCandles(bool candles);
     // The view follows its bars; not while a history is being taken in.
     bool Enabled() const { return enabled_; }
@@ -89,9 +89,13 @@ class TQVViewController : public QObject {
     void FitVolumePane();
     void FitBoxPanes();
     void UpdateMargins();
+    // The indicator boxes' labels below the tool label.
+    void PlaceLabels();
 
   private:
     void Connect();
+    // Writes the bars in view into the model, which the workspace and the panes read.
+    void StoreView();
     void ScrollDateChanged();
     void ScrollPointsChanged();
     void PointsEntered();
@@ -101,13 +105,13 @@ class TQVViewController : public QObject {
 
     TfrmChart& chart_;
     TQVChartEnvironment& env_;
-    const TQVChartModel& model_;
+    TQVChartModel& model_;
     TQVChartSeries& series_;
     TQVChartPanes& panes_;
     TQVViewCommands cmd_;
     // Which price series draws and the last bar shown. The style and the shown parts are the
     // model's (ViewState gives the panes both).
-    TQVViewState view_;
+    bool candleActive_ = false;
     bool enabled_ = false;
     bool dragging_ = false;
     int dragStartPosition_ = 0;

@@ -49,15 +49,18 @@ TQVWorkspaceController::TQVWorkspaceController(TfrmChart& chart) : chart_(chart)
 
 TQVChartState TQVWorkspaceController::LiveSecurity() const {
     TQVChartState live;
-    live.source = chart_.SourceKind();
-    live.symbol = chart_.Symbol();
-    live.interval = chart_.Interval();
+    live.source = chart_.Model().Security().source;
+    live.symbol = chart_.Model().Security().symbol;
+    live.interval = chart_.Model().Security().interval;
     return live;
 }
 
 TQVChartState TQVWorkspaceController::StoredState() const {
-    if (held_ && chart_.Symbol().isEmpty() && chart_.SourceKind() == held_->source) {
-        return *held_;
+    const std::optional<TQVChartState>& held = chart_.Model().HeldState();
+    const std::optional<TQVChartState>& restore = chart_.Model().PendingRestore();
+    if (held && chart_.Model().Security().symbol.isEmpty() &&
+        chart_.Model().Security().source == held->source) {
+        return *held;
     }
     TQVChartState state;
     const TQVSecurity& security = chart_.Model().Security();
@@ -66,34 +69,34 @@ TQVChartState TQVWorkspaceController::StoredState() const {
     state.group = security.group;
     state.interval = security.interval;
     state.templateFile = chart_.Templates().TemplateFile();
-    const bool pending = restore_ && restore_->SameSecurity(state);
+    const bool pending = restore && restore->SameSecurity(state);
     // Until the history has built them, the indicators a reopened chart is to draw.
     if (!chart_.History().RebuildIndicators()) {
         state.indicators = StoredIndicators();
     } else if (pending) {
-        state.indicators = restore_->indicators;
+        state.indicators = restore->indicators;
     }
     if (pending) {
         // Its history has not been shown yet: the view and the lines it was to restore.
-        state.priceStyle = restore_->priceStyle;
-        state.points = restore_->points;
-        state.atEnd = restore_->atEnd;
-        state.lastShown = restore_->lastShown;
-        state.trendLines = restore_->trendLines;
+        state.priceStyle = restore->priceStyle;
+        state.points = restore->points;
+        state.atEnd = restore->atEnd;
+        state.lastShown = restore->lastShown;
+        state.trendLines = restore->trendLines;
         return state;
     }
     state.trendLines = StoredTrendLines();
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     const int n = price->Count();
     if (n == 0 || chart_.History().RebuildIndicators()) {
         return state;
     }
+    const TQVChartView& view = chart_.Model().View();
     state.priceStyle = chart_.Model().Look().priceStyle;
-    state.points = chart_.View().Points();
-    state.atEnd = chart_.View().AtEnd();
+    state.points = view.points;
+    state.atEnd = view.atEnd;
     if (!state.atEnd) {
-        const auto shown =
-            BarDateTimeFromText(price->Label(std::clamp(chart_.View().LastShown(), 0, n - 1)));
+        const auto shown = BarDateTimeFromText(price->Label(std::clamp(view.lastShown, 0, n - 1)));
         if (shown) {
             state.lastShown = FromBarDateTime(*shown);
         } else {
@@ -107,7 +110,7 @@ void TQVWorkspaceController::PrepareRestore(const TQVChartState& state) {
     if (!state.templateFile.isEmpty()) {
         chart_.Templates().SelectTemplate(state.templateFile);
     }
-    restore_ = state;
+    chart_.Model().PendingRestore() = state;
     restoreArmed_ = false;
 }
 
@@ -117,20 +120,21 @@ void TQVWorkspaceController::RestoreView() {
 }
 
 void TQVWorkspaceController::TryRestoreView() {
-    if (!restore_ || !restoreArmed_) {
+    std::optional<TQVChartState>& restore = chart_.Model().PendingRestore();
+    if (!restore || !restoreArmed_) {
         return;
     }
-    if (!restore_->SameSecurity(LiveSecurity())) {
+    if (!restore->SameSecurity(LiveSecurity())) {
         // The user chose another security meanwhile.
-        restore_.reset();
+        restore.reset();
         return;
     }
-    const TQVSeries* price = chart_.PriceSeries();
+    const TQVSeries* price = chart_.View().PriceSeries();
     if (!chart_.History().Settled() || price->Count() == 0) {
         return;
     }
-    const TQVChartState state = *restore_;
-    restore_.reset();
+    const TQVChartState state = *restore;
+    restore.reset();
     if (state.priceStyle >= 0 && state.priceStyle != chart_.Model().Look().priceStyle) {
         chart_.Style().SelectStyle(state.priceStyle);
     }
@@ -161,10 +165,11 @@ std::vector<TQVStoredIndicator> TQVWorkspaceController::StoredIndicators() const
 }
 
 std::optional<std::vector<TQVStoredIndicator>> TQVWorkspaceController::TakeRestoredIndicators() {
-    if (!restore_ || !restore_->SameSecurity(LiveSecurity())) {
+    std::optional<TQVChartState>& restore = chart_.Model().PendingRestore();
+    if (!restore || !restore->SameSecurity(LiveSecurity())) {
         return std::nullopt;
     }
-    return std::exchange(restore_->indicators, std::nullopt);
+    return std::exchange(restore->indicators, std::nullopt);
 }
 
 std::vector<TQVStoredTrendLine> TQVWorkspaceController::StoredTrendLines() const {
@@ -198,7 +203,7 @@ std::vector<TQVStoredTrendLine> TQVWorkspaceController::StoredTrendLines() const
 void TQVWorkspaceController::RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines) {
     const TQVBarTimeline timeline = TimelineOf(*chart_.ChartSeries().candle);
     for (const TQVStoredTrendLine& stored : lines) {
-        TQVSeries* series = stored.pane == 0 ? chart_.PriceSeries() : nullptr;
+        TQVSeries* series = stored.pane == 0 ? chart_.View().PriceSeries() : nullptr;
         if (stored.pane > 0 && stored.pane <= chart_.Model().Boxes().Count()) {
             series = chart_.Model().Boxes().Item(stored.pane - 1).Series();
         }
@@ -214,17 +219,18 @@ void TQVWorkspaceController::RestoreTrendLines(const std::vector<TQVStoredTrendL
 }
 
 void TQVWorkspaceController::HoldState(const TQVChartState& state, const QString& reason) {
-    held_ = state;
+    chart_.Model().HeldState() = state;
     const QString title =
         state.symbol + QStringLiteral(" (") + IntervalName(state.interval) + QLatin1Char(')');
-    chart_.SetCaptions(title, state.symbol + QStringLiteral(" (") +
-                                  IntervalShortCode(state.interval) + QLatin1Char(')'));
+    chart_.Frame().SetCaptions(title, state.symbol + QStringLiteral(" (") +
+                                          IntervalShortCode(state.interval) + QLatin1Char(')'));
     chart_.SetChartTitle(title + QStringLiteral(" - ") + reason);
-    chart_.SetStatus(reason);
+    chart_.Frame().SetStatus(reason);
 }
 
 void TQVWorkspaceController::ForgetRestoredIndicators() {
-    if (restore_) {
-        restore_->indicators.reset();
+    std::optional<TQVChartState>& restore = chart_.Model().PendingRestore();
+    if (restore) {
+        restore->indicators.reset();
     }
 }

@@ -44,9 +44,6 @@ class TQVWorkspaceController : public QObject {
     void RestoreTrendLines(const std::vector<TQVStoredTrendLine>& lines);
 
     TfrmChart& chart_;
-    // The view to restore (applied once armed and the history is shown), and the state held by
-    // a window that cannot show it.
-    std::optional<TQVChartState> restore_;
+    // The model's state to restore is applied once armed and the history is shown.
     bool restoreArmed_ = false;
-    std::optional<TQVChartState> held_;
 };

@@ -65,7 +65,7 @@ TfrmChart* TfrmMain::ReopenChart(const TQVChartState& state) {
             QStringLiteral("Not Restored: %1 is not active").arg(DataSourceName(state.source)));
         return chart;
     }
-    if (!chart->SymbolListed(state.symbol)) {
+    if (!chart->Source().SymbolListed(state.symbol)) {
         chart->HoldState(state, QStringLiteral("Not Restored: %1 is not listed by %2")
                                     .arg(state.symbol, DataSourceName(state.source)));
         return chart;
@@ -99,7 +99,7 @@ void TfrmMain::ReloadCharts(TQVDataSource source) {
     }
     // Charts may close while the pause serves events.
     for (const QPointer<TfrmChart>& chart : charts) {
-        if (chart && chart->SourceKind() == source) {
+        if (chart && chart->Model().Security().source == source) {
             chart->ReloadChart();
             env_.Pause(5000);
         }
@@ -114,7 +114,7 @@ void TfrmMain::SyncActiveChart() {
         return;
     }
     if (mergedChart_) {
-        mergedChart_->RemoveQuickLinks();
+        mergedChart_->Indicators().RemoveQuickLinks();
         bars_.Unmerge(this);
     }
     mergedChart_ = chart;

@@ -22,7 +22,7 @@ constexpr int kShownPolls = 1200;
 
 // The position of the chart's first box of a kind that shows scans, or -1.
 int ScanBox(TfrmChart& chart) {
-    const TQVIndicBoxes& boxes = chart.Boxes();
+    const TQVIndicBoxes& boxes = chart.Model().Boxes();
     for (int i = 0; i < boxes.Count(); ++i) {
         const TQVIndicator* def = boxes.Item(i).Indicator();
         if (def != nullptr && TQVIndicatorKinds::Of(def->Function).ShowsScans()) {
@@ -69,13 +69,14 @@ void TfrmMain::ShowCyclesTrigWhenLoaded(TfrmChart* chart, qv::TQVCycles mode) {
     auto* watch = new QTimer(chart);
     watch->setInterval(kShownPollMs);
     connect(watch, &QTimer::timeout, chart, [chart, watch, mode, polls = 0]() mutable {
-        if (chart->IsLoading() && ++polls < kShownPolls) {
+        if (chart->History().IsLoading() && ++polls < kShownPolls) {
             return;
         }
         watch->stop();
         watch->deleteLater();
         const TQVIndicatorKind* kind = TQVIndicatorKinds::ScanKind();
-        if (chart->IsLoading() || chart->PriceSeries()->Count() == 0 || kind == nullptr) {
+        if (chart->History().IsLoading() || chart->View().PriceSeries()->Count() == 0 ||
+            kind == nullptr) {
             return;
         }
         // The template's box when it has one, else a new one; selected either way.
@@ -83,10 +84,10 @@ void TfrmMain::ShowCyclesTrigWhenLoaded(TfrmChart* chart, qv::TQVCycles mode) {
         if (box < 0) {
             chart->AddIndicator(kind->Code());
         } else {
-            chart->RebuildIndicatorList(chart->Indics().Count() + box);
+            chart->RebuildIndicatorList(chart->Model().Overlays().Count() + box);
         }
         // The scan's mode is chosen as the user would choose it, in the kind's editor group.
-        auto* modes = chart->KindEditors().Editor<QComboBox>(kind->CyclesEditor());
+        auto* modes = chart->Indicators().KindEditors().Editor<QComboBox>(kind->CyclesEditor());
         if (modes != nullptr) {
             const int entry = static_cast<int>(mode);
             modes->setCurrentIndex(entry);

@@ -138,9 +138,10 @@ void TQVWorkspace::AllOpened() {
 }
 
 void TQVWorkspace::CheckProgress() {
-    const int ready = static_cast<int>(std::count_if(
-        reopened_.cbegin(), reopened_.cend(),
-        [](const Reopened& reopened) { return !reopened.chart || !reopened.chart->IsLoading(); }));
+    const int ready = static_cast<int>(
+        std::count_if(reopened_.cbegin(), reopened_.cend(), [](const Reopened& reopened) {
+            return !reopened.chart || !reopened.chart->History().IsLoading();
+        }));
     if (ready == reopened_.size()) {
         Finish();
     } else if (ready != ready_) {
@@ -161,7 +162,7 @@ void TQVWorkspace::Finish() {
     env_.Log(kWorkspace, QStringLiteral("%1 Charts Restored").arg(open));
     // The panel is the active chart's again.
     const TfrmChart* active = main_.ActiveChart();
-    main_.SetStatusText(active ? active->StatusText() : QString());
+    main_.SetStatusText(active ? active->Frame().StatusText() : QString());
 }
 
 void TQVWorkspace::ShowProgress(const QString& text) {

@@ -26,7 +26,7 @@ class ChartBackTestTest : public ChartBarsTest {
     // Scrolls back bars and presses "Back Test"; returns the bar position tested to.
     static int BackTestFrom(TfrmChart* chart, int barsBack) {
         chart->View().ScrollBars(-barsBack);
-        const TQVSeries& price = *chart->PriceSeries();
+        const TQVSeries& price = *chart->View().PriceSeries();
         const int position =
             static_cast<int>(price.X(chart->View().Commands().scrollDate->value()));
         const TQVBackTestCommands& cmd = chart->BackTest().Commands();
@@ -55,7 +55,7 @@ TEST_F(ChartBackTestTest, BackTestIsDisabledWhileTheViewEndsAtTheLastBar) {
 
 TEST_F(ChartBackTestTest, BackTestTenBarsBackEndsTheChartAtThatBar) {
     TfrmChart* chart = OpenEurUsd();
-    const TQVSeries& price = *chart->PriceSeries();
+    const TQVSeries& price = *chart->View().PriceSeries();
     const int live = price.Count();
     chart->Tools().TrendLines().Commands().btnToolTrendLine->trigger();
     ASSERT_EQ(chart->Tools().TrendLines().Lines().size(), 1);
@@ -66,8 +66,9 @@ TEST_F(ChartBackTestTest, BackTestTenBarsBackEndsTheChartAtThatBar) {
     EXPECT_EQ(price.X(price.Count() - 1), position);
     EXPECT_LT(price.Count(), live);
     EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), position);
-    EXPECT_EQ(chart->ChartTitle(), chart->TitleText() + QStringLiteral(" - Back Testing to ") +
-                                       price.Label(price.Count() - 1));
+    EXPECT_EQ(chart->Frame().ChartTitle(), chart->Frame().TitleText() +
+                                               QStringLiteral(" - Back Testing to ") +
+                                               price.Label(price.Count() - 1));
     EXPECT_TRUE(chart->Tools().TrendLines().Lines().isEmpty());
     EXPECT_FALSE(chart->BackTest().Commands().btnBackTestStart->isEnabled());
     ExpectButtons(chart, true);
@@ -98,10 +99,10 @@ TEST_F(ChartBackTestTest, StepAtTheNewestBarPausesTheReplayAndReturnsLive) {
     EXPECT_FALSE(chart->BackTest().ReplayTimer().isActive());
     EXPECT_EQ(chart->BackTest().Position(), 0);
     ASSERT_TRUE(WaitForHistory(chart));
-    const TQVSeries& price = *chart->PriceSeries();
+    const TQVSeries& price = *chart->View().PriceSeries();
     EXPECT_EQ(price.X(price.Count() - 1), maxPos);
-    EXPECT_EQ(chart->ChartTitle(),
-              chart->TitleText() + QStringLiteral(" - ") + price.Label(price.Count() - 1));
+    EXPECT_EQ(chart->Frame().ChartTitle(),
+              chart->Frame().TitleText() + QStringLiteral(" - ") + price.Label(price.Count() - 1));
     ExpectButtons(chart, false);
 }
 
@@ -152,7 +153,8 @@ TEST_F(ChartBackTestTest, ChoosingASymbolOrIntervalEndsTheBackTestAndItsReplay) 
     } cases[] = {
         {"symbol", [chart] { chart->EnterSymbol(QStringLiteral("GBPUSD")); }},
         {"interval", [chart] { chart->SelectInterval(qviMin15); }},
-        {"the same symbol again", [chart] { chart->EnterSymbol(chart->Symbol()); }},
+        {"the same symbol again",
+         [chart] { chart->EnterSymbol(chart->Model().Security().symbol); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
@@ -169,10 +171,10 @@ TEST_F(ChartBackTestTest, ChoosingASymbolOrIntervalEndsTheBackTestAndItsReplay) 
         EXPECT_FALSE(chart->BackTest().ReplayTimer().isActive());
         EXPECT_EQ(cmd.btnBackTestPlay->text(), QStringLiteral("Replay"));
         ExpectButtons(chart, false);
-        const TQVSeries& price = *chart->PriceSeries();
+        const TQVSeries& price = *chart->View().PriceSeries();
         ASSERT_GT(price.Count(), 0);
         EXPECT_EQ(price.X(price.Count() - 1), chart->DataSource().MaxPos());
-        EXPECT_FALSE(chart->ChartTitle().contains(QStringLiteral("Back Testing")));
+        EXPECT_FALSE(chart->Frame().ChartTitle().contains(QStringLiteral("Back Testing")));
 
         // A back test of the new history cuts it, and Stop returns it live.
         const int position = BackTestFrom(chart, 5);
@@ -204,8 +206,8 @@ TEST_F(ChartBackTestTest, CycleBoxesShowTheirProjectionScoreWhileBackTesting) {
     BackTestFrom(chart, 100);
     const TQVProjectionScorePanels& scores = chart->BackTest().ProjectionScores();
     int cycleBoxes = 0;
-    for (int i = 0; i < chart->Boxes().Count(); ++i) {
-        const int kind = chart->Boxes().Item(i).Settings().Function;
+    for (int i = 0; i < chart->Model().Boxes().Count(); ++i) {
+        const int kind = chart->Model().Boxes().Item(i).Settings().Function;
         cycleBoxes += kind == qvitCyclesTrig || kind == qvitCyclesArray ? 1 : 0;
     }
     EXPECT_EQ(scores.Count(), cycleBoxes) << "only the cycle boxes are scored";

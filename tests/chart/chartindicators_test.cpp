@@ -52,8 +52,8 @@ class ChartIndicatorsTest : public ChartFeedTest {
 
     // Removes every box through the list and the "Remove" button.
     static void RemoveAllBoxes(TfrmChart* chart) {
-        while (chart->Boxes().Count() > 0) {
-            Select(chart, chart->Indics().Count());
+        while (chart->Model().Boxes().Count() > 0) {
+            Select(chart, chart->Model().Overlays().Count());
             chart->Indicators().Commands().btnRemoveIndic->trigger();
         }
     }
@@ -103,15 +103,18 @@ TEST_F(ChartIndicatorsTest, TheListShowsOverlaysBeforeBoxesAndSelectsWhatWasAdde
     EXPECT_EQ(cmd.spinPeriodIndic->value(), 18);
 
     // Without overlays, a new moving average is entry 0.
-    while (chart->Indics().Count() > 0) {
+    while (chart->Model().Overlays().Count() > 0) {
         Select(chart, 0);
         cmd.btnRemoveIndic->trigger();
     }
     cmd.AddItem(qvitMovingAverage)->trigger();
     EXPECT_EQ(cmd.cbIndics->currentIndex(), 0);
-    EXPECT_EQ(chart->Indics().Item(0).Indicator()->Period, 18);
+    EXPECT_EQ(chart->Model().Overlays().Item(0).Indicator()->Period, 18);
     EXPECT_TRUE(GroupShown("Moving Average"));
-    EXPECT_EQ(chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->value(),
+    EXPECT_EQ(chart->Indicators()
+                  .KindEditors()
+                  .Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))
+                  ->value(),
               18);
 
     // With nothing left, the group goes.
@@ -130,35 +133,39 @@ TEST_F(ChartIndicatorsTest, AddedBoxesShareThePanesAndRemovingOneGivesTheOthersI
     cmd.AddItem(qvitCyclesTrig)->trigger();
     cmd.AddItem(qvitMACD)->trigger();
     cmd.AddItem(qvitRSI)->trigger();
-    ASSERT_EQ(chart->Boxes().Count(), 3);
+    ASSERT_EQ(chart->Model().Boxes().Count(), 3);
     EXPECT_EQ(cmd.cbIndics->currentIndex(), 3);
     EXPECT_EQ(ListEntries(chart).mid(1),
               (QStringList{QStringLiteral("Cycles-Trig (All Cycles)"),
                            QStringLiteral("MACD (26:12:9)"), QStringLiteral("RSI (22)")}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_DOUBLE_EQ(BoxHeight(chart->Boxes().Item(i)), 20) << i;
+        EXPECT_DOUBLE_EQ(BoxHeight(chart->Model().Boxes().Item(i)), 20) << i;
     }
-    EXPECT_DOUBLE_EQ(chart->Boxes().Item(2).VertAxis()->EndPercent(), 100);
+    EXPECT_DOUBLE_EQ(chart->Model().Boxes().Item(2).VertAxis()->EndPercent(), 100);
 
     Select(chart, 2);
     EXPECT_TRUE(GroupShown("MACD"));
-    EXPECT_EQ(
-        chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinBigPeriodMACD"))->value(),
-        26);
-    EXPECT_EQ(chart->KindEditors()
+    EXPECT_EQ(chart->Indicators()
+                  .KindEditors()
+                  .Editor<TQVRangeSpinBox>(QStringLiteral("spinBigPeriodMACD"))
+                  ->value(),
+              26);
+    EXPECT_EQ(chart->Indicators()
+                  .KindEditors()
                   .Editor<TQVRangeSpinBox>(QStringLiteral("spinSmallPeriodMACD"))
                   ->value(),
               12);
-    EXPECT_EQ(chart->KindEditors()
+    EXPECT_EQ(chart->Indicators()
+                  .KindEditors()
                   .Editor<TQVRangeSpinBox>(QStringLiteral("spinSignalPeriodMACD"))
                   ->value(),
               9);
     cmd.btnRemoveIndic->trigger();
-    ASSERT_EQ(chart->Boxes().Count(), 2);
+    ASSERT_EQ(chart->Model().Boxes().Count(), 2);
     EXPECT_EQ(ListEntries(chart).mid(1), (QStringList{QStringLiteral("Cycles-Trig (All Cycles)"),
                                                       QStringLiteral("RSI (22)")}));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_DOUBLE_EQ(BoxHeight(chart->Boxes().Item(i)), 25) << i;
+        EXPECT_DOUBLE_EQ(BoxHeight(chart->Model().Boxes().Item(i)), 25) << i;
     }
     EXPECT_EQ(cmd.cbIndics->currentIndex(), 0);
     EXPECT_FALSE(GroupShown("MACD"));
@@ -167,7 +174,7 @@ TEST_F(ChartIndicatorsTest, AddedBoxesShareThePanesAndRemovingOneGivesTheOthersI
 TEST_F(ChartIndicatorsTest, ChangingABoxThroughItsLabelsMenuSelectsItWithTheNewKindsDefaults) {
     TfrmChart* chart = OpenEurUsd();
     const TQVIndicatorCommands& cmd = chart->Indicators().Commands();
-    TQVIndicBox& trendic = chart->Boxes().Item(1);
+    TQVIndicBox& trendic = chart->Model().Boxes().Item(1);
     emit trendic.LabelClick(&trendic);
     EXPECT_EQ(chart->Indicators().ChangeTarget(), 1);
     ASSERT_EQ(trendic.Menu(), cmd.popupIndicators);
@@ -214,19 +221,25 @@ TEST_F(ChartIndicatorsTest, OnlyTheSharedPeriodEditorAndTheCyclesListsWriteIntoT
 
     // The moving average's own period editor retitles the line but keeps the definition.
     Select(chart, 0);
-    emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->Stepped(30);
-    const TQVIndic& average = chart->Indics().Item(0);
+    emit chart->Indicators()
+        .KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))
+        ->Stepped(30);
+    const TQVIndic& average = chart->Model().Overlays().Item(0);
     EXPECT_EQ(average.Series()->Title(), QStringLiteral("Moving Average (30)"));
     EXPECT_EQ(average.Settings().Period, 30);
     EXPECT_EQ(cmd.cbIndics->itemText(0), QStringLiteral("Moving Average (30)"));
     EXPECT_EQ(average.Indicator()->Period, 18);
     // A typed period outside the limits is not taken.
-    emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->Typed(500);
+    emit chart->Indicators()
+        .KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))
+        ->Typed(500);
     EXPECT_EQ(average.Settings().Period, 30);
 
     // The period editor every kind shares writes the RSI's period into its definition.
     cmd.AddItem(qvitRSI)->trigger();
-    const TQVIndicBox& rsi = chart->Boxes().Item(2);
+    const TQVIndicBox& rsi = chart->Model().Boxes().Item(2);
     emit cmd.spinPeriodIndic->Stepped(30);
     EXPECT_EQ(rsi.Indicator()->Period, 30);
     EXPECT_EQ(rsi.Series()->Title(), QStringLiteral("RSI (30)"));
@@ -235,9 +248,15 @@ TEST_F(ChartIndicatorsTest, OnlyTheSharedPeriodEditorAndTheCyclesListsWriteIntoT
 
     // A cycles list writes the cycle mode into the definition.
     Select(chart, 1);
-    chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesTrig"))->setCurrentIndex(2);
-    emit chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesTrig"))->activated(2);
-    const TQVIndicBox& cycles = chart->Boxes().Item(0);
+    chart->Indicators()
+        .KindEditors()
+        .Editor<QComboBox>(QStringLiteral("cbCyclesTrig"))
+        ->setCurrentIndex(2);
+    emit chart->Indicators()
+        .KindEditors()
+        .Editor<QComboBox>(QStringLiteral("cbCyclesTrig"))
+        ->activated(2);
+    const TQVIndicBox& cycles = chart->Model().Boxes().Item(0);
     EXPECT_EQ(cycles.Indicator()->Cycles(), 2);
     EXPECT_EQ(cycles.Series()->Title(), QStringLiteral("Cycles-Trig (Bartels All)"));
     EXPECT_EQ(cycles.Label()->Text(), QStringLiteral(" Cycles-Trig (Bartels All) "));
@@ -249,7 +268,7 @@ TEST_F(ChartIndicatorsTest, HidingABoxPutsItsEditorsAwayAndHideAllToggles) {
     cmd.AddItem(qvitCyclesArray)->trigger();
     EXPECT_TRUE(GroupShown("Cycles-Array"));
     cmd.btnVisIndic->trigger();
-    const TQVIndicBox& array = chart->Boxes().Item(2);
+    const TQVIndicBox& array = chart->Model().Boxes().Item(2);
     EXPECT_FALSE(array.Visible());
     EXPECT_FALSE(GroupShown("Cycles-Array"));
     EXPECT_EQ(cmd.btnVisIndic->text(), QStringLiteral("Show"));
@@ -266,8 +285,8 @@ TEST_F(ChartIndicatorsTest, HidingABoxPutsItsEditorsAwayAndHideAllToggles) {
     EXPECT_TRUE(cmd.btnRemoveIndic->isEnabled());
 
     cmd.btnVisAllIndics->trigger();
-    for (int i = 0; i < chart->Boxes().Count(); ++i) {
-        EXPECT_FALSE(chart->Boxes().Item(i).Visible()) << i;
+    for (int i = 0; i < chart->Model().Boxes().Count(); ++i) {
+        EXPECT_FALSE(chart->Model().Boxes().Item(i).Visible()) << i;
     }
     EXPECT_EQ(cmd.btnVisAllIndics->text(), QStringLiteral("Show All"));
     EXPECT_EQ(cmd.btnVisAllIndics->toolTip(), QStringLiteral("Show All Hidden Indicator Boxes"));
@@ -277,8 +296,8 @@ TEST_F(ChartIndicatorsTest, HidingABoxPutsItsEditorsAwayAndHideAllToggles) {
     EXPECT_DOUBLE_EQ(chart->Chart().RightAxis()->EndPercent(), 93);
 
     cmd.btnVisAllIndics->trigger();
-    for (int i = 0; i < chart->Boxes().Count(); ++i) {
-        EXPECT_TRUE(chart->Boxes().Item(i).Visible()) << i;
+    for (int i = 0; i < chart->Model().Boxes().Count(); ++i) {
+        EXPECT_TRUE(chart->Model().Boxes().Item(i).Visible()) << i;
     }
     EXPECT_EQ(cmd.btnVisAllIndics->text(), QStringLiteral("Hide All"));
     EXPECT_FALSE(GroupShown("Price Chart"));
@@ -295,7 +314,7 @@ TEST_F(ChartIndicatorsTest, AClickOnAnOverlayLineSelectsIt) {
     TfrmChart* chart = OpenEurUsd();
     Select(chart, 2);
     ASSERT_FALSE(chart->Indicators().SelectedIsOverlay());
-    const TQVFunctionSeries* line = chart->Indics().Item(0).Series();
+    const TQVFunctionSeries* line = chart->Model().Overlays().Item(0).Series();
     const int index = line->Count() - 20;
     const QPoint onLine(static_cast<int>(line->XToPixel(line->X(index))),
                         static_cast<int>(line->YToPixel(line->Y(index))));

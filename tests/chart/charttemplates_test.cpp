@@ -183,7 +183,7 @@ TEST_F(ChartTemplatesTest, ASavedTemplateListsBoxesBeforeOverlaysAsTheyStand) {
     EXPECT_EQ(saved.Indicators.Item(0).Color, FromQColor(Qt::darkGreen));
     EXPECT_EQ(saved.Indicators.Item(1).Function, qvitMovingAverage);
     EXPECT_FALSE(saved.FourierVisible);
-    EXPECT_EQ(chart->Boxes().Count(), 1) << "saving rebuilds nothing";
+    EXPECT_EQ(chart->Model().Boxes().Count(), 1) << "saving rebuilds nothing";
 }
 
 TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatEveryEditorOfEveryKindChanged) {
@@ -199,29 +199,43 @@ TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatEveryEditorOfEveryKindChanged)
     };
     // Each kind is added (which selects it) and changed through its editors.
     chart->AddIndicator(qvitMovingAverage);
-    emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->Stepped(30);
-    choose(chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbAvgMA")), 2);
+    emit chart->Indicators()
+        .KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))
+        ->Stepped(30);
+    choose(chart->Indicators().KindEditors().Editor<QComboBox>(QStringLiteral("cbAvgMA")), 2);
     general(Qt::darkCyan, 3);
 
     chart->AddIndicator(qvitBollinger);
-    emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodBB"))->Stepped(25);
-    chart->KindEditors().Editor<QDoubleSpinBox>(QStringLiteral("spinDeviationBB"))->setValue(2.5);
-    choose(chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbAvgBB")), 1);
+    emit chart->Indicators()
+        .KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodBB"))
+        ->Stepped(25);
+    chart->Indicators()
+        .KindEditors()
+        .Editor<QDoubleSpinBox>(QStringLiteral("spinDeviationBB"))
+        ->setValue(2.5);
+    choose(chart->Indicators().KindEditors().Editor<QComboBox>(QStringLiteral("cbAvgBB")), 1);
     general(Qt::darkMagenta, 2);
 
     chart->AddIndicator(qvitCyclesTrig);
-    choose(chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesTrig")), 3);
+    choose(chart->Indicators().KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesTrig")), 3);
     general(Qt::darkBlue, 2);
 
     chart->AddIndicator(qvitCyclesArray);
-    choose(chart->KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesArray")), 1);
-    emit chart->KindEditors()
+    choose(chart->Indicators().KindEditors().Editor<QComboBox>(QStringLiteral("cbCyclesArray")), 1);
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVColorBox>(QStringLiteral("cbColorArrayFourier"))
         ->ColorChosen(Qt::darkGreen);
-    emit chart->KindEditors()
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVRangeSpinBox>(QStringLiteral("spinWidthArrayFourier"))
         ->Stepped(3);
-    chart->KindEditors().Editor<QAction>(QStringLiteral("btnVisArrayFourier"))->trigger();
+    chart->Indicators()
+        .KindEditors()
+        .Editor<QAction>(QStringLiteral("btnVisArrayFourier"))
+        ->trigger();
 
     chart->AddIndicator(qvitTrendic);
     emit cmd.spinPeriodIndic->Stepped(40);
@@ -230,28 +244,35 @@ TEST_F(ChartTemplatesTest, ASavedTemplateHoldsWhatEveryEditorOfEveryKindChanged)
     general(Qt::darkGray, 4);
 
     chart->AddIndicator(qvitMACD);
-    emit chart->KindEditors()
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVRangeSpinBox>(QStringLiteral("spinBigPeriodMACD"))
         ->Stepped(34);
-    emit chart->KindEditors()
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVRangeSpinBox>(QStringLiteral("spinSmallPeriodMACD"))
         ->Stepped(10);
-    emit chart->KindEditors()
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVRangeSpinBox>(QStringLiteral("spinSignalPeriodMACD"))
         ->Stepped(7);
-    emit chart->KindEditors()
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVColorBox>(QStringLiteral("cbColorMACDHisto"))
         ->ColorChosen(Qt::darkYellow);
-    emit chart->KindEditors()
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVRangeSpinBox>(QStringLiteral("spinWidthMACDHisto"))
         ->Stepped(3);
-    emit chart->KindEditors()
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVColorBox>(QStringLiteral("cbColorMACDExp"))
         ->ColorChosen(Qt::darkRed);
-    emit chart->KindEditors()
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVRangeSpinBox>(QStringLiteral("spinWidthMACDExp"))
         ->Stepped(2);
-    chart->KindEditors().Editor<QAction>(QStringLiteral("btnVisMACDHisto"))->trigger();
+    chart->Indicators().KindEditors().Editor<QAction>(QStringLiteral("btnVisMACDHisto"))->trigger();
 
     chart->AddIndicator(qvitRSI);
     emit cmd.spinPeriodIndic->Stepped(14);
@@ -416,9 +437,9 @@ TEST_F(ChartTemplatesTest, ATemplateAskingForMoreThanAChartDrawsIsCutWithAMessag
     EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("100 indicators"))) << Boxes()[0].toStdString();
     EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("the first 32"))) << Boxes()[0].toStdString();
     EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("10 pixels"))) << Boxes()[0].toStdString();
-    EXPECT_EQ(chart->Indics().Count() + chart->Boxes().Count(), 32);
-    EXPECT_EQ(chart->Boxes().Item(0).Indicator()->Period, 10) << "the first ones are kept";
-    EXPECT_EQ(chart->Boxes().Item(0).Series()->Pen().Width, 10);
+    EXPECT_EQ(chart->Model().Overlays().Count() + chart->Model().Boxes().Count(), 32);
+    EXPECT_EQ(chart->Model().Boxes().Item(0).Indicator()->Period, 10) << "the first ones are kept";
+    EXPECT_EQ(chart->Model().Boxes().Item(0).Series()->Pen().Width, 10);
     EXPECT_EQ(chart->ChartSeries().line->Pen().Width, 10);
     EXPECT_GE(chart->Chart().RightAxis()->EndPercent(), 30);
 }

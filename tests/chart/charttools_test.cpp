@@ -47,7 +47,7 @@ TEST_F(ChartToolsTest, DrawingOneTrendLineRaisesTheButtonAndRestoresTheCrossCurs
     cmd.btnToolTrendLine->trigger();
     EXPECT_EQ(lines.ToolMode(), TQVToolMode::TrendLine);
     EXPECT_TRUE(cmd.cbAxisTrendLine->isEnabled());
-    EXPECT_EQ(cmd.cbAxisTrendLine->itemText(0), chart->PriceSeries()->Title());
+    EXPECT_EQ(cmd.cbAxisTrendLine->itemText(0), chart->View().PriceSeries()->Title());
     EXPECT_TRUE(BarShown("Trend Line"));
     EXPECT_EQ(Surface(chart)->cursor().shape(), Qt::PointingHandCursor);
 
@@ -112,7 +112,7 @@ TEST_F(ChartToolsTest, ATrendLineOnABoxIsHiddenAndRemovedWithTheBox) {
     chart->Chart().ReplotNow();
     EXPECT_TRUE(line->Active());
 
-    chart->Boxes().Delete(chart->Boxes().IndexOf(&box));
+    chart->Model().Boxes().Delete(chart->Model().Boxes().IndexOf(&box));
     chart->Chart().ReplotNow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(lines.Lines().isEmpty());
@@ -138,7 +138,7 @@ TEST_F(ChartToolsTest, VerticalCrosshairOverTheTenthBarShowsItsLabel) {
     EXPECT_TRUE(tools.Crosshair().Active());
     EXPECT_TRUE(BarShown("Crosshair Cursor"));
     EXPECT_EQ(tools.ToolLabel().Text(), QStringLiteral("Crosshair"));
-    EXPECT_EQ(cmd.cbAxisCrosshair->itemText(0), chart->PriceSeries()->Title());
+    EXPECT_EQ(cmd.cbAxisCrosshair->itemText(0), chart->View().PriceSeries()->Title());
     cmd.cbCrosshairStyle->setCurrentIndex(1);
     EXPECT_EQ(tools.Crosshair().Style(), TQVCursorStyle::Vertical);
 
@@ -174,7 +174,7 @@ TEST_F(ChartToolsTest, ACrosshairOnABoxShowsTheDateOfTheBarUnderIt) {
         .Commands()
         .AddItem(qvitRSI)
         ->trigger();  // its line starts 21 bars after the candles
-    const TQVIndicBox& rsi = chart->Boxes().Item(chart->Boxes().Count() - 1);
+    const TQVIndicBox& rsi = chart->Model().Boxes().Item(chart->Model().Boxes().Count() - 1);
     chart->Chart().ReplotNow();
     cmd.btnToolCursor->trigger();
     const int entry = cmd.cbAxisCrosshair->findText(rsi.Series()->Title());
@@ -212,7 +212,7 @@ TEST_F(ChartToolsTest, TheMagnifierIsCentredAndTheDataPanelShowsTheShownBar) {
     EXPECT_EQ(tools.Magnifier().Top(), centre.y() - 75);
 
     cmd.btnToolDataPanel->trigger();
-    const TQVSeries& price = *chart->PriceSeries();
+    const TQVSeries& price = *chart->View().PriceSeries();
     const QString text = tools.DataPanel().Text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Date/Time: ") + price.Label(price.Count() - 1)))
         << text.toStdString();

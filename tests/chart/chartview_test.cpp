@@ -126,7 +126,7 @@ TEST_F(ChartViewTest, StylesSwitchBetweenCandlesAndTheClosingLine) {
     EXPECT_FALSE(chart->View().CandleActive());
     EXPECT_TRUE(s.line->Visible());
     EXPECT_FALSE(s.candle->Visible());
-    EXPECT_EQ(chart->PriceSeries(), s.line);
+    EXPECT_EQ(chart->View().PriceSeries(), s.line);
     EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Points"));
 
     emit chart->Style().Commands().spinWidthLine->Stepped(3);
@@ -146,7 +146,7 @@ TEST_F(ChartViewTest, StylesSwitchBetweenCandlesAndTheClosingLine) {
 
 TEST_F(ChartViewTest, WithoutAutoZoomEveryBarIsShownUpToTheDisplaySetting) {
     TfrmChart* chart = OpenEurUsd();
-    const int n = chart->PriceSeries()->Count();
+    const int n = chart->View().PriceSeries()->Count();
     Main().Commands().btnAutoZoom->trigger();
     ASSERT_FALSE(Engine().AutoZoom());
     chart->Style().SelectStyle(qvpsCandleBar);
@@ -185,16 +185,16 @@ TEST_F(ChartViewTest, VolumeAndFourierAreHiddenAndShownWithTheirButtons) {
 
 TEST_F(ChartViewTest, ReloadingKeepsTheIndicatorsAndRecomputesThem) {
     TfrmChart* chart = OpenEurUsd();
-    ASSERT_EQ(chart->Boxes().Count(), 2);
-    const TQVIndicBox* box = &chart->Boxes().Item(0);
+    ASSERT_EQ(chart->Model().Boxes().Count(), 2);
+    const TQVIndicBox* box = &chart->Model().Boxes().Item(0);
     chart->Source().Commands().btnDataRefresh->trigger();
-    EXPECT_EQ(chart->ChartTitle(),
+    EXPECT_EQ(chart->Frame().ChartTitle(),
               QStringLiteral("EURUSD - Euro / US Dollar (5 Minutes) - Requesting History...."));
     ASSERT_TRUE(WaitForHistory(chart));
     chart->Chart().ReplotNow();
-    ASSERT_EQ(chart->Boxes().Count(), 2);
-    EXPECT_EQ(&chart->Boxes().Item(0), box);
-    EXPECT_GT(box->Series()->Count(), chart->PriceSeries()->Count());
+    ASSERT_EQ(chart->Model().Boxes().Count(), 2);
+    EXPECT_EQ(&chart->Model().Boxes().Item(0), box);
+    EXPECT_GT(box->Series()->Count(), chart->View().PriceSeries()->Count());
 }
 
 TEST_F(ChartViewTest, ARefusedHistoryLetsTheUserChooseAgain) {
@@ -202,7 +202,7 @@ TEST_F(ChartViewTest, ARefusedHistoryLetsTheUserChooseAgain) {
     TfrmMain& main = CreateWithFeeds(qvdsESignal);
     TfrmChart* chart = main.OpenChart(qvdsESignal, QStringLiteral("EURUSD"), qviMin5);
     EXPECT_TRUE(Boxes().contains(QStringLiteral("No data history available!")));
-    EXPECT_EQ(chart->ChartTitle(),
+    EXPECT_EQ(chart->Frame().ChartTitle(),
               QStringLiteral("EURUSD - Euro / US Dollar (5 Minutes) - No Data!"));
     EXPECT_EQ(main.StatusText(), QStringLiteral("No Data!"));
     EXPECT_FALSE(chart->History().IsBusy());

@@ -47,8 +47,8 @@ TEST_F(ChartFeedTest, ANewChartOffersItsSourcesSymbolsAtOnce) {
     TfrmMain& main = CreateWithFeeds(qvdsSNFeed);
     ASSERT_TRUE(Engine().SNActive());
     TfrmChart* chart = main.NewChart();
-    EXPECT_EQ(chart->SourceKind(), qvdsSNFeed);
-    EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
+    EXPECT_EQ(chart->Model().Security().source, qvdsSNFeed);
+    EXPECT_EQ(chart->Frame().ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
     EXPECT_TRUE(chart->Source().Commands().cbSecurity->isEnabled());
     EXPECT_EQ(chart->Source().Commands().cbSecurity->EntryCount(),
               static_cast<int>(Engine().SNInterface()->IndexEntries().size()));
@@ -64,7 +64,7 @@ TEST_F(ChartFeedTest, ANewChartOffersItsSourcesSymbolsAtOnce) {
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin1]->isEnabled());
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin300]->isEnabled());
     chart->Source().Commands().btnESignal->trigger();
-    EXPECT_EQ(chart->SourceKind(), qvdsESignal);
+    EXPECT_EQ(chart->Model().Security().source, qvdsESignal);
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviDaily]->isEnabled());
     EXPECT_EQ(main.Bars().Find(QStringLiteral("Data"))->Caption(),
               QStringLiteral("eSignal Data Feed"));
@@ -82,7 +82,7 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
     TfrmMain& main = CreateWithFeeds(qvdsSNFeed);
     TfrmChart* chart = main.NewChart();
     TypeSymbol(chart, QStringLiteral("EURUSD"));
-    EXPECT_EQ(chart->Symbol(), QStringLiteral("EURUSD"));
+    EXPECT_EQ(chart->Model().Security().symbol, QStringLiteral("EURUSD"));
     EXPECT_EQ(chart->Model().Security().name, QStringLiteral("Euro / US Dollar"));
     EXPECT_EQ(chart->Model().Security().group, QStringLiteral("FOREX"));
     ASSERT_TRUE(WaitForHistory(chart));
@@ -92,9 +92,9 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
     ASSERT_GT(n, 100);
     EXPECT_EQ(n, Engine().DataLoad());
     const QString last = s.candle->Label(n - 1);
-    EXPECT_EQ(chart->ChartTitle(),
+    EXPECT_EQ(chart->Frame().ChartTitle(),
               QStringLiteral("EURUSD - Euro / US Dollar (60 Minutes) - ") + last);
-    EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (60)"));
+    EXPECT_EQ(chart->Frame().TabText(), QStringLiteral("EURUSD (60)"));
     EXPECT_EQ(main.ChartList().TabCaption(chart), QStringLiteral("EURUSD (60)"));
     EXPECT_EQ(chart->windowTitle(), QStringLiteral("EURUSD - Euro / US Dollar (60 Minutes)"));
     EXPECT_EQ(Boxes(), QStringList());
@@ -111,10 +111,10 @@ TEST_F(ChartFeedTest, APickedSymbolsHistoryDrawsWithTheDefaultTemplate) {
     EXPECT_TRUE(chart->Model().Look().fourierVisible);
     chart->Chart().ReplotNow();
     EXPECT_EQ(s.fourier->Count(), n);
-    EXPECT_EQ(chart->Boxes().Count(), 2);
-    EXPECT_EQ(chart->Indics().Count(), 1);
+    EXPECT_EQ(chart->Model().Boxes().Count(), 2);
+    EXPECT_EQ(chart->Model().Overlays().Count(), 1);
     EXPECT_TRUE(main.Ribbon().IsTabVisible(QStringLiteral("Edit")));
-    EXPECT_EQ(chart->Boxes().Item(0).VertAxis()->EndPercent(), 75);
+    EXPECT_EQ(chart->Model().Boxes().Item(0).VertAxis()->EndPercent(), 75);
     EXPECT_EQ(s.volumeAxis->EndPercent(), 50);
     EXPECT_EQ(chart->Chart().RightAxis()->EndPercent(), 43);
 
@@ -151,9 +151,9 @@ TEST_F(ChartFeedTest, ASymbolNotInTheIndexIsRefused) {
     TypeSymbol(chart, QStringLiteral("NOSUCH"));
     EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Symbol not found in index!")}));
     EXPECT_EQ(platform_.boxes.Boxes()[0].kind, MessageKind::Error);
-    EXPECT_EQ(chart->Symbol(), QStringLiteral("NOSUCH"));
-    EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
-    EXPECT_EQ(chart->TabText(), QStringLiteral("New Chart"));
+    EXPECT_EQ(chart->Model().Security().symbol, QStringLiteral("NOSUCH"));
+    EXPECT_EQ(chart->Frame().ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
+    EXPECT_EQ(chart->Frame().TabText(), QStringLiteral("New Chart"));
     EXPECT_FALSE(chart->History().IsBusy());
 }
 
@@ -166,7 +166,7 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     EXPECT_EQ(main.StatusText(), QStringLiteral("Requesting History...."));
     ASSERT_TRUE(WaitForHistory(chart));
     EXPECT_FALSE(chart->History().IsBusy());
-    EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (1)"));
+    EXPECT_EQ(chart->Frame().TabText(), QStringLiteral("EURUSD (1)"));
     EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Mins"));
 
     const TQVChartSeries& s = chart->ChartSeries();
@@ -187,7 +187,7 @@ TEST_F(ChartFeedTest, LiveBarsOnTheStandInExtendTheChartAndKeepTheViewOnTheLastB
     EXPECT_EQ(s.volume->Count(), n);
     EXPECT_EQ(date->value(), date->maximum());
     EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), lastX + 2);
-    EXPECT_EQ(chart->ChartTitle(),
+    EXPECT_EQ(chart->Frame().ChartTitle(),
               QStringLiteral("EURUSD - Euro / US Dollar (1 Minute) - ") + s.candle->Label(n - 1));
 
     // Scrolled back, a new bar leaves the view where it is.
@@ -209,7 +209,7 @@ TEST_F(ChartFeedTest, TheStatusFollowsTheActiveChart) {
     EXPECT_EQ(main.StatusText(), QStringLiteral("Requesting History...."));
     // The new chart asks for a symbol: the first chart's request is not its status.
     TfrmChart* second = main.NewChart();
-    EXPECT_EQ(second->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
+    EXPECT_EQ(second->Frame().ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
     EXPECT_EQ(main.StatusText(), QString());
     main.ChartList().Tabs()->setCurrentIndex(0);
     EXPECT_EQ(main.ActiveChart(), first);
@@ -297,7 +297,7 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
     TfrmMain& main = CreateMain();
     ASSERT_TRUE(Engine().Active(qvdsSNText));
     TfrmChart* chart = main.NewChart();
-    ASSERT_EQ(chart->SourceKind(), qvdsSNText);
+    ASSERT_EQ(chart->Model().Security().source, qvdsSNText);
     EXPECT_TRUE(chart->Source().Commands().btnSNText->isVisible());
     EXPECT_TRUE(chart->Source().Commands().itemDataPath->isVisible());
     EXPECT_EQ(chart->Source().Commands().editDataPath->text(), prices_.path());
@@ -308,13 +308,13 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviDaily]->isEnabled());
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMonthly]->isEnabled());
     EXPECT_FALSE(chart->Source().Commands().intervalButtons[qviMin60]->isEnabled());
-    EXPECT_EQ(chart->Interval(), qviDaily);
+    EXPECT_EQ(chart->Model().Security().interval, qviDaily);
     ASSERT_TRUE(WaitForHistory(chart));
     const TQVSeries& candle = *chart->ChartSeries().candle;
     ASSERT_GT(candle.Count(), 100);
-    EXPECT_EQ(chart->ChartTitle(),
+    EXPECT_EQ(chart->Frame().ChartTitle(),
               QStringLiteral("NMB - NMB.csv (Daily) - ") + candle.Label(candle.Count() - 1));
-    EXPECT_EQ(chart->TabText(), QStringLiteral("NMB (D)"));
+    EXPECT_EQ(chart->Frame().TabText(), QStringLiteral("NMB (D)"));
 
     // A file of 5-minute prices offers its own minutes and the days they make: the chart
     // keeps its interval.
@@ -322,15 +322,15 @@ TEST_F(ChartPriceFileTest, EachFileOffersItsOwnIntervals) {
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviDaily]->isEnabled());
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin5]->isEnabled());
     EXPECT_FALSE(chart->Source().Commands().intervalButtons[qviMin1]->isEnabled());
-    EXPECT_EQ(chart->Interval(), qviDaily);
+    EXPECT_EQ(chart->Model().Security().interval, qviDaily);
     ASSERT_TRUE(WaitForHistory(chart));
-    EXPECT_EQ(chart->TabText(), QStringLiteral("EURUSD (D)"));
+    EXPECT_EQ(chart->Frame().TabText(), QStringLiteral("EURUSD (D)"));
 
     // From five minutes, a file of daily prices goes to an interval it offers.
     chart->SelectInterval(qviMin5);
     ASSERT_TRUE(WaitForHistory(chart));
     chart->EnterSymbol(QStringLiteral("NMB"));
-    EXPECT_EQ(chart->Interval(), qviDaily);
+    EXPECT_EQ(chart->Model().Security().interval, qviDaily);
 
     // Another folder lists its own files.
     QTemporaryDir other;
@@ -360,7 +360,7 @@ TEST_F(ChartPriceFileTest, AFileThatCannotBeChartedSaysWhy) {
 
     chart->EnterSymbol(QStringLiteral("NOTES"));
     EXPECT_EQ(Boxes(), QStringList{QStringLiteral("No data history available!\n\n") + why});
-    EXPECT_EQ(chart->StatusText(), QStringLiteral("No Data!"));
+    EXPECT_EQ(chart->Frame().StatusText(), QStringLiteral("No Data!"));
 }
 
 // Rows of a file that were skipped, and the order its dates were read in, stay in the status
@@ -374,7 +374,7 @@ TEST_F(ChartPriceFileTest, TheStatusLineSaysWhatTheFileSkipped) {
     chart->EnterSymbol(QStringLiteral("BAD"));
     ASSERT_TRUE(WaitForHistory(chart));
     EXPECT_EQ(chart->ChartSeries().candle->Count(), 2);
-    EXPECT_EQ(chart->StatusText(),
+    EXPECT_EQ(chart->Frame().StatusText(),
               QStringLiteral("2 rows skipped (first at line 3: \"x\" is not a number); dates read "
                              "as MM/dd/yyyy, the order that keeps them in sequence"));
 }
@@ -426,8 +426,8 @@ TEST_F(ChartPriceFileTest, ASymbolWithoutDataLeavesNothingOfThePreviousSymbol) {
     ASSERT_TRUE(QTest::qWaitFor([chart] { return !chart->History().IsBusy(); }, 10000));
     QTest::qWait(50);
     chart->Chart().ReplotNow();
-    EXPECT_TRUE(chart->ChartTitle().endsWith(QStringLiteral(" - No Data!")))
-        << chart->ChartTitle().toStdString();
+    EXPECT_TRUE(chart->Frame().ChartTitle().endsWith(QStringLiteral(" - No Data!")))
+        << chart->Frame().ChartTitle().toStdString();
     for (const TQVSeries* series :
          {static_cast<const TQVSeries*>(s.candle), static_cast<const TQVSeries*>(s.line),
           static_cast<const TQVSeries*>(s.volume)}) {

@@ -53,11 +53,11 @@ inline std::string Lines(const QStringList& texts) {
 
 inline QStringList Described(TfrmChart* chart) {
     QStringList described;
-    for (int i = 0; i < chart->Indics().Count(); ++i) {
-        described.append(Described(chart->Indics().Item(i)));
+    for (int i = 0; i < chart->Model().Overlays().Count(); ++i) {
+        described.append(Described(chart->Model().Overlays().Item(i)));
     }
-    for (int i = 0; i < chart->Boxes().Count(); ++i) {
-        described.append(Described(chart->Boxes().Item(i)));
+    for (int i = 0; i < chart->Model().Boxes().Count(); ++i) {
+        described.append(Described(chart->Model().Boxes().Item(i)));
     }
     return described;
 }

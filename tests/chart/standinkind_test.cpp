@@ -96,10 +96,10 @@ TEST_F(StandInKindTest, IsOfferedDrawnInABoxEditedAndKeptInATemplate) {
     ASSERT_EQ(cmd.AddItem(kSpreadCode), items.last());
 
     // Chosen, it draws in a box of its own: each bar's range times 3, under its title.
-    const int boxes = chart->Boxes().Count();
+    const int boxes = chart->Model().Boxes().Count();
     items.last()->trigger();
-    ASSERT_EQ(chart->Boxes().Count(), boxes + 1);
-    const TQVIndicBox& box = chart->Boxes().Item(boxes);
+    ASSERT_EQ(chart->Model().Boxes().Count(), boxes + 1);
+    const TQVIndicBox& box = chart->Model().Boxes().Item(boxes);
     EXPECT_EQ(box.Title(), QStringLiteral("Spread (3)"));
     EXPECT_TRUE(box.Label()->Text().contains(QStringLiteral("Spread (3)")));
     EXPECT_EQ(cmd.cbIndics->currentText(), QStringLiteral("Spread (3)"));
@@ -112,7 +112,8 @@ TEST_F(StandInKindTest, IsOfferedDrawnInABoxEditedAndKeptInATemplate) {
     }
 
     // Its own editor changes the scale, and the line with it.
-    auto* scale = chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinScaleSpread"));
+    auto* scale = chart->Indicators().KindEditors().Editor<TQVRangeSpinBox>(
+        QStringLiteral("spinScaleSpread"));
     ASSERT_NE(scale, nullptr);
     EXPECT_EQ(scale->value(), 3);
     emit scale->Stepped(5);
@@ -138,11 +139,11 @@ TEST_F(StandInKindTest, IsOfferedDrawnInABoxEditedAndKeptInATemplate) {
     }
     EXPECT_EQ(found, 1);
 
-    while (chart->Boxes().Count() > 0) {
-        cmd.cbIndics->setCurrentIndex(chart->Indics().Count());
+    while (chart->Model().Boxes().Count() > 0) {
+        cmd.cbIndics->setCurrentIndex(chart->Model().Overlays().Count());
         cmd.btnRemoveIndic->trigger();
     }
-    ASSERT_EQ(chart->Boxes().Count(), 0);
+    ASSERT_EQ(chart->Model().Boxes().Count(), 0);
     QComboBox* templates = tpl.cbTemplates;
     for (const QString& name : {QStringLiteral("QVForex"), QStringLiteral("Spreads")}) {
         const int entry = templates->findText(name);

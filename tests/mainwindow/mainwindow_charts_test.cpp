@@ -220,11 +220,11 @@ TEST_F(ChartFrameTest, IntervalButtonsRenameNothingUntilASymbolIsChosen) {
     TfrmMain& main = CreateMain();
     TfrmChart* chart = main.NewChart();
     // No feed is active: the chart has no source, no interval is offered, the box waits.
-    EXPECT_EQ(chart->SourceKind(), qvdsNone);
+    EXPECT_EQ(chart->Model().Security().source, qvdsNone);
     EXPECT_EQ(main.Bars().Find(QStringLiteral("Data"))->Caption(),
               QStringLiteral("No Data Source"));
-    EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
-    EXPECT_EQ(chart->Interval(), qviMin60);
+    EXPECT_EQ(chart->Frame().ChartTitle(), QStringLiteral("Please Select or Enter a Symbol...."));
+    EXPECT_EQ(chart->Model().Security().interval, qviMin60);
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin60]->isChecked());
     EXPECT_FALSE(chart->Source().Commands().intervalButtons[qviMin5]->isEnabled());
     EXPECT_FALSE(chart->Source().Commands().cbSecurity->isEnabled());
@@ -236,7 +236,7 @@ TEST_F(ChartFrameTest, IntervalButtonsRenameNothingUntilASymbolIsChosen) {
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviDaily]->isEnabled());
     EXPECT_TRUE(chart->Source().Commands().intervalButtons[qviMin5]->isEnabled());
     chart->Source().Commands().intervalButtons[qviMin1]->trigger();
-    EXPECT_EQ(chart->Interval(), qviMin1);
+    EXPECT_EQ(chart->Model().Security().interval, qviMin1);
     EXPECT_EQ(chart->View().Commands().lblPoints->text(), QStringLiteral("Mins"));
     EXPECT_EQ(chart->Source().Commands().btnIntervalDefault->text(),
               QStringLiteral("Set as Default"));
@@ -256,10 +256,10 @@ TEST_F(ChartFrameTest, OpenChartSetsSourceThenIntervalThenSymbol) {
     TfrmMain& main = CreateMain();
     TfrmChart* chart = main.OpenChart(qvdsESignal, QStringLiteral("EURUSD"), qviMin15);
     ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(chart->SourceKind(), qvdsESignal);
-    EXPECT_EQ(chart->Interval(), qviMin15);
+    EXPECT_EQ(chart->Model().Security().source, qvdsESignal);
+    EXPECT_EQ(chart->Model().Security().interval, qviMin15);
     EXPECT_EQ(chart->Source().Commands().cbSecurity->Text(), QStringLiteral("EURUSD"));
-    EXPECT_EQ(chart->Symbol(), QStringLiteral("EURUSD"));
+    EXPECT_EQ(chart->Model().Security().symbol, QStringLiteral("EURUSD"));
     // With no feed active there is no index to find the symbol in.
     EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Symbol not found in index!")}));
     EXPECT_EQ(platform_.boxes.Boxes()[0].kind, MessageKind::Error);
@@ -280,17 +280,17 @@ TEST_F(ChartFrameTest, ReloadSharenetChartsReloadsEachSharenetChartInListOrder) 
     // Each reload is followed by a five-second pause in which events are served.
     platform_.clock.After(1, [&] {
         for (TfrmChart* chart : {sharenet1, eSignal, sharenet2}) {
-            if (chart->ChartTitle().endsWith(requesting)) {
-                reloaded.append(chart->Symbol());
+            if (chart->Frame().ChartTitle().endsWith(requesting)) {
+                reloaded.append(chart->Model().Security().symbol);
             }
         }
     });
     main.ReloadCharts(qvdsSNFeed);
     EXPECT_EQ(reloaded, QStringList({QStringLiteral("NPN")}));
-    EXPECT_TRUE(sharenet1->ChartTitle().endsWith(requesting));
-    EXPECT_TRUE(sharenet2->ChartTitle().endsWith(requesting));
-    EXPECT_TRUE(eSignal->ChartTitle().isEmpty());
-    EXPECT_EQ(sharenet2->TabText(), QStringLiteral("SOL (30)"));
+    EXPECT_TRUE(sharenet1->Frame().ChartTitle().endsWith(requesting));
+    EXPECT_TRUE(sharenet2->Frame().ChartTitle().endsWith(requesting));
+    EXPECT_TRUE(eSignal->Frame().ChartTitle().isEmpty());
+    EXPECT_EQ(sharenet2->Frame().TabText(), QStringLiteral("SOL (30)"));
     EXPECT_EQ(main.StatusText(), QStringLiteral("Requesting History...."));
     EXPECT_GE(platform_.clock.Now() - start, 10000u);
 }

@@ -91,14 +91,14 @@ TEST_F(ScannerTest, ARowOpensAChartWhoseCyclesTrigBoxDrawsInTheScansMode) {
     scanner.OpenRow(0);
     ASSERT_EQ(main.Charts().size(), 1);
     TfrmChart* chart = main.Charts().front();
-    EXPECT_EQ(chart->SourceKind(), qvdsSNText);
-    EXPECT_EQ(chart->Interval(), qviDaily);
-    EXPECT_EQ(chart->Symbol(), symbol);
+    EXPECT_EQ(chart->Model().Security().source, qvdsSNText);
+    EXPECT_EQ(chart->Model().Security().interval, qviDaily);
+    EXPECT_EQ(chart->Model().Security().symbol, symbol);
     // The template's Cycles-Trig box, the only one, in the scan's mode once the history is shown.
     const auto cyclesTrig = [chart]() -> const TQVIndicBox* {
         const TQVIndicBox* found = nullptr;
-        for (int i = 0; i < chart->Boxes().Count(); ++i) {
-            const TQVIndicBox& box = chart->Boxes().Item(i);
+        for (int i = 0; i < chart->Model().Boxes().Count(); ++i) {
+            const TQVIndicBox& box = chart->Model().Boxes().Item(i);
             if (box.Indicator() && box.Indicator()->Function == qvitCyclesTrig) {
                 EXPECT_EQ(found, nullptr);
                 found = &box;

@@ -76,7 +76,7 @@ class WorkspaceTest : public ChartFeedTest {
 
     static bool Shown(const QList<TfrmChart*>& charts) {
         for (const TfrmChart* chart : charts) {
-            if (chart->IsLoading() || chart->PriceSeries()->Count() == 0) {
+            if (chart->History().IsLoading() || chart->View().PriceSeries()->Count() == 0) {
                 return false;
             }
         }
@@ -122,8 +122,8 @@ class WorkspaceTest : public ChartFeedTest {
         QStringList described;
         for (const TQVLineTool* tool : chart->Tools().TrendLines().Lines()) {
             int pane = 0;
-            for (int i = 0; i < chart->Boxes().Count(); ++i) {
-                if (chart->Boxes().Item(i).Series() == tool->Series()) {
+            for (int i = 0; i < chart->Model().Boxes().Count(); ++i) {
+                if (chart->Model().Boxes().Item(i).Series() == tool->Series()) {
                     pane = i + 1;
                 }
             }
@@ -161,9 +161,10 @@ TEST_F(WorkspaceTest, ThreeChartsOneFromEachSourceComeBackAsTheyWere) {
             return Shown({line, application, file});
         },
         20000))
-        << line->StatusText().toStdString() << line->PriceSeries()->Count() << " / "
-        << application->StatusText().toStdString() << application->PriceSeries()->Count() << " / "
-        << file->StatusText().toStdString() << file->PriceSeries()->Count()
+        << line->Frame().StatusText().toStdString() << line->View().PriceSeries()->Count() << " / "
+        << application->Frame().StatusText().toStdString()
+        << application->View().PriceSeries()->Count() << " / "
+        << file->Frame().StatusText().toStdString() << file->View().PriceSeries()->Count()
         << Boxes().join(QLatin1Char('\n')).toStdString();
     // The price-file chart is zoomed in and looks back at an earlier stretch.
     file->View().ZoomAround(0, 3);
@@ -216,9 +217,9 @@ TEST_F(WorkspaceTest, InTheStandardLayoutTheWindowsComeBackInTheirPlaces) {
     TfrmMain& again = Restart();
     const QList<TfrmChart*> charts = again.Charts();
     ASSERT_EQ(charts.size(), 2);
-    EXPECT_EQ(charts[0]->Interval(), qviDaily);
+    EXPECT_EQ(charts[0]->Model().Security().interval, qviDaily);
     EXPECT_EQ(charts[0]->geometry(), dailyPlace);
-    EXPECT_EQ(charts[1]->Interval(), qviWeekly);
+    EXPECT_EQ(charts[1]->Model().Security().interval, qviWeekly);
     EXPECT_EQ(charts[1]->geometry(), weeklyPlace);
     EXPECT_EQ(again.ActiveChart(), charts[0]);
 }
@@ -233,18 +234,18 @@ TEST_F(WorkspaceTest, AChartWhoseSourceIsOffOpensEmptyAndSaysWhy) {
     ASSERT_FALSE(Engine().Active(qvdsSNText));
     ASSERT_EQ(again.Charts().size(), 1);
     TfrmChart* chart = again.Charts()[0];
-    EXPECT_EQ(chart->PriceSeries()->Count(), 0);
-    EXPECT_EQ(chart->StatusText(),
+    EXPECT_EQ(chart->View().PriceSeries()->Count(), 0);
+    EXPECT_EQ(chart->Frame().StatusText(),
               QStringLiteral("Not Restored: Sharenet DN Database is not active"));
-    EXPECT_EQ(chart->TabText(), QStringLiteral("ABC (D)"));
+    EXPECT_EQ(chart->Frame().TabText(), QStringLiteral("ABC (D)"));
     EXPECT_TRUE(platform_.boxes.Boxes().empty()) << Boxes().join('\n').toStdString();
 
     // Closed again untouched, it is kept for the start after.
     textEnabled_ = true;
     TfrmMain& third = Restart();
     ASSERT_EQ(third.Charts().size(), 1);
-    EXPECT_EQ(third.Charts()[0]->Symbol(), QStringLiteral("ABC"));
-    EXPECT_GT(third.Charts()[0]->PriceSeries()->Count(), 0);
+    EXPECT_EQ(third.Charts()[0]->Model().Security().symbol, QStringLiteral("ABC"));
+    EXPECT_GT(third.Charts()[0]->View().PriceSeries()->Count(), 0);
 }
 
 TEST_F(WorkspaceTest, AChartWhoseSymbolIsGoneOpensEmptyAndSaysWhy) {
@@ -255,9 +256,9 @@ TEST_F(WorkspaceTest, AChartWhoseSymbolIsGoneOpensEmptyAndSaysWhy) {
     TfrmMain& main = CreateMain();
     ASSERT_TRUE(PumpUntil([&main] { return !main.Workspace().Restoring(); }, 10000));
     ASSERT_EQ(main.Charts().size(), 1);
-    EXPECT_EQ(main.Charts()[0]->StatusText(),
+    EXPECT_EQ(main.Charts()[0]->Frame().StatusText(),
               QStringLiteral("Not Restored: GONE is not listed by Sharenet DN Database"));
-    EXPECT_EQ(main.Charts()[0]->PriceSeries()->Count(), 0);
+    EXPECT_EQ(main.Charts()[0]->View().PriceSeries()->Count(), 0);
     EXPECT_TRUE(platform_.boxes.Boxes().empty()) << Boxes().join('\n').toStdString();
 }
 
@@ -282,7 +283,7 @@ TEST_F(WorkspaceTest, WithTheSwitchOffTheProgramStartsEmpty) {
     OpenPriceFileChart(again);
     TfrmMain& third = Restart();
     ASSERT_EQ(third.Charts().size(), 1);
-    EXPECT_EQ(third.Charts()[0]->Symbol(), QStringLiteral("ABC"));
+    EXPECT_EQ(third.Charts()[0]->Model().Security().symbol, QStringLiteral("ABC"));
     EXPECT_TRUE(third.Commands().btnRestoreCharts->isChecked());
 }
 
@@ -325,7 +326,10 @@ TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {
     // and a MACD box come, and the Cycles-Trig box is hidden.
     ASSERT_EQ(Described(chart).size(), 3);
     indic.cbIndics->setCurrentIndex(0);
-    emit chart->KindEditors().Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))->Stepped(40);
+    emit chart->Indicators()
+        .KindEditors()
+        .Editor<TQVRangeSpinBox>(QStringLiteral("spinPeriodMA"))
+        ->Stepped(40);
     emit indic.cbColorIndic->ColorChosen(Qt::darkGreen);
     indic.cbIndics->setCurrentIndex(2);
     ASSERT_TRUE(indic.cbIndics->currentText().startsWith(QStringLiteral("Trendic")));
@@ -333,10 +337,12 @@ TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {
     chart->AddIndicator(qvitRSI);
     emit indic.spinPeriodIndic->Stepped(30);
     chart->AddIndicator(qvitMACD);
-    emit chart->KindEditors()
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVRangeSpinBox>(QStringLiteral("spinBigPeriodMACD"))
         ->Stepped(34);
-    emit chart->KindEditors()
+    emit chart->Indicators()
+        .KindEditors()
         .Editor<TQVRangeSpinBox>(QStringLiteral("spinWidthMACDHisto"))
         ->Stepped(3);
     indic.cbIndics->setCurrentIndex(1);
@@ -350,7 +356,7 @@ TEST_F(WorkspaceTest, EditedIndicatorsAndTrendLinesComeBackAfterARestart) {
     DrawTrendLine(chart, *chart->Chart().RightAxis(), {0.2, 0.3}, {0.7, 0.6});
     emit lineCmd.cbColorTrendLine->ColorChosen(Qt::red);
     emit lineCmd.spinWidthTrendLine->Stepped(3);
-    const TQVIndicBox& rsi = chart->Boxes().Item(1);
+    const TQVIndicBox& rsi = chart->Model().Boxes().Item(1);
     lineCmd.btnToolTrendLine->trigger();
     const int entry = lineCmd.cbAxisTrendLine->findText(rsi.Series()->Title());
     ASSERT_GT(entry, 0);
@@ -465,8 +471,9 @@ TEST_F(WorkspaceTest, AFileAskingForTooMuchIsCutToWhatAChartAndTheProgramDraw) {
     ASSERT_TRUE(PumpUntil([&main] { return !main.Workspace().Restoring(); }, 120000));
     EXPECT_EQ(main.Charts().size(), 64);
     TfrmChart* first = main.Charts()[0];
-    EXPECT_EQ(first->Indics().Count(), 32);
-    EXPECT_EQ(first->Indics().Item(31).Settings().Period, 41) << "the first ones are kept";
+    EXPECT_EQ(first->Model().Overlays().Count(), 32);
+    EXPECT_EQ(first->Model().Overlays().Item(31).Settings().Period, 41)
+        << "the first ones are kept";
     ASSERT_EQ(first->Tools().TrendLines().Lines().size(), 1);
     EXPECT_EQ(first->Tools().TrendLines().Lines()[0]->Pen().Width, 10);
     const QString logged = Logged(QStringLiteral("Workspace File")).join(QLatin1Char('\n'));

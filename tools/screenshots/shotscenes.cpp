@@ -61,7 +61,7 @@ TfrmChart* Open(ShotStage& stage, TfrmMain& main, TQVDataSource source, const QS
         return nullptr;
     }
     stage.Await(QStringLiteral("the history of ") + symbol,
-                [chart] { return !chart->IsLoading(); });
+                [chart] { return !chart->History().IsLoading(); });
     ShotStage::Settle();
     return chart;
 }
@@ -217,7 +217,7 @@ void ChartScenes(ShotStage& stage, TQVEngine& engine, TfrmMain& main, long long 
     // As choosing it in the "Template:" list does.
     pound->Templates().SelectTemplate(QStringLiteral("Daily Cycles.xml"));
     pound->History().RebuildFromTemplate();
-    stage.Await(QStringLiteral("the template"), [pound] { return !pound->IsLoading(); });
+    stage.Await(QStringLiteral("the template"), [pound] { return !pound->History().IsLoading(); });
     Show(main, *pound, QStringLiteral("Chart"));
     stage.Save(main, QStringLiteral("templates"));
 
