@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "analysis/indicators/indicatorline.h"
 #include "chart/qvcolor.h"
 
 TQVIndicatorKind::TQVIndicatorKind(std::uint8_t code, QString name, TQVIndicatorPane pane)
@@ -107,14 +106,3 @@ void TQVIndicatorKind::WriteAttributes(XmlElement& /*element*/, const TQVIndicat
 void TQVIndicatorKind::ReadAttributes(const TQVTemplateReader& /*reader*/,
                                       const XmlElement& /*element*/,
                                       TQVIndicator& /*indicator*/) const {}
-
-qv::BarValues TQVIndicatorKind::BarsOf(const TQVSeries& source) {
-    return {source.XValues(), source.OpenValues(), source.HighValues(), source.LowValues(),
-            source.YValues()};
-}
-
-void TQVIndicatorKind::Assign(TQVSeries* line, const qv::IndicatorLine& values) {
-    if (line != nullptr) {
-        line->AssignPoints(values.x, values.y);
-    }
-}

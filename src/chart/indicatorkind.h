@@ -16,11 +16,6 @@ class QLocale;
 class TQVTemplateReader;
 class XmlElement;
 
-namespace qv {
-struct BarValues;
-struct IndicatorLine;
-}  // namespace qv
-
 // Where an indicator of a kind is drawn: on the price pane with the price axes, or in a box of
 // its own below it.
 enum class TQVIndicatorPane { Overlay, Box };
@@ -140,9 +135,6 @@ class TQVIndicatorKind {
                                 TQVIndicator& indicator) const;
 
   protected:
-    // The value lists of a source series, for the computations of the standard indicators.
-    static qv::BarValues BarsOf(const TQVSeries& source);
-    static void Assign(TQVSeries* line, const qv::IndicatorLine& values);
     // The title of a name followed by parameters: "MACD (26:12:9)".
     QString TitleWith(const QStringList& parameters) const;
 

@@ -17,6 +17,7 @@ void TQVFunctionSeries::SetSource(TQVSeries* source) {
     disconnect(sourceChanged_);
     disconnect(sourceDestroyed_);
     source_ = source;
+    clearLines_ = true;
     if (source != nullptr) {
         sourceChanged_ =
             connect(source, &TQVSeries::DataChanged, this, &TQVFunctionSeries::ScheduleRecompute);
@@ -46,6 +47,11 @@ void TQVFunctionSeries::SetComputation(Computation compute, const QList<TQVCompa
     SetCalculation(std::make_unique<TQVComputedCalculation>(*this, std::move(compute)), companions);
 }
 
+void TQVFunctionSeries::SetUpdatingComputation(UpdatingComputation update,
+                                               const QList<TQVCompanion>& companions) {
+    SetCalculation(std::make_unique<TQVUpdatingCalculation>(*this, std::move(update)), companions);
+}
+
 void TQVFunctionSeries::RemoveFunction() {
     SetCalculation(nullptr, {});
 }
@@ -56,6 +62,7 @@ void TQVFunctionSeries::SetCalculation(std::unique_ptr<TQVFunctionCalculation> c
         retired_ = std::move(calculation_);  // still on the stack: it goes when it returns
     }
     calculation_ = std::move(calculation);
+    clearLines_ = true;
 
     for (auto it = companions_.begin(); it != companions_.end();) {
         if (companions.contains(it->first)) {
@@ -138,11 +145,19 @@ void TQVFunctionSeries::RecomputeNow() {
     for (const auto& [which, line] : companions_) {
         lines.append(line);
     }
+    const bool clear = calculation_ == nullptr || !calculation_->KeepsLines() || clearLines_ ||
+                       source_ == nullptr || source_->Count() == 0;
     for (const auto& line : lines) {
         if (line) {
             line->BeginUpdate();
-            line->Clear();
+            if (clear) {
+                line->Clear();
+            }
         }
+    }
+    if (clear && calculation_ != nullptr) {
+        calculation_->LinesCleared();
+        clearLines_ = false;
     }
     if (calculation_ != nullptr && source_ != nullptr) {
         ++recomputeCount_;
@@ -150,6 +165,7 @@ void TQVFunctionSeries::RecomputeNow() {
             calculation_->Recompute(*source_);
         } catch (const std::exception& error) {
             qWarning().noquote() << "Chart function failed:" << error.what();
+            clearLines_ = true;  // the lines may be half written
         }
     }
     for (const auto& line : lines) {

@@ -20,15 +20,19 @@ enum class TQVCompanion { LowerBand, Signal, Histogram, Smooth };
 
 // A line series computed from a source series: an analysis function (Fourier, Cycles-Trig,
 // Cycles-Array, Trendic, TrueOBOS), for which the series is the host, or a computation the owner
-// hands over (SetComputation), which reads the source's value lists and assigns the output and
-// its companions. The series knows no particular indicator.
+// hands over, which reads the source's value lists and writes the output and its companions:
+// anew each time (SetComputation), or by updating what it wrote before (SetUpdatingComputation).
+// The series knows no particular indicator.
 //
 // The output is recomputed whenever the source changes (its DataChanged) or the function asks
 // for it, at most once per event-loop pass and always before the next draw; RecomputeNow does it
-// at once. A recomputation first clears the output and its companions. Re-entry is safe: a
-// request made while computing is ignored (the running computation's output stands), and a
-// function replaced or removed while computing lives until the computation ends. The function's
-// beeps and error messages reach the plot's hooks from the event loop, after the computation.
+// at once. A recomputation first clears the output and its companions; for an updating
+// computation it does so only on its first call after a new binding, after SetSource, and
+// whenever the source is empty, so nothing of another binding or source survives. Re-entry is
+// safe: a request made while computing is ignored (the running computation's output stands), and
+// a function replaced or removed while computing lives until the computation ends. The
+// function's beeps and error messages reach the plot's hooks from the event loop, after the
+// computation.
 //
 // Companion lines are series of their own, owned by this one, drawn against its axes (they
 // follow SetHorizontalAxis/SetVerticalAxis); they are shown or hidden and given pens separately.
@@ -40,6 +44,10 @@ class TQVFunctionSeries : public TQVLineSeries {
         qv::FunctionHost& host, qv::SmoothLineHost& smoothLine)>;
     // Writes the output (and the companions) anew from the source; the lines start empty.
     using Computation = std::function<void(const TQVSeries& source, TQVFunctionSeries& output)>;
+    // Brings the output (and the companions) up to date with the source. restart: the lines
+    // were emptied; otherwise they hold what the previous call left in them.
+    using UpdatingComputation =
+        std::function<void(const TQVSeries& source, TQVFunctionSeries& output, bool restart)>;
 
     explicit TQVFunctionSeries(TQVPlot& plot);
     ~TQVFunctionSeries() override;
@@ -70,6 +78,8 @@ class TQVFunctionSeries : public TQVLineSeries {
     // Binds a computation that draws these companion lines beside the output (companions it
     // already had keep their pens; the others go).
     void SetComputation(Computation compute, const QList<TQVCompanion>& companions = {});
+    void SetUpdatingComputation(UpdatingComputation update,
+                                const QList<TQVCompanion>& companions = {});
 
     void RemoveFunction();
     bool HasFunction() const { return calculation_ != nullptr; }
@@ -102,5 +112,6 @@ class TQVFunctionSeries : public TQVLineSeries {
     bool pending_ = false;
     bool scheduled_ = false;
     bool recomputing_ = false;
+    bool clearLines_ = false;  // an updating computation starts again at the next call
     int recomputeCount_ = 0;
 };

@@ -183,6 +183,36 @@ void TQVSeries::AssignPoints(std::span<const double> x, std::span<const double> 
     PointsChanged();
 }
 
+void TQVSeries::ReplaceTail(int dropped, int kept, std::span<const double> x,
+                            std::span<const double> y) {
+    dropped = std::clamp(dropped, 0, Count());
+    kept = std::clamp(kept, 0, Count() - dropped);
+    const std::size_t added = std::min(x.size(), y.size());
+    const auto begin = static_cast<std::ptrdiff_t>(dropped);
+    const auto end = static_cast<std::ptrdiff_t>(dropped + kept);
+    const auto keep = [&](auto& column) {
+        column.erase(column.begin() + end, column.end());
+        column.erase(column.begin(), column.begin() + begin);
+    };
+    keep(x_);
+    keep(y_);
+    keep(labels_);
+    x_.insert(x_.end(), x.begin(), x.begin() + static_cast<std::ptrdiff_t>(added));
+    y_.insert(y_.end(), y.begin(), y.begin() + static_cast<std::ptrdiff_t>(added));
+    labels_.resize(x_.size());
+    if (hasOhlc_) {
+        for (auto* column : {&open_, &high_, &low_}) {
+            keep(*column);
+            column->insert(column->end(), y.begin(),
+                           y.begin() + static_cast<std::ptrdiff_t>(added));
+        }
+    }
+    // The kept points were in order or not before; only the new ones need a look.
+    const auto from = ascending_ && kept > 0 ? x_.begin() + (kept - 1) : x_.begin();
+    ascending_ = std::is_sorted(from, x_.end());
+    PointsChanged();
+}
+
 void TQVSeries::DeleteFirst(int count) {
     count = std::min(count, Count());
     if (count <= 0 || !Writable()) {

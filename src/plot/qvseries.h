@@ -82,6 +82,9 @@ class TQVSeries : public QObject {
     bool InUpdate() const { return updateDepth_ > 0; }
     // Replaces every point at once; the points get no labels.
     void AssignPoints(std::span<const double> x, std::span<const double> y);
+    // Deletes `dropped` points at the front, keeps the next `kept` and puts the points x, y
+    // (without labels) in place of the rest, as one change: a line following a live series.
+    void ReplaceTail(int dropped, int kept, std::span<const double> x, std::span<const double> y);
     // The value lists, for reading in bulk.
     std::span<const double> XValues() const { return view_ ? view_->XValues() : x_; }
     std::span<const double> YValues() const { return view_ ? view_->YValues() : y_; }

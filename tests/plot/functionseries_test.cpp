@@ -213,4 +213,73 @@ TEST_F(FunctionSeriesTest, RemovingTheFunctionOrTheSourceEmptiesTheOutput) {
     EXPECT_EQ(average->Count(), 0);
 }
 
+// An updating computation finds its lines as it left them, and is told when they were emptied:
+// on its first call, after SetSource, while the source is empty and after a new binding.
+TEST_F(FunctionSeriesTest, AnUpdatingComputationKeepsItsLinesUntilTheyStartAgain) {
+    TQVCandleSeries* source = WavySource(10);
+    auto* line = new TQVFunctionSeries(plot);
+    std::vector<std::pair<bool, int>> calls;  // restart, the points found
+    const auto appendLastClose = [&calls](const TQVSeries& from, TQVFunctionSeries& output,
+                                          bool restart) {
+        calls.emplace_back(restart, output.Count());
+        const double x[] = {static_cast<double>(output.Count())};
+        const double y[] = {from.Y(from.Count() - 1)};
+        output.ReplaceTail(0, output.Count(), x, y);
+        TQVSeries* signal = output.Companion(TQVCompanion::Signal);
+        signal->ReplaceTail(0, signal->Count(), x, y);
+    };
+    line->SetUpdatingComputation(appendLastClose, {TQVCompanion::Signal});
+    line->SetSource(source);
+    Settle();
+    source->SetOhlc(9, {1, 2, 0, 150});
+    Settle();
+    source->DeleteFirst(1);
+    Settle();
+    using Calls = std::vector<std::pair<bool, int>>;
+    EXPECT_EQ(calls, (Calls{{true, 0}, {false, 1}, {false, 2}}));
+    EXPECT_EQ(line->Count(), 3);
+    EXPECT_EQ(line->Companion(TQVCompanion::Signal)->Count(), 3);
+    EXPECT_EQ(line->Y(1), 150);
+
+    calls.clear();
+    TQVCandleSeries* other = WavySource(5);
+    line->SetSource(other);
+    Settle();
+    other->Clear();
+    Settle();
+    FillBars(*other, 3);
+    Settle();
+    line->SetUpdatingComputation(appendLastClose, {TQVCompanion::Signal});
+    Settle();
+    line->RecomputeNow();
+    EXPECT_EQ(calls, (Calls{{true, 0}, {true, 0}, {false, 1}, {true, 0}, {false, 1}}));
+    EXPECT_EQ(line->Companion(TQVCompanion::Signal)->Count(), 2);
+}
+
+// ReplaceTail drops points at the front, keeps the next ones and puts the new ones after them,
+// as one change; a candle series keeps each new value as its open, high and low.
+TEST_F(FunctionSeriesTest, ReplaceTailDropsKeepsAndAppendsInOneChange) {
+    auto* candles = new TQVCandleSeries(plot);
+    FillBars(*candles, 6);
+    QSignalSpy changed(candles, &TQVSeries::DataChanged);
+    const double x[] = {10, 11};
+    const double y[] = {7, 8};
+    candles->ReplaceTail(2, 3, x, y);
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(candles->Count(), 5);
+    EXPECT_EQ(std::vector<double>(candles->XValues().begin(), candles->XValues().end()),
+              (std::vector<double>{2, 3, 4, 10, 11}));
+    EXPECT_EQ(candles->Y(2), 104);
+    EXPECT_EQ(candles->Label(2), QStringLiteral("bar 4"));
+    EXPECT_EQ(candles->Label(3), QString());
+    EXPECT_EQ(candles->Ohlc(4), (TQVOhlc{8, 8, 8, 8}));
+    EXPECT_EQ(candles->LocateX(10), 3);
+
+    // More than there is: everything goes, and x values out of order are still found.
+    const double back[] = {1, 0};
+    candles->ReplaceTail(9, 9, back, y);
+    EXPECT_EQ(candles->Count(), 2);
+    EXPECT_EQ(candles->LocateX(0), 1);
+}
+
 }  // namespace

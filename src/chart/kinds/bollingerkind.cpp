@@ -5,6 +5,7 @@
 #include "analysis/indicators/bollinger.h"
 #include "base/xmldocument.h"
 #include "chart/indicatorkind.h"
+#include "chart/kinds/calculatorbinding.h"
 #include "chart/templatefields.h"
 
 namespace {
@@ -42,15 +43,10 @@ class BollingerKind : public TQVIndicatorKind {
     }
 
     bool Bind(TQVFunctionSeries& line, const TQVIndicator& settings) const override {
-        line.SetComputation(
-            [period = settings.Period, exponential = settings.Exponential != 0,
-             deviation = settings.Deviation()](const TQVSeries& source, TQVFunctionSeries& output) {
-                const qv::BollingerLines lines = qv::Bollinger(source.XValues(), source.YValues(),
-                                                               period, exponential, deviation);
-                Assign(&output, lines.upper);
-                Assign(output.Companion(TQVCompanion::LowerBand), lines.lower);
-            },
-            Companions());
+        BindCalculator(line,
+                       std::make_unique<qv::BollingerCalculator>(
+                           settings.Period, settings.Exponential != 0, settings.Deviation()),
+                       Companions());
         return true;
     }
 

@@ -3,6 +3,7 @@
 #include "analysis/indicators/cci.h"
 #include "base/xmldocument.h"
 #include "chart/indicatorkind.h"
+#include "chart/kinds/calculatorbinding.h"
 #include "chart/templatefields.h"
 
 namespace {
@@ -32,10 +33,8 @@ class CCIKind : public TQVIndicatorKind {
     }
 
     bool Bind(TQVFunctionSeries& line, const TQVIndicator& settings) const override {
-        line.SetComputation([period = settings.Period, constant = settings.Constant()](
-                                const TQVSeries& source, TQVFunctionSeries& output) {
-            Assign(&output, qv::Cci(BarsOf(source), period, constant));
-        });
+        BindCalculator(line,
+                       std::make_unique<qv::CciCalculator>(settings.Period, settings.Constant()));
         return true;
     }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/indicators/exponentialaverage.h"
 #include "chart/indicatorkind.h"
+#include "chart/kinds/calculatorbinding.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ class ExpMovingAverageKind : public TQVIndicatorKind {
     }
 
     bool Bind(TQVFunctionSeries& line, const TQVIndicator& settings) const override {
-        line.SetComputation(
-            [period = settings.Period](const TQVSeries& source, TQVFunctionSeries& output) {
-                Assign(&output,
-                       qv::ExponentialMovingAverage(source.XValues(), source.YValues(), period));
-            });
+        BindCalculator(line, std::make_unique<qv::ExponentialAverageCalculator>(settings.Period));
         return true;
     }
 

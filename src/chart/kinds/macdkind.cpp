@@ -3,6 +3,7 @@
 #include "analysis/indicators/macd.h"
 #include "base/xmldocument.h"
 #include "chart/indicatorkind.h"
+#include "chart/kinds/calculatorbinding.h"
 #include "chart/templatefields.h"
 
 namespace {
@@ -41,15 +42,10 @@ class MACDKind : public TQVIndicatorKind {
     }
 
     bool Bind(TQVFunctionSeries& line, const TQVIndicator& settings) const override {
-        line.SetComputation(
-            [period = settings.Period, small = settings.Small, signal = settings.Signal](
-                const TQVSeries& source, TQVFunctionSeries& output) {
-                const qv::MacdLines lines =
-                    qv::Macd(source.XValues(), source.YValues(), period, small, signal);
-                Assign(&output, lines.macd);
-                Assign(output.Companion(TQVCompanion::Signal), lines.signal);
-                Assign(output.Companion(TQVCompanion::Histogram), lines.histogram);
-            },
+        // The calculator's lines in the order of the companions: MACD, signal, histogram.
+        BindCalculator(
+            line,
+            std::make_unique<qv::MacdCalculator>(settings.Period, settings.Small, settings.Signal),
             Companions());
         return true;
     }

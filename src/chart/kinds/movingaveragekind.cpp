@@ -3,6 +3,7 @@
 #include "analysis/indicators/movingaverage.h"
 #include "base/xmldocument.h"
 #include "chart/indicatorkind.h"
+#include "chart/kinds/calculatorbinding.h"
 #include "chart/templatefields.h"
 
 namespace {
@@ -35,10 +36,8 @@ class MovingAverageKind : public TQVIndicatorKind {
     }
 
     bool Bind(TQVFunctionSeries& line, const TQVIndicator& settings) const override {
-        line.SetComputation([period = settings.Period, average = AverageOf(settings)](
-                                const TQVSeries& source, TQVFunctionSeries& output) {
-            Assign(&output, qv::MovingAverage(source.XValues(), source.YValues(), period, average));
-        });
+        BindCalculator(line, std::make_unique<qv::MovingAverageCalculator>(settings.Period,
+                                                                           AverageOf(settings)));
         return true;
     }
 

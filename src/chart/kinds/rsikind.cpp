@@ -3,6 +3,7 @@
 #include "analysis/indicators/rsi.h"
 #include "base/xmldocument.h"
 #include "chart/indicatorkind.h"
+#include "chart/kinds/calculatorbinding.h"
 #include "chart/templatefields.h"
 
 namespace {
@@ -37,10 +38,7 @@ class RSIKind : public TQVIndicatorKind {
     bool Bind(TQVFunctionSeries& line, const TQVIndicator& settings) const override {
         const qv::RsiStyle style =
             settings.Weighted == 1 ? qv::RsiStyle::Close : qv::RsiStyle::OpenClose;
-        line.SetComputation(
-            [period = settings.Period, style](const TQVSeries& source, TQVFunctionSeries& output) {
-                Assign(&output, qv::Rsi(BarsOf(source), period, style));
-            });
+        BindCalculator(line, std::make_unique<qv::RsiCalculator>(settings.Period, style));
         return true;
     }
 

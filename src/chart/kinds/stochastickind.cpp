@@ -2,6 +2,7 @@
 
 #include "analysis/indicators/stochastic.h"
 #include "chart/indicatorkind.h"
+#include "chart/kinds/calculatorbinding.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ class StochasticKind : public TQVIndicatorKind {
     }
 
     bool Bind(TQVFunctionSeries& line, const TQVIndicator& settings) const override {
-        line.SetComputation(
-            [period = settings.Period](const TQVSeries& source, TQVFunctionSeries& output) {
-                Assign(&output, qv::Stochastic(BarsOf(source), period));
-            });
+        BindCalculator(line, std::make_unique<qv::StochasticCalculator>(settings.Period));
         return true;
     }
 
