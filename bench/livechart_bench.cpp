@@ -288,10 +288,15 @@ void Idle(int ms) {
     loop.exec();
 }
 
-// Lets the chart finish what a live bar left it (its 10 ms timer and the draw that follows).
+// Lets the chart finish what a live bar left it (its 10 ms timer and the draw that follows),
+// spinning, so that the next live bar finds the processor as busy as a live chart keeps it.
 void Settle(TfrmChart& chart) {
     PumpUntil([&chart] { return chart.History().PendingEvent() == TQVPendingEvent::None; });
-    Idle(30);
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 30) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
 }
 
 // Counts the paint events of a widget; a count read after the event loop has returned includes
