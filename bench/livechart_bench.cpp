@@ -357,17 +357,27 @@ struct Fixture {
     }
 };
 
+// Opens the bench chart, waits for it to load and draws it; nullptr (the benchmark skipped) when
+// it does not load.
+TfrmChart* OpenDrawn(Fixture& fixture, benchmark::State& state) {
+    TfrmChart* chart = fixture.host->Open(*fixture.env, {1200, 800});
+    if (!PumpUntil([chart] { return Ready(*chart); }, 60000)) {
+        state.SkipWithError("the chart did not load");
+        return nullptr;
+    }
+    chart->Chart().ReplotNow();
+    Settle(*chart);
+    return chart;
+}
+
 // The baseline: the same chart, loaded in a window, rebuilt on a bare QCustomPlot of the same
 // size and redrawn in full until painted.
 void BM_BareRedraw(benchmark::State& state) {
     Fixture fixture(state.range(0) != 0);
-    TfrmChart* chart = fixture.host->Open(*fixture.env, {1200, 800});
-    if (!PumpUntil([chart] { return Ready(*chart); }, 60000)) {
-        state.SkipWithError("the chart did not load");
+    TfrmChart* chart = OpenDrawn(fixture, state);
+    if (chart == nullptr) {
         return;
     }
-    chart->Chart().ReplotNow();
-    Settle(*chart);
     const std::unique_ptr<QCustomPlot> bare = BuildBareChart(*chart, chart->Chart().size());
     std::vector<double> times;
     for (auto _ : state) {
@@ -390,13 +400,10 @@ BENCHMARK(BM_BareRedraw)
 
 void BM_LiveBarToRepaint(benchmark::State& state) {
     Fixture fixture(state.range(0) != 0);
-    TfrmChart* chart = fixture.host->Open(*fixture.env, {1200, 800});
-    if (!PumpUntil([chart] { return Ready(*chart); }, 60000)) {
-        state.SkipWithError("the chart did not load");
+    TfrmChart* chart = OpenDrawn(fixture, state);
+    if (chart == nullptr) {
         return;
     }
-    chart->Chart().ReplotNow();
-    Settle(*chart);
     // The repaint ends when the chart has drawn and its drawing has been painted on the window.
     int draws = 0;
     QObject::connect(&chart->Chart(), &TQVPlot::AfterDraw, [&draws] { ++draws; });
@@ -442,13 +449,10 @@ BENCHMARK(BM_LiveBarToRepaint)
 // live bars.
 void BM_LiveBarCpu(benchmark::State& state) {
     Fixture fixture(state.range(0) != 0);
-    TfrmChart* chart = fixture.host->Open(*fixture.env, {1200, 800});
-    if (!PumpUntil([chart] { return Ready(*chart); }, 60000)) {
-        state.SkipWithError("the chart did not load");
+    TfrmChart* chart = OpenDrawn(fixture, state);
+    if (chart == nullptr) {
         return;
     }
-    chart->Chart().ReplotNow();
-    Settle(*chart);
     std::vector<double> cpu;
     int tick = 0;
     const int replots = chart->Chart().ReplotCount();
@@ -476,12 +480,10 @@ BENCHMARK(BM_LiveBarCpu)
 // For comparison: the same chart drawn again with nothing changed (no recomputation).
 void BM_RedrawOnly(benchmark::State& state) {
     Fixture fixture(state.range(0) != 0);
-    TfrmChart* chart = fixture.host->Open(*fixture.env, {1200, 800});
-    if (!PumpUntil([chart] { return Ready(*chart); }, 60000)) {
-        state.SkipWithError("the chart did not load");
+    TfrmChart* chart = OpenDrawn(fixture, state);
+    if (chart == nullptr) {
         return;
     }
-    Settle(*chart);
     PaintCounter paints(chart->Chart().childAt(chart->Chart().PlotArea().center()));
     std::vector<double> times;
     for (auto _ : state) {
