@@ -145,8 +145,11 @@ void TQVFunctionSeries::RecomputeNow() {
     for (const auto& [which, line] : companions_) {
         lines.append(line);
     }
+    // Lines changed from outside since the last computation (a back test empties them) make an
+    // updating computation start again.
+    const bool changedOutside = LinePoints(lines) != linePoints_;
     const bool clear = calculation_ == nullptr || !calculation_->KeepsLines() || clearLines_ ||
-                       source_ == nullptr || source_->Count() == 0;
+                       changedOutside || source_ == nullptr || source_->Count() == 0;
     for (const auto& line : lines) {
         if (line) {
             line->BeginUpdate();
@@ -168,12 +171,22 @@ void TQVFunctionSeries::RecomputeNow() {
             clearLines_ = true;  // the lines may be half written
         }
     }
+    linePoints_ = LinePoints(lines);
     for (const auto& line : lines) {
         if (line) {
             line->EndUpdate();
         }
     }
     retired_.reset();
+}
+
+std::vector<int> TQVFunctionSeries::LinePoints(const QList<QPointer<TQVSeries>>& lines) {
+    std::vector<int> points;
+    points.reserve(static_cast<std::size_t>(lines.size()));
+    for (const auto& line : lines) {
+        points.push_back(line ? line->Count() : -1);
+    }
+    return points;
 }
 
 void TQVFunctionSeries::PaintBefore(QPainter& painter) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "analysis/qvfunction.h"
 #include "analysis/qvfunctioncyclesarray.h"
@@ -96,6 +97,7 @@ class TQVFunctionSeries : public TQVLineSeries {
 
   private:
     friend class TQVAnalysisCalculation;
+    static std::vector<int> LinePoints(const QList<QPointer<TQVSeries>>& lines);
     void ScheduleRecompute();
     void RecalculationRequested();
     void PostBeep();
@@ -112,6 +114,7 @@ class TQVFunctionSeries : public TQVLineSeries {
     bool pending_ = false;
     bool scheduled_ = false;
     bool recomputing_ = false;
-    bool clearLines_ = false;  // an updating computation starts again at the next call
+    bool clearLines_ = false;      // an updating computation starts again at the next call
+    std::vector<int> linePoints_;  // points of the output and companions after the last computation
     int recomputeCount_ = 0;
 };

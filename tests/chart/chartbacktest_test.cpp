@@ -15,6 +15,7 @@
 #include "chartbarsfixture.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
+#include "plot/qvfunctionseries.h"
 #include "plot/qvlinetool.h"
 #include "plot/qvseries.h"
 #include "plot/qvvolumeseries.h"
@@ -64,6 +65,13 @@ TEST_F(ChartBackTestTest, BackTestTenBarsBackEndsTheChartAtThatBar) {
     EXPECT_EQ(chart->BackTest().Position(), position);
     EXPECT_EQ(chart->DataSource().BackTestPos(), position);
     EXPECT_EQ(price.X(price.Count() - 1), position);
+    // The overlays, emptied for the cut, are worked out again up to the last bar shown.
+    ASSERT_GT(chart->Model().Overlays().Count(), 0);
+    for (int i = 0; i < chart->Model().Overlays().Count(); ++i) {
+        const TQVSeries& overlay = *chart->Model().Overlays().Item(i).Series();
+        ASSERT_GT(overlay.Count(), 0) << i;
+        EXPECT_EQ(overlay.X(overlay.Count() - 1), position) << i;
+    }
     EXPECT_LT(price.Count(), live);
     EXPECT_DOUBLE_EQ(chart->Chart().BottomAxis()->Maximum(), position);
     EXPECT_EQ(chart->Frame().ChartTitle(), chart->Frame().TitleText() +

@@ -241,6 +241,16 @@ TEST_F(FunctionSeriesTest, AnUpdatingComputationKeepsItsLinesUntilTheyStartAgain
     EXPECT_EQ(line->Companion(TQVCompanion::Signal)->Count(), 3);
     EXPECT_EQ(line->Y(1), 150);
 
+    // Emptied from outside (as a back test does before the bars are cut): the next change
+    // starts the lines again.
+    calls.clear();
+    line->Clear();
+    source->SetOhlc(8, {1, 2, 0, 120});
+    Settle();
+    EXPECT_EQ(calls, (Calls{{true, 0}}));
+    EXPECT_EQ(line->Count(), 1);
+    EXPECT_EQ(line->Companion(TQVCompanion::Signal)->Count(), 1);
+
     calls.clear();
     TQVCandleSeries* other = WavySource(5);
     line->SetSource(other);
