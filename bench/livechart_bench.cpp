@@ -342,6 +342,17 @@ void ReportAgainstBare(benchmark::State& state, double medianMs) {
     }
 }
 
+// A live-chart benchmark at the automatic zoom (1) and with every bar shown (0), over
+// kLiveBars live bars, timed by hand.
+void AtBothZooms(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("autozoom")
+        ->Arg(1)
+        ->Arg(0)
+        ->Iterations(kLiveBars)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 struct Fixture {
     QTemporaryDir folder;
     MemoryFeed feed{nullptr};
@@ -390,13 +401,7 @@ void BM_BareRedraw(benchmark::State& state) {
     }
     state.counters["median_ms"] = bareRedrawMs[state.range(0)] = Median(times);
 }
-BENCHMARK(BM_BareRedraw)
-    ->ArgName("autozoom")
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(kLiveBars)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRedraw)->Apply(AtBothZooms);
 
 void BM_LiveBarToRepaint(benchmark::State& state) {
     Fixture fixture(state.range(0) != 0);
@@ -436,13 +441,7 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
     state.counters["bars"] = chart->View().PriceSeries()->Count();
     ReportAgainstBare(state, Median(all));
 }
-BENCHMARK(BM_LiveBarToRepaint)
-    ->ArgName("autozoom")
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(kLiveBars)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveBarToRepaint)->Apply(AtBothZooms);
 
 // The CPU time of the process per live bar, with everything the bar sets off (the data source,
 // the indicators, the draw and paint, the timers and any further draw), the chart idle between
@@ -469,13 +468,7 @@ void BM_LiveBarCpu(benchmark::State& state) {
         static_cast<double>(chart->Chart().ReplotCount() - replots) / std::max(tick, 1);
     ReportAgainstBare(state, Median(cpu));
 }
-BENCHMARK(BM_LiveBarCpu)
-    ->ArgName("autozoom")
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(kLiveBars)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveBarCpu)->Apply(AtBothZooms);
 
 // For comparison: the same chart drawn again with nothing changed (no recomputation).
 void BM_RedrawOnly(benchmark::State& state) {
@@ -499,13 +492,7 @@ void BM_RedrawOnly(benchmark::State& state) {
     state.counters["median_ms"] = Median(times);
     ReportAgainstBare(state, Median(times));
 }
-BENCHMARK(BM_RedrawOnly)
-    ->ArgName("autozoom")
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(kLiveBars)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawOnly)->Apply(AtBothZooms);
 
 // Resident memory in megabytes, from /proc/self/status.
 double ResidentMegabytes() {

@@ -204,7 +204,6 @@ void TQVViewController::FitRanges() {
     if (!enabled_) {
         return;
     }
-    StoreView();
     FitPricePane();
     FitVolumePane();
     FitBoxPanes();
