@@ -105,7 +105,7 @@ void TQVBarStore::Clear() {
     for (auto* column : {&positions_, &dateTimes_, &opens_, &highs_, &lows_, &closes_, &volumes_}) {
         column->clear();
     }
-    Changed();
+    Changed(0);
 }
 
 void TQVBarStore::Append(double position, const PriceBar& bar) {
@@ -116,7 +116,7 @@ void TQVBarStore::Append(double position, const PriceBar& bar) {
     lows_.push_back(bar.Low);
     closes_.push_back(bar.Close);
     volumes_.push_back(bar.Volume);
-    Changed();
+    Changed(Count() - 1);
 }
 
 void TQVBarStore::Rewrite(int index, const PriceBar& bar) {
@@ -129,7 +129,7 @@ void TQVBarStore::Rewrite(int index, const PriceBar& bar) {
     lows_[i] = bar.Low;
     closes_[i] = bar.Close;
     volumes_[i] = bar.Volume;
-    Changed();
+    Changed(index);
 }
 
 void TQVBarStore::DeleteFirst(int count) {
@@ -140,12 +140,12 @@ void TQVBarStore::DeleteFirst(int count) {
     for (auto* column : {&positions_, &dateTimes_, &opens_, &highs_, &lows_, &closes_, &volumes_}) {
         column->erase(column->begin(), column->begin() + count);
     }
-    Changed();
+    Changed(0);
 }
 
-void TQVBarStore::Changed() {
+void TQVBarStore::Changed(int firstIndex) {
     for (View* view : {price_.get(), close_.get(), volume_.get()}) {
-        emit view->Changed();
+        emit view->Changed(firstIndex);
     }
 }
 

@@ -56,7 +56,8 @@ class TQVBarStore : public QObject {
 
   private:
     class View;
-    void Changed();
+    // Tells the views that the bars from firstIndex on changed.
+    void Changed(int firstIndex);
     // The date-time text of the bar at index. Texts made are kept for the date-times of the
     // last few hundred bars asked for (the axis asks for the same bars at every draw), and for
     // one locale.

@@ -141,6 +141,7 @@ void TQVToolsController::BuildTools() {
     dataPanel_->SetAlignment(Qt::AlignHCenter);
     dataPanel_->SetText(QStringLiteral("Date/Time:\rOpen:\rHigh:\rLow:\rClose:\rVolume:"));
 
+    connect(&plot, &TQVPlot::BeforeDraw, this, &TQVToolsController::ChartBeforeDraw);
     connect(&plot, &TQVPlot::AfterDraw, this, &TQVToolsController::ChartAfterDraw);
     connect(&plot, &TQVPlot::BackgroundClicked, this, &TQVToolsController::ChartClickedBackground);
 }
@@ -301,20 +302,26 @@ void TQVToolsController::UpdateLastPriceLabel(int position) {
     label.TextColor = Qt::white;
     label.Bold = true;
     label.PointSize = chart_.Chart().width() >= kWideChart ? 11 : 10;
-    // Called while the chart draws: the axis paints its labels after this, in the same draw.
+    // Called before the chart draws: the axis draws the label and its tick in the same draw.
     TQVAxis& axis = *series.fourierAxis;
     axis.ClearCustomLabels();
     axis.AddCustomLabel(label);
 }
 
-void TQVToolsController::ChartAfterDraw() {
+void TQVToolsController::ChartBeforeDraw() {
     const int p = chart_.View().ShownBarIndex();
     TQVAxis& lastPriceAxis = *chart_.ChartSeries().fourierAxis;
     if (p >= 0) {
         UpdateLastPriceLabel(p);
-        UpdateDataPanel(p);
     } else if (!lastPriceAxis.CustomLabels().isEmpty()) {
         lastPriceAxis.ClearCustomLabels();
+    }
+}
+
+void TQVToolsController::ChartAfterDraw() {
+    const int p = chart_.View().ShownBarIndex();
+    if (p >= 0) {
+        UpdateDataPanel(p);
     }
     trendLines_->SyncVisibility();
     chart_.View().PlaceLabels();

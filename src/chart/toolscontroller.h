@@ -66,6 +66,8 @@ class TQVToolsController : public QObject {
     void ConnectCommands();
     // The crosshair and the magnifier as the model has them.
     void FollowToolState();
+    // The last-price label, set before a draw so that the draw shows it with its tick.
+    void ChartBeforeDraw();
     void ChartAfterDraw();
     void UpdateLastPriceLabel(int position);
     void ChartClickedBackground(Qt::MouseButton button, QPoint point);

@@ -12,7 +12,8 @@ namespace {
 constexpr int LabelDistance = 5;  // from the axis line to a custom label's box
 constexpr int LabelPadding = 2;   // inside a custom label's box
 
-void PaintCustomLabels(QPainter& painter, const TQVAxis& axis, const QFont& baseFont) {
+void PaintCustomLabels(QPainter& painter, const TQVAxis& axis, const QFont& baseFont,
+                       QList<TQVPlotPrivate::PaintedLabel>& painted) {
     const QRect pane = axis.PaneRect();
     const int line = axis.LinePixel();
     for (const TQVAxisLabel& label : axis.CustomLabels()) {
@@ -36,6 +37,7 @@ void PaintCustomLabels(QPainter& painter, const TQVAxis& axis, const QFont& base
         painter.setFont(font);
         painter.setPen(label.TextColor);
         painter.drawText(box, Qt::AlignCenter, label.Text);
+        painted.append({box, label.Text, label.Background.rgba(), label.TextColor.rgba()});
     }
 }
 
@@ -43,6 +45,7 @@ void PaintCustomLabels(QPainter& painter, const TQVAxis& axis, const QFont& base
 
 void TQVPlotPrivate::OnMainLayersDrawn(QPainter& painter) {
     emit plot.AfterDraw();
+    paintedLabels.clear();
     painter.save();
     if (!title.isEmpty()) {
         QFont bold = plot.font();
@@ -65,7 +68,7 @@ void TQVPlotPrivate::OnMainLayersDrawn(QPainter& painter) {
             painter.drawLine(plotArea.left(), row, plotArea.right(), row);
         }
         if (axis->IsVertical() && !axis->CustomLabels().isEmpty()) {
-            PaintCustomLabels(painter, *axis, plot.font());
+            PaintCustomLabels(painter, *axis, plot.font(), paintedLabels);
         }
     }
     painter.restore();

@@ -117,6 +117,7 @@ QList<TQVAxis*> TQVPlotPrivate::VerticalAxes() const {
 
 void TQVPlotPrivate::RegisterSeries(TQVSeries& s) {
     series.append(&s);
+    fullDrawNeeded = true;
 }
 
 void TQVPlotPrivate::UnregisterSeries(TQVSeries& s) {
@@ -142,6 +143,29 @@ void TQVPlotPrivate::UnregisterTool(TQVPlotTool& tool) {
 }
 
 void TQVPlotPrivate::Changed() {
+    // A change made while painting is painted later in the same draw: only the labels and
+    // tools are set then, and they are painted after the handlers.
+    if (!painting) {
+        fullDrawNeeded = true;
+    }
+    if (autoRepaint) {
+        RequestReplot();
+    }
+}
+
+void TQVPlotPrivate::PointsChanged() {
+    geometryStale = true;
+    if (autoRepaint) {
+        RequestReplot();
+    }
+}
+
+void TQVPlotPrivate::AxisLabelsChanged(TQVAxis& axis) {
+    // Labels set while painting are painted later in the same draw.
+    if (!painting && !relabelledAxes.contains(&axis)) {
+        relabelledAxes.append(&axis);
+    }
+    geometryStale = true;  // the labels may need more room
     if (autoRepaint) {
         RequestReplot();
     }
@@ -149,6 +173,9 @@ void TQVPlotPrivate::Changed() {
 
 void TQVPlotPrivate::GeometryChanged(bool repaint) {
     geometryStale = true;
+    if (!painting) {
+        fullDrawNeeded = true;
+    }
     if (repaint) {
         Changed();
     }
@@ -163,6 +190,9 @@ void TQVPlotPrivate::RequestReplot() {
 }
 
 void TQVPlotPrivate::ToolChanged(TQVToolLayer layer) {
+    if (layer == TQVToolLayer::Main) {
+        fullDrawNeeded = true;  // while painting: perhaps painted inside damage only
+    }
     if (drawing || shuttingDown) {
         return;
     }
@@ -179,10 +209,12 @@ void TQVPlotPrivate::ToolChanged(TQVToolLayer layer) {
 
 void TQVPlotPrivate::ReplotLayersNow() {
     layerReplotQueued = false;
-    if (replotQueued) {
-        annotationsPending = overlayPending = false;  // the full draw covers them
-        return;
+    if (!replotQueued) {
+        ReplotPendingLayers();  // else the queued draw does
     }
+}
+
+void TQVPlotPrivate::ReplotPendingLayers() {
     if (annotationsPending) {
         annotationsPending = false;
         ReplotSurfaceLayer(TQVToolLayer::Annotations);
@@ -200,10 +232,10 @@ void TQVPlotPrivate::ReplotNow() {
     ReplotSurface();
 }
 
-void TQVPlotPrivate::OnBeforeReplot() {
+void TQVPlotPrivate::PrepareFrame() {
     drawing = true;
+    framePrepared = true;
     replotQueued = false;
-    annotationsPending = overlayPending = false;
     // Pending recomputations write their outputs first; then every series hands its points
     // to the drawing (one pass each).
     for (TQVSeries* s : QList<TQVSeries*>(series)) {
@@ -215,15 +247,42 @@ void TQVPlotPrivate::OnBeforeReplot() {
     }
 }
 
+void TQVPlotPrivate::OnBeforeReplot() {
+    if (!framePrepared) {
+        PrepareFrame();
+    }
+    painting = true;
+    annotationsPending = overlayPending = false;  // a full draw draws every layer
+}
+
 void TQVPlotPrivate::OnAfterReplot() {
-    drawing = false;
+    fullDrawNeeded = false;
+    drawnLayout = SurfaceLayout();
+    FinishFrame(QRegion(QRect(QPoint(0, 0), SurfaceSize())));
+}
+
+void TQVPlotPrivate::FinishFrame(const QRegion& damage) {
+    drawing = painting = false;
+    framePrepared = false;
     ++replotCount;
     mainLayersImageValid = false;
+    for (TQVSeries* s : series) {
+        s->Drawn();
+    }
+    relabelledAxes.clear();
+    // Labels that moved or changed where this draw did not reach are drawn by a full one.
+    if (LabelsChangedOutside(damage)) {
+        fullDrawNeeded = true;
+        RequestReplot();
+    }
+    lastPaintedLabels = paintedLabels;
     // A label set while drawing (the last price) that has outgrown the room the layout left it
     // would be cut at the edge: lay out again and draw once more.
     if (LabelsOutgrewTheirRoom()) {
         GeometryChanged(false);
         RequestReplot();
+    } else if (fullDrawNeeded) {
+        RequestReplot();  // a tool changed while a partial draw drew only inside damage
     }
 }
 
@@ -244,5 +303,6 @@ void TQVPlotPrivate::PaintTools(TQVToolLayer layer, QPainter& painter) {
 
 void TQVPlotPrivate::OnSurfaceResized() {
     geometryStale = true;
+    fullDrawNeeded = true;
     mainLayersImageValid = false;
 }

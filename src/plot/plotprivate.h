@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QCursor>
 #include <QImage>
 #include <QList>
@@ -7,12 +8,14 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <map>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "plot/plottypes.h"
 
@@ -63,6 +66,8 @@ class TQVPlotPrivate {
     // Repaint requests (plotprivate.cpp). Requests made while the plot draws are dropped: what
     // changed is drawn later in the same draw or at the next one.
     void Changed();                             // the main layers changed
+    void PointsChanged();                       // points of series changed, nothing else
+    void AxisLabelsChanged(TQVAxis& axis);      // custom labels of an axis changed
     void GeometryChanged(bool repaint = true);  // ... and pixel positions may have moved
     void RequestReplot();                       // one full draw, even without AutoRepaint
     void ToolChanged(TQVToolLayer layer);       // redraw the layer of a tool
@@ -81,6 +86,19 @@ class TQVPlotPrivate {
     // Drawing callbacks (plotprivate.cpp), called by the surface.
     void OnBeforeReplot();
     void OnAfterReplot();
+    // Before a draw: pending recomputations, BeforeDraw, and the points handed to the drawing.
+    void PrepareFrame();
+    // After a draw of the main layers, in full or inside damage only.
+    void FinishFrame(const QRegion& damage);
+
+    // Partial draws (plotdamage.cpp). A draw that follows changes of series points alone, with
+    // the layout and every range as the last draw left them, redraws only the damage: for each
+    // changed series, its pane from just before its first changed point to the right edge,
+    // where the last-price label and the axis labels are.
+    bool MayDrawPartially() const;
+    QRegion Damage() const;
+    // Whether the labels the axes painted in this draw changed outside damage.
+    bool LabelsChangedOutside(const QRegion& damage) const;
     void OnMainLayersDrawn(QPainter& painter);  // after the series and axes: draw the title,
                                                 // separators and axis labels
     void PaintTools(TQVToolLayer layer, QPainter& painter);
@@ -100,8 +118,13 @@ class TQVPlotPrivate {
     QWidget* SurfaceWidget() const;
     QSize SurfaceSize() const;
     void QueueSurfaceReplot();
+    // One draw: of the damage alone when a partial draw may do, else in full.
     void ReplotSurface();
     void ReplotSurfaceLayer(TQVToolLayer layer);
+    void ReplotPendingLayers();
+    bool SurfaceBuffersValid() const;
+    // The panes' rectangles and their axes' ranges, as laid out for the widget.
+    std::vector<double> SurfaceLayout() const;
     QImage MainLayersImage();  // the last draw without the overlay layer
     bool SaveSurface(const QString& fileName, const char* format, int width, int height);
     bool SaveSurfacePdf(const QString& fileName, int width, int height);
@@ -152,14 +175,29 @@ class TQVPlotPrivate {
     TQVAxis* labelPane = nullptr;  // the bottom-most shown vertical axis
 
     // Drawing state.
-    bool drawing = false;
+    bool drawing = false;   // from the start of a draw's preparation to its end
+    bool painting = false;  // ... while its layers are painted
     bool replotQueued = false;
     bool layerReplotQueued = false;
     bool annotationsPending = false;
     bool overlayPending = false;
     bool shuttingDown = false;
-    int replotCount = 0;
+    int replotCount = 0;         // draws of the main layers, full or partial
+    int partialReplotCount = 0;  // ... partial
     int overlayReplotCount = 0;
+    bool framePrepared = false;
+    bool fullDrawNeeded = true;       // something besides series points changed since the last draw
+    std::vector<double> drawnLayout;  // the surface's layout at the last full draw
+    QList<QPointer<TQVAxis>> relabelledAxes;  // custom labels changed since the last draw
+    // The axis labels painted in the current and the last draw: box and what it shows.
+    struct PaintedLabel {
+        QRect box;
+        QString text;
+        QRgb background;
+        QRgb textColor;
+        friend bool operator==(const PaintedLabel&, const PaintedLabel&) = default;
+    };
+    QList<PaintedLabel> paintedLabels, lastPaintedLabels;
     QImage mainLayersImage;
     bool mainLayersImageValid = false;
 

@@ -5,7 +5,9 @@
 #include <QSvgGenerator>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QTransform>
 #include <functional>
+#include <memory>
 
 #include "base/atomicfile.h"
 #include "plot/plotprivate.h"
@@ -34,6 +36,11 @@ class PaintLayerable : public QCPLayerable {
     std::function<void(QPainter&)> paint_;
 };
 
+// Reaches QCPLayer's drawing into its paint buffer, which QCustomPlot keeps to itself.
+struct LayerPainting : QCPLayer {
+    static void PaintToBuffer(QCPLayer& layer) { (layer.*(&LayerPainting::drawToPaintBuffer))(); }
+};
+
 }  // namespace
 
 // The QCustomPlot with the plot's own mouse handling (no built-in interactions).
@@ -42,6 +49,41 @@ class TQVPlotSurface : public QCustomPlot {
     TQVPlotSurface(TQVPlotPrivate& d, QWidget* parent) : QCustomPlot(parent), d_(d) {}
 
     bool BuffersValid() { return !hasInvalidatedPaintBuffers(); }
+
+    // Lays the panes out for the widget's size, as a draw does first.
+    void LayOut() { updateLayout(); }
+
+    // Paints the layers that share the first paint buffer (everything below the annotations)
+    // again inside damage only, over what the last draw left there, and repaints that part of
+    // the widget. Every layerable draws as in a full draw; the paint engine's system clip keeps
+    // its pixels inside damage, whatever clip the layerable sets itself.
+    void ReplotDamage(const QRegion& damage) {
+        if (damage.isEmpty() || mPaintBuffers.isEmpty()) {
+            return;
+        }
+        QCPAbstractPaintBuffer& buffer = *mPaintBuffers.first();
+        QPaintDevice* device = nullptr;
+        {
+            const std::unique_ptr<QCPPainter> painter(buffer.startPainting());
+            device = painter->device();
+            painter->setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect& rect : damage) {
+                painter->fillRect(rect, Qt::transparent);
+            }
+        }
+        buffer.donePainting();
+        const double ratio = buffer.devicePixelRatio();
+        QPaintEngine* engine = device->paintEngine();
+        engine->setSystemClip(QTransform::fromScale(ratio, ratio).map(damage));
+        for (QCPLayer* layer : std::as_const(mLayers)) {
+            if (layer->mode() == QCPLayer::lmBuffered) {
+                break;  // the annotations and the overlay are buffered apart
+            }
+            LayerPainting::PaintToBuffer(*layer);
+        }
+        engine->setSystemClip(QRegion());
+        update(damage);
+    }
 
     // The paint buffers below the overlay layer's, which is the last one.
     QImage ComposeMainLayers() {
@@ -125,7 +167,42 @@ void TQVPlotPrivate::QueueSurfaceReplot() {
 }
 
 void TQVPlotPrivate::ReplotSurface() {
+    if (MayDrawPartially()) {
+        PrepareFrame();
+        surface->LayOut();
+        // Preparing may have changed more than points (a range fitted to a new price).
+        if (MayDrawPartially() && SurfaceLayout() == drawnLayout) {
+            const QRegion damage = Damage();
+            painting = true;
+            surface->ReplotDamage(damage);
+            ++partialReplotCount;
+            FinishFrame(damage);
+            ReplotPendingLayers();
+            return;
+        }
+    }
     surface->replot(QCustomPlot::rpQueuedRefresh);
+}
+
+bool TQVPlotPrivate::SurfaceBuffersValid() const {
+    return surface->BuffersValid();
+}
+
+std::vector<double> TQVPlotPrivate::SurfaceLayout() const {
+    const QSize size = surface->viewport().size();
+    std::vector<double> layout{static_cast<double>(size.width()),
+                               static_cast<double>(size.height())};
+    for (const QCPAxisRect* rect : surface->axisRects()) {
+        const QRect area = rect->rect();
+        layout.insert(layout.end(),
+                      {static_cast<double>(area.left()), static_cast<double>(area.top()),
+                       static_cast<double>(area.width()), static_cast<double>(area.height())});
+        for (const QCPAxis* axis : rect->axes()) {
+            layout.insert(layout.end(), {axis->range().lower, axis->range().upper,
+                                         static_cast<double>(axis->offset())});
+        }
+    }
+    return layout;
 }
 
 void TQVPlotPrivate::ReplotSurfaceLayer(TQVToolLayer layer) {
@@ -155,7 +232,7 @@ QPixmap TQVPlotPrivate::SurfacePixmap(int width, int height) {
     const QPixmap pixmap = surface->toPixmap(width, height);
     drawing = false;
     overlay->setVisible(true);
-    geometryStale = true;
+    geometryStale = fullDrawNeeded = true;  // the export laid the panes out for its size
     return pixmap;
 }
 
@@ -188,7 +265,7 @@ bool TQVPlotPrivate::SaveSurfaceSvg(const QString& fileName, int width, int heig
     }
     drawing = false;
     overlay->setVisible(true);
-    geometryStale = true;
+    geometryStale = fullDrawNeeded = true;  // the export laid the panes out for its size
     return file.commit();
 }
 
@@ -207,6 +284,6 @@ bool TQVPlotPrivate::SaveSurfacePdf(const QString& fileName, int width, int heig
     const bool written = surface->savePdf(temporary.fileName(), width, height);
     drawing = false;
     overlay->setVisible(true);
-    geometryStale = true;
+    geometryStale = fullDrawNeeded = true;  // the export laid the panes out for its size
     return written && temporary.open() && WriteFileAtomically(fileName, temporary.readAll());
 }

@@ -7,9 +7,10 @@
 
 // Points a series shows without holding them: columns kept by their owner (a chart's bar store)
 // and read in place. X values are ascending. A label is made when asked for. The owner tells
-// the series what happens to the columns through the signals: changes between UpdateBegun and
-// UpdateEnded are drawn once, at the end; RepaintRequested asks for a full draw. The spans stay
-// valid until the next change.
+// the series what happens to the columns through the signals: Changed names the first point that
+// changed (the points after it may have changed too; 0 when points were removed at the front);
+// changes between UpdateBegun and UpdateEnded are drawn once, at the end; RepaintRequested asks
+// for a draw. The spans stay valid until the next change.
 class TQVPointView : public QObject {
     Q_OBJECT
   public:
@@ -28,6 +29,6 @@ class TQVPointView : public QObject {
   signals:
     void UpdateBegun();
     void UpdateEnded();
-    void Changed();
+    void Changed(int firstIndex);
     void RepaintRequested();
 };

@@ -156,7 +156,7 @@ QString TQVAxis::FormatValue(double value) const {
 
 void TQVAxis::AddCustomLabel(const TQVAxisLabel& label) {
     customLabels_.append(label);
-    Changed();
+    d_.AxisLabelsChanged(*this);
 }
 
 void TQVAxis::ClearCustomLabels() {
@@ -164,7 +164,7 @@ void TQVAxis::ClearCustomLabels() {
         return;
     }
     customLabels_.clear();
-    Changed();
+    d_.AxisLabelsChanged(*this);
 }
 
 double TQVAxis::ValueToPixel(double value) const {

@@ -101,6 +101,7 @@ void TQVFunctionSeries::SetCalculation(std::unique_ptr<TQVFunctionCalculation> c
         }
         companions_[which] = line;
     }
+    AppearanceChanged();  // a function draws its own reference lines, in full at the next draw
     ScheduleRecompute();
 }
 
@@ -125,6 +126,7 @@ void TQVFunctionSeries::ScheduleRecompute() {
 
 void TQVFunctionSeries::RecalculationRequested() {
     if (!recomputing_) {
+        AppearanceChanged();  // new settings may move the function's reference lines
         ScheduleRecompute();
     }
 }

@@ -105,6 +105,10 @@ int TQVPlot::ReplotCount() const {
     return d_->replotCount;
 }
 
+int TQVPlot::PartialReplotCount() const {
+    return d_->partialReplotCount;
+}
+
 int TQVPlot::OverlayReplotCount() const {
     return d_->overlayReplotCount;
 }

@@ -65,8 +65,12 @@ class TQVPlot : public QWidget {
     void Repaint();
     // Draws now, with the pending recomputations of function series.
     void ReplotNow();
-    // Full draws and overlay-only draws done so far.
+    // Draws of the chart done so far (full or partial), the partial ones alone, and
+    // overlay-only draws. A draw after changes of series points alone, with every range and the
+    // layout unchanged, is partial: it paints again only the panes' strips from the first
+    // changed point to the right edge, over what the last draw left.
     int ReplotCount() const;
+    int PartialReplotCount() const;
     int OverlayReplotCount() const;
 
     // Platform services the function series reach through the plot: the system beep and a modal

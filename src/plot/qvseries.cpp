@@ -45,12 +45,12 @@ void TQVSeries::SetView(TQVPointView* view) {
         connect(view, &TQVPointView::RepaintRequested, this, &TQVSeries::Repaint);
         connect(view, &QObject::destroyed, this, &TQVSeries::ForgetView);
     }
-    PointsChanged();
+    PointsChanged(0);
 }
 
 void TQVSeries::ForgetView() {
     view_ = nullptr;
-    PointsChanged();
+    PointsChanged(0);
 }
 
 std::span<const double> TQVSeries::OpenValues() const {
@@ -85,7 +85,7 @@ void TQVSeries::Clear() {
     low_.clear();
     labels_.clear();
     ascending_ = true;
-    PointsChanged();
+    PointsChanged(0);
 }
 
 void TQVSeries::BeginUpdate() {
@@ -101,7 +101,7 @@ void TQVSeries::EndUpdate() {
     }
     changed_ = false;
     FlushContainer();
-    d_.Changed();
+    d_.PointsChanged();
     emit DataChanged();
 }
 
@@ -109,15 +109,26 @@ void TQVSeries::Repaint() {
     d_.RequestReplot();
 }
 
-void TQVSeries::PointsChanged() {
+void TQVSeries::PointsChanged(int firstIndex) {
     containerStale_ = true;
-    d_.GeometryChanged(/*repaint=*/false);
+    changedFrom_ = std::min(changedFrom_, std::max(firstIndex, 0));
     if (updateDepth_ > 0) {
         changed_ = true;
         return;
     }
-    d_.Changed();
+    d_.PointsChanged();
     emit DataChanged();
+}
+
+void TQVSeries::Drawn() {
+    changedFrom_ = NoChange;
+    drawnCount_ = Count();
+}
+
+int TQVSeries::FirstDifference(std::span<const double> before, std::span<const double> after) {
+    const auto [left, right] =
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+    return static_cast<int>(left - before.begin());
 }
 
 void TQVSeries::FlushContainer() {
@@ -145,7 +156,7 @@ int TQVSeries::AddXY(double x, double y, const QString& label) {
         low_.push_back(y);
     }
     labels_.push_back(label);
-    PointsChanged();
+    PointsChanged(Count() - 1);
     return Count() - 1;
 }
 
@@ -162,7 +173,7 @@ int TQVSeries::AddOhlc(double x, const TQVOhlc& values, const QString& label) {
     high_.push_back(values.High);
     low_.push_back(values.Low);
     labels_.push_back(label);
-    PointsChanged();
+    PointsChanged(Count() - 1);
     return Count() - 1;
 }
 
@@ -171,6 +182,8 @@ void TQVSeries::AssignPoints(std::span<const double> x, std::span<const double> 
         return;
     }
     const std::size_t n = std::min(x.size(), y.size());
+    const int changedFrom =
+        std::min(FirstDifference(x_, x.first(n)), FirstDifference(y_, y.first(n)));
     x_.assign(x.begin(), x.begin() + n);
     y_.assign(y.begin(), y.begin() + n);
     if (hasOhlc_) {
@@ -180,7 +193,7 @@ void TQVSeries::AssignPoints(std::span<const double> x, std::span<const double> 
     }
     labels_.assign(n, QString());
     ascending_ = std::is_sorted(x_.begin(), x_.end());
-    PointsChanged();
+    PointsChanged(changedFrom);
 }
 
 void TQVSeries::ReplaceTail(int dropped, int kept, std::span<const double> x,
@@ -188,6 +201,13 @@ void TQVSeries::ReplaceTail(int dropped, int kept, std::span<const double> x,
     dropped = std::clamp(dropped, 0, Count());
     kept = std::clamp(kept, 0, Count() - dropped);
     const std::size_t added = std::min(x.size(), y.size());
+    // Points dropped at the front move every point; otherwise the change starts at the first
+    // new point that differs from the one it replaces.
+    const std::span<const double> oldX(x_), oldY(y_);
+    const int changedFrom =
+        dropped > 0 ? 0
+                    : kept + std::min(FirstDifference(oldX.subspan(kept), x.first(added)),
+                                      FirstDifference(oldY.subspan(kept), y.first(added)));
     const auto begin = static_cast<std::ptrdiff_t>(dropped);
     const auto end = static_cast<std::ptrdiff_t>(dropped + kept);
     const auto keep = [&](auto& column) {
@@ -210,7 +230,7 @@ void TQVSeries::ReplaceTail(int dropped, int kept, std::span<const double> x,
     // The kept points were in order or not before; only the new ones need a look.
     const auto from = ascending_ && kept > 0 ? x_.begin() + (kept - 1) : x_.begin();
     ascending_ = std::is_sorted(from, x_.end());
-    PointsChanged();
+    PointsChanged(changedFrom);
 }
 
 void TQVSeries::DeleteFirst(int count) {
@@ -224,7 +244,7 @@ void TQVSeries::DeleteFirst(int count) {
         }
     }
     labels_.erase(labels_.begin(), labels_.begin() + count);
-    PointsChanged();
+    PointsChanged(0);
 }
 
 int TQVSeries::LocateX(double x) const {
@@ -313,7 +333,7 @@ void TQVSeries::SetY(int index, double y) {
         return;
     }
     y_[index] = y;
-    PointsChanged();
+    PointsChanged(index);
 }
 
 void TQVSeries::SetOhlc(int index, const TQVOhlc& values) {
@@ -326,7 +346,7 @@ void TQVSeries::SetOhlc(int index, const TQVOhlc& values) {
         high_[index] = values.High;
         low_[index] = values.Low;
     }
-    PointsChanged();
+    PointsChanged(index);
 }
 
 void TQVSeries::SetLabel(int index, const QString& label) {

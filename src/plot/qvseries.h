@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -156,7 +157,13 @@ class TQVSeries : public QObject {
   private:
     friend class TQVPlotPrivate;
     friend struct TQVSeriesDrawing;
-    void PointsChanged();
+    static constexpr int NoChange = std::numeric_limits<int>::max();
+    // The points from firstIndex on changed.
+    void PointsChanged(int firstIndex);
+    // The plot has drawn the series as it is.
+    void Drawn();
+    // The number of leading values the two lists share.
+    static int FirstDifference(std::span<const double> before, std::span<const double> after);
     void FlushContainer();
     bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
     // The own points may be written: the series shows no view.
@@ -174,6 +181,8 @@ class TQVSeries : public QObject {
     bool changed_ = false;         // changed inside the current bracket
     bool containerStale_ = false;  // the drawing has not seen the last change
     int containerFills_ = 0;
+    int changedFrom_ = 0;  // the first point changed since the last draw, or NoChange
+    int drawnCount_ = 0;   // the points at the last draw
     QPointer<TQVAxis> horizontalAxis_;
     QPointer<TQVAxis> verticalAxis_;
     TQVPen pen_;

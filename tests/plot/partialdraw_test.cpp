@@ -1,0 +1,237 @@
+// Partial draws: a live tick that changes points near the end of the series, with every range
+// as it was, paints only the changed strips, and the picture is the one a full draw paints;
+// everything else draws in full.
+#include <QPaintEvent>
+#include <QRandomGenerator>
+#include <QRegion>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plot/qvcandleseries.h"
+#include "plot/qvlineseries.h"
+#include "plot/qvvolumeseries.h"
+#include "plotfixture.h"
+
+namespace {
+
+constexpr int kBars = 120;
+
+// A price pane with candles, an average and a last-price label; a volume pane with a line whose
+// last point swings across it; and a box pane with a line whose whole history moves with each
+// tick and a projection past the last bar.
+class PartialDrawTest : public PlotFixture {
+  protected:
+    void SetUp() override {
+        PlotFixture::SetUp();
+        volumeAxis = plot.AddCustomAxis(Qt::Vertical);
+        boxAxis = plot.AddCustomAxis(Qt::Vertical);
+        plot.RightAxis()->SetEndPercent(55);
+        volumeAxis->SetStartPercent(55);
+        volumeAxis->SetEndPercent(70);
+        boxAxis->SetStartPercent(70);
+        boxAxis->SetEndPercent(100);
+        boxAxis->SetMinMax(-3, 3);
+        plot.BottomAxis()->SetMinMax(kBars - 80, kBars + 12);
+
+        candles = new TQVCandleSeries(plot);
+        average = new TQVLineSeries(plot);
+        average->SetColor(Qt::blue);
+        volume = new TQVVolumeSeries(plot);
+        volume->SetVerticalAxis(volumeAxis);
+        cycle = new TQVLineSeries(plot);
+        cycle->SetVerticalAxis(boxAxis);
+        projection = new TQVLineSeries(plot);
+        projection->SetVerticalAxis(boxAxis);
+        projection->SetColor(Qt::red);
+        oscillator = new TQVLineSeries(plot);
+        oscillator->SetVerticalAxis(volumeAxis);
+        oscillator->SetColor(Qt::darkGreen);
+
+        FillBars(*candles, kBars);
+        for (int i = 0; i < kBars; ++i) {
+            volume->AddXY(i, 10 + i % 7);
+            oscillator->AddXY(i, 10 + 4 * std::sin(i / 3.0));
+        }
+        WriteIndicators();
+        // The last close labelled on the price axis, green when it rose, as the chart does.
+        QObject::connect(&plot, &TQVPlot::BeforeDraw, &plot, [this] {
+            const int last = candles->Count() - 1;
+            TQVAxisLabel label;
+            label.Value = candles->Y(last);
+            label.Text = QString::number(label.Value, 'f', 2);
+            label.Background = label.Value >= candles->Ohlc(last).Open ? Qt::darkGreen : Qt::red;
+            label.TextColor = Qt::white;
+            plot.RightAxis()->ClearCustomLabels();
+            plot.RightAxis()->AddCustomLabel(label);
+        });
+        Settle();
+        plot.ReplotNow();
+    }
+
+  public:
+    using PlotFixture::FillBars;
+    using PlotFixture::plot;
+
+    // The average over 5 bars, a cycle over every close and its projection past the last bar.
+    void WriteIndicators() {
+        const int n = candles->Count();
+        std::vector<double> x, sum, wave;
+        double last = 0;
+        for (int i = 0; i < n; ++i) {
+            last = candles->Y(i);
+            x.push_back(i);
+            double total = 0;
+            for (int k = std::max(0, i - 4); k <= i; ++k) {
+                total += candles->Y(k);
+            }
+            sum.push_back(total / (i - std::max(0, i - 4) + 1));
+        }
+        average->AssignPoints(x, sum);
+        const double phase = last / 7;
+        for (int i = 0; i < n; ++i) {
+            wave.push_back(2 * std::sin(i / 9.0 + phase));
+        }
+        cycle->AssignPoints(x, wave);
+        std::vector<double> ahead{double(n - 1)}, values{wave.back()};
+        for (int i = n; i < n + 10; ++i) {
+            ahead.push_back(i);
+            values.push_back(2 * std::sin(i / 9.0 + phase));
+        }
+        projection->AssignPoints(ahead, values);
+    }
+
+    // The last bar's price moves to close, inside the bar's high and low.
+    void Tick(double close, double volumeValue, double oscillatorValue = 10) {
+        const int last = candles->Count() - 1;
+        TQVOhlc bar = candles->Ohlc(last);
+        bar.Close = close;
+        candles->SetOhlc(last, bar);
+        volume->SetY(last, volumeValue);
+        oscillator->SetY(last, oscillatorValue);
+        WriteIndicators();
+    }
+
+    QImage Shown() { return plot.grab().toImage(); }
+
+    // The picture a full draw paints, with nothing changed.
+    QImage FullyRedrawn() {
+        const int partial = plot.PartialReplotCount();
+        plot.SetChartMargins(plot.ChartMargins());
+        Settle();
+        EXPECT_EQ(plot.PartialReplotCount(), partial);
+        return Shown();
+    }
+
+    TQVAxis* volumeAxis = nullptr;
+    TQVAxis* boxAxis = nullptr;
+    TQVCandleSeries* candles = nullptr;
+    TQVLineSeries* average = nullptr;
+    TQVVolumeSeries* volume = nullptr;
+    TQVLineSeries* cycle = nullptr;
+    TQVLineSeries* projection = nullptr;
+    TQVLineSeries* oscillator = nullptr;
+};
+
+TEST_F(PartialDrawTest, TicksInsideTheRangesDrawPartlyAndPaintWhatAFullDrawPaints) {
+    // The last bar's high and low are close + 1 and close - 1; the view's range is wider.
+    const double close = candles->Y(kBars - 1);
+    QRandomGenerator random(7);
+    for (int round = 0; round < 4; ++round) {
+        const int replots = plot.ReplotCount();
+        const int partial = plot.PartialReplotCount();
+        for (int tick = 0; tick < 6; ++tick) {
+            // Both sides of the open (the label's colour) and of the last close.
+            Tick(close - 0.9 + 1.8 * random.generateDouble(), 5 + 10 * random.generateDouble(),
+                 6 + 8 * random.generateDouble());
+            Settle();
+        }
+        EXPECT_EQ(plot.ReplotCount() - replots, 6) << round;
+        EXPECT_EQ(plot.PartialReplotCount() - partial, 6) << round;
+        const QImage partlyDrawn = Shown();
+        EXPECT_TRUE(partlyDrawn == FullyRedrawn()) << "round " << round;
+    }
+}
+
+TEST_F(PartialDrawTest, ALabelSetAloneIsDrawnPartly) {
+    const int partial = plot.PartialReplotCount();
+    TQVAxisLabel label;
+    label.Value = 12;
+    label.Text = QStringLiteral("12.00");
+    label.Background = Qt::blue;
+    label.TextColor = Qt::white;
+    volumeAxis->AddCustomLabel(label);
+    Settle();
+    EXPECT_EQ(plot.PartialReplotCount(), partial + 1);
+    const QImage labelled = Shown();
+    EXPECT_TRUE(labelled == FullyRedrawn());
+    volumeAxis->ClearCustomLabels();
+    Settle();
+    EXPECT_EQ(plot.PartialReplotCount(), partial + 2);
+    const QImage cleared = Shown();
+    EXPECT_TRUE(cleared == FullyRedrawn());
+}
+
+TEST_F(PartialDrawTest, ATickRepaintsTheChangedStripsAlone) {
+    // The region of the surface's paint events.
+    struct PaintRegions : QObject {
+        QRegion painted;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                painted += static_cast<QPaintEvent*>(event)->region();
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    } paints;
+    Surface()->installEventFilter(&paints);
+    const int partial = plot.PartialReplotCount();
+    Tick(candles->Y(kBars - 1) + 0.5, 12);
+    Settle();
+    ASSERT_EQ(plot.PartialReplotCount(), partial + 1);
+    // The price and volume panes from the bars before the last on, the whole box pane (its line
+    // moved everywhere), the price axis' labels; not the price history.
+    const int left = plot.PlotArea().left() + 2;
+    const int lastBar = static_cast<int>(candles->XToPixel(kBars - 1));
+    const int history = static_cast<int>(candles->XToPixel(kBars - 4));
+    const int priceRow = plot.RightAxis()->PaneRect().center().y();
+    const int volumeRow = volumeAxis->PaneRect().center().y();
+    const int boxRow = boxAxis->PaneRect().center().y();
+    EXPECT_TRUE(paints.painted.contains(QPoint(lastBar, priceRow)));
+    EXPECT_TRUE(paints.painted.contains(QPoint(lastBar, volumeRow)));
+    EXPECT_TRUE(paints.painted.contains(QPoint(plot.width() - 2, priceRow)));
+    EXPECT_TRUE(paints.painted.contains(QPoint(left, boxRow)));
+    EXPECT_FALSE(paints.painted.contains(QPoint(history, priceRow)));
+    EXPECT_FALSE(paints.painted.contains(QPoint(left, priceRow)));
+    EXPECT_FALSE(paints.painted.contains(QPoint(left, volumeRow)));
+}
+
+// Whatever else changes draws the whole chart, once, as a full draw paints it.
+TEST_F(PartialDrawTest, OtherChangesDrawInFull) {
+    struct Case {
+        std::string name;
+        std::function<void(PartialDrawTest&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"new bar", [](PartialDrawTest& t) { t.FillBars(*t.candles, 1, kBars); }},
+        {"price beyond the range", [](PartialDrawTest& t) { t.Tick(400, 10); }},
+        {"resize", [](PartialDrawTest& t) { t.plot.resize(760, 580); }},
+        {"style", [](PartialDrawTest& t) { t.candles->SetUpColor(Qt::darkCyan); }},
+        {"view",
+         [](PartialDrawTest& t) { t.plot.BottomAxis()->SetMinMax(kBars - 60, kBars + 12); }},
+        {"hidden line", [](PartialDrawTest& t) { t.average->SetVisible(false); }},
+    };
+    for (const Case& c : cases) {
+        const int replots = plot.ReplotCount();
+        const int partial = plot.PartialReplotCount();
+        c.change(*this);
+        Settle();
+        EXPECT_EQ(plot.ReplotCount() - replots, 1) << c.name;
+        EXPECT_EQ(plot.PartialReplotCount(), partial) << c.name;
+        const QImage drawn = Shown();
+        EXPECT_TRUE(drawn == FullyRedrawn()) << c.name;
+    }
+}
+
+}  // namespace
