@@ -455,6 +455,7 @@ void BM_LiveBarCpu(benchmark::State& state) {
     std::vector<double> cpu;
     int tick = 0;
     const int replots = chart->Chart().ReplotCount();
+    const int partial = chart->Chart().PartialReplotCount();
     for (auto _ : state) {
         const double before = CpuSeconds();
         fixture.feed.Tick(++tick % kNewBarEvery == 0);
@@ -466,6 +467,8 @@ void BM_LiveBarCpu(benchmark::State& state) {
     state.counters["median_cpu_ms"] = Median(cpu);
     state.counters["draws_per_bar"] =
         static_cast<double>(chart->Chart().ReplotCount() - replots) / std::max(tick, 1);
+    state.counters["partial_draws_per_bar"] =
+        static_cast<double>(chart->Chart().PartialReplotCount() - partial) / std::max(tick, 1);
     ReportAgainstBare(state, Median(cpu));
 }
 BENCHMARK(BM_LiveBarCpu)->Apply(AtBothZooms);

@@ -29,7 +29,7 @@ int SidewaysReach(const TQVSeries& series) {
 }  // namespace
 
 bool TQVPlotPrivate::MayDrawPartially() const {
-    if (fullDrawNeeded || drawnLayout.empty() || !SurfaceBuffersValid()) {
+    if (fullDrawNeeded || drawnLayout.Empty() || !SurfaceBuffersValid()) {
         return false;
     }
     // A new or removed point of the series that labels an axis may move every label.
@@ -42,9 +42,17 @@ bool TQVPlotPrivate::MayDrawPartially() const {
     return true;
 }
 
-QRegion TQVPlotPrivate::Damage() const {
+QRegion TQVPlotPrivate::Damage(const SurfaceLayout& layout) const {
     const QSize size = SurfaceSize();
     QRegion damage;
+    // A pane whose value range moved: all of it, with the value labels beside it.
+    for (int i = 0; i < layout.panes.size(); ++i) {
+        if (layout.valueRanges[i] != drawnLayout.valueRanges[i]) {
+            const QRect pane = layout.panes[i];
+            damage += QRect(QPoint(0, pane.top() - LabelOverhang),
+                            QPoint(size.width() - 1, pane.bottom() + LabelOverhang));
+        }
+    }
     for (const TQVSeries* s : series) {
         const int from = s->changedFrom_;
         if (from == TQVSeries::NoChange || !s->Visible()) {

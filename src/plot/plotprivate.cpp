@@ -171,6 +171,15 @@ void TQVPlotPrivate::AxisLabelsChanged(TQVAxis& axis) {
     }
 }
 
+void TQVPlotPrivate::RangeChanged() {
+    // The draw compares the layout with the last one: moved panes or a moved view draw in
+    // full, a pane whose value range alone moved is painted again whole.
+    geometryStale = true;
+    if (autoRepaint) {
+        RequestReplot();
+    }
+}
+
 void TQVPlotPrivate::GeometryChanged(bool repaint) {
     geometryStale = true;
     if (!painting) {
@@ -257,7 +266,7 @@ void TQVPlotPrivate::OnBeforeReplot() {
 
 void TQVPlotPrivate::OnAfterReplot() {
     fullDrawNeeded = false;
-    drawnLayout = SurfaceLayout();
+    drawnLayout = LaidOut();
     FinishFrame(QRegion(QRect(QPoint(0, 0), SurfaceSize())));
 }
 

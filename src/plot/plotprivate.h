@@ -68,6 +68,7 @@ class TQVPlotPrivate {
     void Changed();                             // the main layers changed
     void PointsChanged();                       // points of series changed, nothing else
     void AxisLabelsChanged(TQVAxis& axis);      // custom labels of an axis changed
+    void RangeChanged();                        // the limits of an axis changed
     void GeometryChanged(bool repaint = true);  // ... and pixel positions may have moved
     void RequestReplot();                       // one full draw, even without AutoRepaint
     void ToolChanged(TQVToolLayer layer);       // redraw the layer of a tool
@@ -90,19 +91,32 @@ class TQVPlotPrivate {
     void PrepareFrame();
     // After a draw of the main layers, in full or inside damage only.
     void FinishFrame(const QRegion& damage);
-
-    // Partial draws (plotdamage.cpp). A draw that follows changes of series points alone, with
-    // the layout and every range as the last draw left them, redraws only the damage: for each
-    // changed series, its pane from just before its first changed point to the right edge,
-    // where the last-price label and the axis labels are.
-    bool MayDrawPartially() const;
-    QRegion Damage() const;
-    // Whether the labels the axes painted in this draw changed outside damage.
-    bool LabelsChangedOutside(const QRegion& damage) const;
     void OnMainLayersDrawn(QPainter& painter);  // after the series and axes: draw the title,
                                                 // separators and axis labels
     void PaintTools(TQVToolLayer layer, QPainter& painter);
     void OnSurfaceResized();
+
+    // The layout a draw paints: the widget's size, the panes' rectangles and the ranges of the
+    // axes that share them (frame), and each pane's value ranges, which change alone when a
+    // pane's range is fitted to a live price.
+    struct SurfaceLayout {
+        std::vector<double> frame;
+        QList<QRect> panes;
+        std::vector<std::vector<double>> valueRanges;
+        bool Empty() const { return frame.empty(); }
+    };
+
+    // Partial draws (plotdamage.cpp). A draw that follows changes of series points and axis
+    // labels alone, with the panes and the view where the last draw left them, paints again only
+    // the damage: for each changed series, its pane from just before its first changed point to
+    // the right edge, where the last-price label is; for each pane whose value range moved, all
+    // of it.
+    bool MayDrawPartially() const;
+    // What changed points and labels, and panes whose value ranges moved since the last draw
+    // (given the layout now, whose frame is the last draw's), make it paint again.
+    QRegion Damage(const SurfaceLayout& layout) const;
+    // Whether the labels the axes painted in this draw changed outside damage.
+    bool LabelsChangedOutside(const QRegion& damage) const;
 
     // Mouse (plotmouse.cpp).
     void MousePress(QMouseEvent& event);
@@ -123,8 +137,7 @@ class TQVPlotPrivate {
     void ReplotSurfaceLayer(TQVToolLayer layer);
     void ReplotPendingLayers();
     bool SurfaceBuffersValid() const;
-    // The panes' rectangles and their axes' ranges, as laid out for the widget.
-    std::vector<double> SurfaceLayout() const;
+    SurfaceLayout LaidOut() const;
     QImage MainLayersImage();  // the last draw without the overlay layer
     bool SaveSurface(const QString& fileName, const char* format, int width, int height);
     bool SaveSurfacePdf(const QString& fileName, int width, int height);
@@ -186,8 +199,8 @@ class TQVPlotPrivate {
     int partialReplotCount = 0;  // ... partial
     int overlayReplotCount = 0;
     bool framePrepared = false;
-    bool fullDrawNeeded = true;       // something besides series points changed since the last draw
-    std::vector<double> drawnLayout;  // the surface's layout at the last full draw
+    bool fullDrawNeeded = true;  // something besides series points changed since the last draw
+    SurfaceLayout drawnLayout;   // the layout of the last draw
     QList<QPointer<TQVAxis>> relabelledAxes;  // custom labels changed since the last draw
     // The axis labels painted in the current and the last draw: box and what it shows.
     struct PaintedLabel {

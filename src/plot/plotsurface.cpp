@@ -170,9 +170,12 @@ void TQVPlotPrivate::ReplotSurface() {
     if (MayDrawPartially()) {
         PrepareFrame();
         surface->LayOut();
-        // Preparing may have changed more than points (a range fitted to a new price).
-        if (MayDrawPartially() && SurfaceLayout() == drawnLayout) {
-            const QRegion damage = Damage();
+        // Preparing may have changed more than points: a pane's value range fitted to a new
+        // price adds that pane to the damage; a moved view or pane is drawn in full.
+        SurfaceLayout layout = LaidOut();
+        if (MayDrawPartially() && layout.frame == drawnLayout.frame) {
+            const QRegion damage = Damage(layout);
+            drawnLayout = std::move(layout);
             painting = true;
             surface->ReplotDamage(damage);
             ++partialReplotCount;
@@ -188,18 +191,24 @@ bool TQVPlotPrivate::SurfaceBuffersValid() const {
     return surface->BuffersValid();
 }
 
-std::vector<double> TQVPlotPrivate::SurfaceLayout() const {
+TQVPlotPrivate::SurfaceLayout TQVPlotPrivate::LaidOut() const {
     const QSize size = surface->viewport().size();
-    std::vector<double> layout{static_cast<double>(size.width()),
-                               static_cast<double>(size.height())};
+    SurfaceLayout layout;
+    layout.frame = {static_cast<double>(size.width()), static_cast<double>(size.height())};
     for (const QCPAxisRect* rect : surface->axisRects()) {
         const QRect area = rect->rect();
-        layout.insert(layout.end(),
-                      {static_cast<double>(area.left()), static_cast<double>(area.top()),
-                       static_cast<double>(area.width()), static_cast<double>(area.height())});
+        layout.panes.append(area);
+        layout.frame.insert(
+            layout.frame.end(),
+            {static_cast<double>(area.left()), static_cast<double>(area.top()),
+             static_cast<double>(area.width()), static_cast<double>(area.height())});
+        std::vector<double>& values = layout.valueRanges.emplace_back();
         for (const QCPAxis* axis : rect->axes()) {
-            layout.insert(layout.end(), {axis->range().lower, axis->range().upper,
-                                         static_cast<double>(axis->offset())});
+            std::vector<double>& ranges =
+                axis->orientation() == Qt::Vertical ? values : layout.frame;
+            ranges.insert(ranges.end(),
+                          {axis->range().lower, axis->range().upper,
+                           static_cast<double>(axis->offset()), axis->visible() ? 1.0 : 0.0});
         }
     }
     return layout;

@@ -55,9 +55,12 @@ void TQVAxis::SetMinMax(double first, double second) {
     const double maximum = maximum_;
     automatic_ = false;
     StoreRange(first, second);
-    // Limits set again to what they were change nothing on the chart and draw nothing.
-    if (wasAutomatic || minimum != minimum_ || maximum != maximum_) {
+    // Limits set again to what they were change nothing on the chart and draw nothing. New
+    // limits are drawn in full, or in their pane alone when nothing else moves.
+    if (wasAutomatic) {
         Changed();
+    } else if (minimum != minimum_ || maximum != maximum_) {
+        d_.RangeChanged();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "chartwindowfixture.h"
 #include "data/bardatetext.h"
@@ -271,6 +272,32 @@ TEST_F(ChartViewTest, ARefitThatMovesNoRangeDrawsNothing) {
     EXPECT_EQ(plot.ReplotCount(), moved + 1);
 }
 
+// The chart as shown, and as a full draw of the same state paints it.
+QImage Shown(TfrmChart* chart) {
+    return chart->Chart().grab().toImage();
+}
+
+QImage FullyRedrawn(TfrmChart* chart) {
+    TQVPlot& plot = chart->Chart();
+    const int partial = plot.PartialReplotCount();
+    plot.SetChartMargins(plot.ChartMargins());
+    plot.ReplotNow();
+    EXPECT_EQ(plot.PartialReplotCount(), partial);
+    return Shown(chart);
+}
+
+// One live tick (stream sends it) and the draws it took, counted into draws and partial.
+void LiveTick(TfrmChart* chart, const std::function<void()>& stream, int& draws, int& partial) {
+    TQVPlot& plot = chart->Chart();
+    const int replots = plot.ReplotCount();
+    const int partialBefore = plot.PartialReplotCount();
+    stream();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot.ReplotCount() > replots; }, 10000));
+    SettleDraws(chart);
+    draws += plot.ReplotCount() - replots;
+    partial += plot.PartialReplotCount() - partialBefore;
+}
+
 TEST_F(ChartViewTest, ALiveTickDrawsOnceWhetherOrNotItMovesARange) {
     TfrmChart* chart = OpenEurUsd();
     // Without the template's cycle boxes, whose curves reshape with every price, prices stay
@@ -283,6 +310,11 @@ TEST_F(ChartViewTest, ALiveTickDrawsOnceWhetherOrNotItMovesARange) {
     TQVPlot& plot = chart->Chart();
     const TQVCandleSeries& candle = *chart->ChartSeries().candle;
     const int n = candle.Count();
+    // Seconds on, inside the same 5-minute bar: the last bar's price moves.
+    const auto stream = [this] {
+        marketTime_ = marketTime_.addSecs(20);
+        StandIn()->StreamNow();
+    };
     int inside = 0;
     int moves = 0;
     for (int tick = 0; tick < 12; ++tick) {
@@ -291,21 +323,47 @@ TEST_F(ChartViewTest, ALiveTickDrawsOnceWhetherOrNotItMovesARange) {
             SettleDraws(chart);
         }
         const auto ranges = VerticalRanges(plot);
-        const int replots = plot.ReplotCount();
+        const QRect area = plot.PlotArea();
         const double close = candle.Y(n - 1);
-        // Seconds on, inside the same 5-minute bar: the last bar's price moves.
-        marketTime_ = marketTime_.addSecs(20);
-        StandIn()->StreamNow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return plot.ReplotCount() > replots; }, 10000)) << tick;
-        SettleDraws(chart);
+        int draws = 0;
+        int partial = 0;
+        LiveTick(chart, stream, draws, partial);
         ASSERT_EQ(candle.Count(), n);
         const bool moved = VerticalRanges(plot) != ranges;
-        EXPECT_EQ(plot.ReplotCount() - replots, 1)
-            << "tick " << tick << " close " << close << " -> " << candle.Y(n - 1);
+        EXPECT_EQ(draws, 1) << "tick " << tick << " close " << close << " -> " << candle.Y(n - 1);
+        // Inside the ranges it paints the changed strips, else also the panes whose ranges
+        // moved: partly either way, the same pixels as a full draw. A last-price label that
+        // needs a wider axis moves every pane and draws in full.
+        EXPECT_EQ(partial, plot.PlotArea() == area ? 1 : 0) << "tick " << tick;
+        const QImage shown = Shown(chart);
+        EXPECT_TRUE(shown == FullyRedrawn(chart)) << "tick " << tick;
         (moved ? moves : inside) += 1;
     }
     EXPECT_GT(inside, 0) << "no price stayed inside the ranges";
     EXPECT_GT(moves, 0) << "no price moved a range";
+}
+
+TEST_F(ChartViewTest, LiveTicksUnderTheCycleBoxesPaintWhatAFullDrawPaints) {
+    // The template's Cycles-Trig and Cycles-Array boxes reshape over the whole pane with every
+    // price; the price history stays. Ticks that keep the ranges draw partly.
+    TfrmChart* chart = OpenEurUsd();
+    SettleDraws(chart);
+    ASSERT_FALSE(chart->View().PaneBoxes().isEmpty());
+    const auto stream = [this] {
+        marketTime_ = marketTime_.addSecs(20);
+        StandIn()->StreamNow();
+    };
+    int partialTicks = 0;
+    for (int tick = 0; tick < 8; ++tick) {
+        int draws = 0;
+        int partial = 0;
+        LiveTick(chart, stream, draws, partial);
+        EXPECT_EQ(draws, 1) << "tick " << tick;
+        partialTicks += partial;
+        const QImage shown = Shown(chart);
+        EXPECT_TRUE(shown == FullyRedrawn(chart)) << "tick " << tick;
+    }
+    EXPECT_GT(partialTicks, 0);
 }
 
 }  // namespace

@@ -155,6 +155,21 @@ TEST_F(PartialDrawTest, TicksInsideTheRangesDrawPartlyAndPaintWhatAFullDrawPaint
     }
 }
 
+TEST_F(PartialDrawTest, APriceBeyondTheRangePaintsItsPaneAgain) {
+    // The price axis is fitted to the new high; the price pane, labels included, is painted
+    // again whole, the other panes only where their points changed.
+    const int partial = plot.PartialReplotCount();
+    const double maximum = plot.RightAxis()->Maximum();
+    TQVOhlc bar = candles->Ohlc(kBars - 1);
+    bar.High = bar.Close = maximum + 20;
+    candles->SetOhlc(kBars - 1, bar);
+    Settle();
+    ASSERT_GT(plot.RightAxis()->Maximum(), maximum);
+    EXPECT_EQ(plot.PartialReplotCount(), partial + 1);
+    const QImage drawn = Shown();
+    EXPECT_TRUE(drawn == FullyRedrawn());
+}
+
 TEST_F(PartialDrawTest, ALabelSetAloneIsDrawnPartly) {
     const int partial = plot.PartialReplotCount();
     TQVAxisLabel label;
@@ -215,7 +230,6 @@ TEST_F(PartialDrawTest, OtherChangesDrawInFull) {
     };
     const std::vector<Case> cases = {
         {"new bar", [](PartialDrawTest& t) { t.FillBars(*t.candles, 1, kBars); }},
-        {"price beyond the range", [](PartialDrawTest& t) { t.Tick(400, 10); }},
         {"resize", [](PartialDrawTest& t) { t.plot.resize(760, 580); }},
         {"style", [](PartialDrawTest& t) { t.candles->SetUpColor(Qt::darkCyan); }},
         {"view",
