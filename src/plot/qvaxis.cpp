@@ -65,68 +65,55 @@ void TQVAxis::SetMinMax(double first, double second) {
 }
 
 void TQVAxis::SetAutomatic(bool automatic) {
-    automatic_ = automatic;
-    Changed();
+    Update(automatic_, automatic);
 }
 
 void TQVAxis::SetMinimumSpan(double span) {
-    minimumSpan_ = std::isfinite(span) ? std::max(span, 0.0) : DefaultMinimumSpan;
-    Changed();
+    Update(minimumSpan_, std::isfinite(span) ? std::max(span, 0.0) : DefaultMinimumSpan);
 }
 
 void TQVAxis::SetStartPercent(double percent) {
-    startPercent_ = std::clamp(percent, 0.0, 100.0);
-    Changed();
+    Update(startPercent_, std::clamp(percent, 0.0, 100.0));
 }
 
 void TQVAxis::SetEndPercent(double percent) {
-    endPercent_ = std::clamp(percent, 0.0, 100.0);
-    Changed();
+    Update(endPercent_, std::clamp(percent, 0.0, 100.0));
 }
 
 void TQVAxis::SetPositionPercent(double percent) {
-    positionPercent_ = std::clamp(percent, 0.0, 100.0);
-    Changed();
+    Update(positionPercent_, std::clamp(percent, 0.0, 100.0));
 }
 
 void TQVAxis::SetPositionOffset(int pixels) {
-    positionOffset_ = pixels;
-    Changed();
+    Update(positionOffset_, pixels);
 }
 
 void TQVAxis::SetOtherSide(bool otherSide) {
-    otherSide_ = otherSide;
-    Changed();
+    Update(otherSide_, otherSide);
 }
 
 void TQVAxis::SetMinimumOffset(int pixels) {
-    minimumOffset_ = std::max(pixels, 0);
-    Changed();
+    Update(minimumOffset_, std::max(pixels, 0));
 }
 
 void TQVAxis::SetMaximumOffset(int pixels) {
-    maximumOffset_ = std::max(pixels, 0);
-    Changed();
+    Update(maximumOffset_, std::max(pixels, 0));
 }
 
 void TQVAxis::SetVisible(bool visible) {
-    visible_ = visible;
-    Changed();
+    Update(visible_, visible);
 }
 
 void TQVAxis::SetGridVisible(bool visible) {
-    gridVisible_ = visible;
-    Changed(false);
+    Update(gridVisible_, visible, false);
 }
 
 void TQVAxis::SetLineWidth(int width) {
-    lineWidth_ = std::max(width, 0);
-    Changed(false);
+    Update(lineWidth_, std::max(width, 0), false);
 }
 
 void TQVAxis::SetLabelStyle(TQVLabelStyle style) {
-    labelStyle_ = style;
-    Changed();
+    Update(labelStyle_, style);
 }
 
 TQVSeries* TQVAxis::LabelSeries() const {
@@ -134,23 +121,19 @@ TQVSeries* TQVAxis::LabelSeries() const {
 }
 
 void TQVAxis::SetLabelSeries(TQVSeries* series) {
-    labelSeries_ = series;
-    Changed();
+    Update(labelSeries_, series);
 }
 
 void TQVAxis::SetLabelsInside(bool inside) {
-    labelsInside_ = inside;
-    Changed(false);
+    Update(labelsInside_, inside, false);
 }
 
 void TQVAxis::SetLabelWidth(int pixels) {
-    labelWidth_ = std::max(pixels, 0);
-    Changed();
+    Update(labelWidth_, std::max(pixels, 0));
 }
 
 void TQVAxis::SetValueFormat(const QString& pattern) {
-    valueFormat_ = pattern;
-    Changed();
+    Update(valueFormat_, pattern);
 }
 
 QString TQVAxis::FormatValue(double value) const {

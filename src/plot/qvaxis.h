@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <map>
+#include <type_traits>
 
 #include "plot/plotgeometry.h"
 #include "plot/plottypes.h"
@@ -117,6 +118,15 @@ class TQVAxis : public QObject {
     TQVAxis(TQVPlotPrivate& plot, Qt::Orientation orientation, int id);
     ~TQVAxis() override;
     void Changed(bool geometry = true);
+    // Stores value and redraws; a setting set again to what it was changes nothing.
+    template <typename T>
+    void Update(T& field, const std::type_identity_t<T>& value, bool geometry = true) {
+        if (field == value) {
+            return;
+        }
+        field = value;
+        Changed(geometry);
+    }
     // Stores a range in order, widened to MinimumSpan, without touching Automatic.
     void StoreRange(double first, double second);
 
