@@ -262,6 +262,7 @@ void TQVPlotPrivate::OnBeforeReplot() {
     }
     painting = true;
     annotationsPending = overlayPending = false;  // a full draw draws every layer
+    ArrangeToolLayers();
 }
 
 void TQVPlotPrivate::OnAfterReplot() {

@@ -136,6 +136,8 @@ class TQVPlotPrivate {
     void ReplotSurface();
     void ReplotSurfaceLayer(TQVToolLayer layer);
     void ReplotPendingLayers();
+    // Paint buffers for the tool layers while tools are active (before a full draw).
+    void ArrangeToolLayers();
     bool SurfaceBuffersValid() const;
     SurfaceLayout LaidOut() const;
     QImage MainLayersImage();  // the last draw without the overlay layer

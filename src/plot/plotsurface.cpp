@@ -12,6 +12,7 @@
 #include "base/atomicfile.h"
 #include "plot/plotprivate.h"
 #include "plot/qvplot.h"
+#include "plot/qvplottool.h"
 
 namespace {
 
@@ -85,16 +86,27 @@ class TQVPlotSurface : public QCustomPlot {
         update(damage);
     }
 
-    // The paint buffers below the overlay layer's, which is the last one.
+    // The paint buffers below the overlay layer's, which is the last one when the overlay
+    // has a buffer of its own.
     QImage ComposeMainLayers() {
         QImage image(viewport().size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QCPPainter painter(&image);
-        for (int i = 0; i + 1 < mPaintBuffers.size(); ++i) {
+        const bool overlayApart = layer(OverlayLayer)->mode() == QCPLayer::lmBuffered;
+        for (int i = 0; i + (overlayApart ? 1 : 0) < mPaintBuffers.size(); ++i) {
             mPaintBuffers.at(i)->draw(&painter);
         }
         return image;
     }
+
+    // Gives the annotations and the overlay a paint buffer of their own while a tool may draw
+    // on them; otherwise they share the first, and a repaint composes one buffer, not three.
+    void ArrangeToolLayers(bool annotations, bool overlay) {
+        layer(AnnotationsLayer)->setMode(annotations ? QCPLayer::lmBuffered : QCPLayer::lmLogical);
+        layer(OverlayLayer)->setMode(overlay ? QCPLayer::lmBuffered : QCPLayer::lmLogical);
+    }
+
+    bool LayerBuffered(const QString& name) { return layer(name)->mode() == QCPLayer::lmBuffered; }
 
   protected:
     void mousePressEvent(QMouseEvent* event) override { d_.MousePress(*event); }
@@ -126,8 +138,7 @@ void TQVPlotPrivate::CreateSurface() {
     surface->addLayer(DecorationsLayer, legend, QCustomPlot::limAbove);
     surface->addLayer(ToolsLayer, surface->layer(DecorationsLayer), QCustomPlot::limAbove);
     surface->addLayer(AnnotationsLayer, surface->layer(ToolsLayer), QCustomPlot::limAbove);
-    surface->layer(AnnotationsLayer)->setMode(QCPLayer::lmBuffered);
-    surface->layer(OverlayLayer)->setMode(QCPLayer::lmBuffered);
+    surface->ArrangeToolLayers(false, false);
     surface->setCurrentLayer(QStringLiteral("main"));
 
     new PaintLayerable(surface, DecorationsLayer, [this](QPainter& p) { OnMainLayersDrawn(p); });
@@ -214,12 +225,27 @@ TQVPlotPrivate::SurfaceLayout TQVPlotPrivate::LaidOut() const {
     return layout;
 }
 
+void TQVPlotPrivate::ArrangeToolLayers() {
+    bool annotations = false;
+    bool overlay = false;
+    for (const TQVPlotTool* tool : tools) {
+        if (tool->Active()) {
+            overlay = true;  // every active tool may paint on the overlay
+            annotations = annotations || tool->Layer() == TQVToolLayer::Annotations;
+        }
+    }
+    surface->ArrangeToolLayers(annotations, overlay);
+}
+
 void TQVPlotPrivate::ReplotSurfaceLayer(TQVToolLayer layer) {
-    if (!surface->BuffersValid()) {
-        RequestReplot();  // a layer alone can be drawn only over valid buffers
+    const QString& name = layer == TQVToolLayer::Overlay ? OverlayLayer : AnnotationsLayer;
+    // A layer alone can be drawn only in a buffer of its own, over valid buffers.
+    if (!surface->BuffersValid() || !surface->LayerBuffered(name)) {
+        fullDrawNeeded = true;
+        RequestReplot();
         return;
     }
-    surface->layer(layer == TQVToolLayer::Overlay ? OverlayLayer : AnnotationsLayer)->replot();
+    surface->layer(name)->replot();
     if (layer == TQVToolLayer::Overlay) {
         ++overlayReplotCount;
     }

@@ -95,9 +95,12 @@ TEST_F(ToolsTest, AnnotationSizeFollowsItsLines) {
     const QFontMetrics metrics(panel->Font());
     EXPECT_EQ(panel->Height(), 4 * metrics.height() + 20);
     EXPECT_EQ(panel->Width(), metrics.horizontalAdvance(QStringLiteral("Date/Time:")) + 40);
-    const int replots = plot.ReplotCount();
+    // Shown, the annotation gets a layer of its own (one full draw); then it redraws alone.
     panel->SetActive(true);
+    Settle();
+    const int replots = plot.ReplotCount();
     panel->SetPosition(5, 20);
+    panel->SetText(QStringLiteral("Close:"));
     Settle();
     EXPECT_EQ(plot.ReplotCount(), replots) << "annotations redraw on their own layer";
 }
