@@ -1,9 +1,13 @@
 // The series data source on the line feed against the simulator: the history is there when the
 // source opens, and live prices extend or rewrite the newest bar.
 
+#include <QScopeGuard>
+
 #include "barvalues.h"
 #include "chart/seriesdatasource.h"
 #include "data/bardatetext.h"
+#include "data/sharenet/snfeedtime.h"
+#include "fakes.h"
 #include "sharenetfixture.h"
 #include "viewrecorder.h"
 
@@ -12,6 +16,12 @@ namespace {
 using LineFeedSourceTest = SharenetTest;
 
 TEST_F(LineFeedSourceTest, FillsAtOnceAndFollowsLivePrices) {
+    // The prices are stamped just after 10:00, so they are today's when South African clocks
+    // show 10:30, whatever the time the test runs at.
+    ShiftedWallClock clock;
+    clock.SetNowUtc(QDateTime(SouthAfricanToday(), QTime(10, 30), Qt::OffsetFromUTC, 7200));
+    Platform::Install(&clock);
+    const auto restore = qScopeGuard([] { Platform::Install(static_cast<TickClock*>(nullptr)); });
     qvsim::SimOptions options = Options();
     options.historyEndMinute = TodayAt(9, 0);
     Start(options);
