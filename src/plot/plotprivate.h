@@ -160,6 +160,10 @@ class TQVPlotPrivate {
     void ApplySeriesAppearance(TQVSeries& series);
     void FillContainer(const TQVSeries& series) const;
     double SeriesHitDistance(const TQVSeries& series, QPointF point) const;
+    // The number of leading values of a series that draw the same pixels before and after,
+    // on the axes as the last draw laid them out.
+    int FirstMovedValue(const TQVSeries& series, std::span<const double> before,
+                        std::span<const double> after) const;
     // The indexes [first, end) of the ascending x values within lower .. upper and one beyond at
     // each side: the points a series draws, as QCustomPlot chooses them.
     static std::pair<std::size_t, std::size_t> DrawnRange(std::span<const double> x, double lower,

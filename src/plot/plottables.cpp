@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "plot/plotprivate.h"
@@ -153,6 +154,34 @@ void TQVPlotPrivate::FillContainer(const TQVSeries& series) const {
         }
         candles->data()->set(data, sorted);
     }
+}
+
+int TQVPlotPrivate::FirstMovedValue(const TQVSeries& series, std::span<const double> before,
+                                    std::span<const double> after) const {
+    const std::size_t n = std::min(before.size(), after.size());
+    // A solid line without antialiasing is drawn between whole pixels (QCPPainter rounds each
+    // segment's ends): a value that stays on its pixel row draws the same pixels. Other drawings
+    // count every changed value.
+    const auto* graph = qobject_cast<const QCPGraph*>(series.Plottable());
+    const QCPAxis* axis = graph != nullptr ? graph->valueAxis() : nullptr;
+    const bool antialiased = !qcp->notAntialiasedElements().testFlag(QCP::aePlottables) &&
+                             (qcp->antialiasedElements().testFlag(QCP::aePlottables) ||
+                              (graph != nullptr && graph->antialiased()));
+    const bool wholePixels = axis != nullptr && graph->lineStyle() == QCPGraph::lsLine &&
+                             graph->pen().style() == Qt::SolidLine && !antialiased &&
+                             series.View() == nullptr;
+    const auto row = [axis](double value) { return qRound(axis->coordToPixel(value)); };
+    for (std::size_t i = 0; i < n; ++i) {
+        const double was = before[i];
+        const double is = after[i];
+        if (was == is || (std::isnan(was) && std::isnan(is))) {
+            continue;
+        }
+        if (!wholePixels || !std::isfinite(was) || !std::isfinite(is) || row(was) != row(is)) {
+            return static_cast<int>(i);
+        }
+    }
+    return static_cast<int>(n);
 }
 
 std::pair<std::size_t, std::size_t> TQVPlotPrivate::DrawnRange(std::span<const double> x,

@@ -34,6 +34,8 @@ class PartialDrawTest : public PlotFixture {
         boxAxis->SetStartPercent(70);
         boxAxis->SetEndPercent(100);
         boxAxis->SetMinMax(-3, 3);
+        // Fitted to the bars in view (closes 140 .. 219), as the chart fits its price axis.
+        plot.RightAxis()->SetMinMax(135, 225);
         plot.BottomAxis()->SetMinMax(kBars - 80, kBars + 12);
 
         candles = new TQVCandleSeries(plot);
@@ -89,6 +91,12 @@ class PartialDrawTest : public PlotFixture {
             }
             sum.push_back(total / (i - std::max(0, i - 4) + 1));
         }
+        // Every point of the average moves by far less than a pixel with each tick, as a
+        // smoothing over the whole history does; one point in the middle moves by `bump`.
+        for (int i = 0; i < n; ++i) {
+            sum[i] += 1e-9 * std::sin(i * 1.7 + last);
+        }
+        sum[kBumped] += bump;
         average->AssignPoints(x, sum);
         const double phase = last / 7;
         for (int i = 0; i < n; ++i) {
@@ -133,25 +141,32 @@ class PartialDrawTest : public PlotFixture {
     TQVLineSeries* cycle = nullptr;
     TQVLineSeries* projection = nullptr;
     TQVLineSeries* oscillator = nullptr;
+    double bump = 0;
+    static constexpr int kBumped = kBars - 40;
 };
 
 TEST_F(PartialDrawTest, TicksInsideTheRangesDrawPartlyAndPaintWhatAFullDrawPaints) {
     // The last bar's high and low are close + 1 and close - 1; the view's range is wider.
     const double close = candles->Y(kBars - 1);
+    // The average moves everywhere, by less than a pixel, and in the middle by a pixel or two
+    // every other tick: from there on its pane is drawn again, and the picture stays exact.
+    const double pixel = 1 / std::abs(candles->YToPixel(0) - candles->YToPixel(1));
     QRandomGenerator random(7);
-    for (int round = 0; round < 4; ++round) {
+    // Rounds of six ticks in a row, compared after the last; then ticks compared one by one.
+    for (const int ticksInARow : {6, 6, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}) {
         const int replots = plot.ReplotCount();
         const int partial = plot.PartialReplotCount();
-        for (int tick = 0; tick < 6; ++tick) {
+        for (int tick = 0; tick < ticksInARow; ++tick) {
+            bump = bump != 0 ? 0 : (1 + random.generateDouble()) * pixel;
             // Both sides of the open (the label's colour) and of the last close.
             Tick(close - 0.9 + 1.8 * random.generateDouble(), 5 + 10 * random.generateDouble(),
                  6 + 8 * random.generateDouble());
             Settle();
         }
-        EXPECT_EQ(plot.ReplotCount() - replots, 6) << round;
-        EXPECT_EQ(plot.PartialReplotCount() - partial, 6) << round;
+        EXPECT_EQ(plot.ReplotCount() - replots, ticksInARow);
+        EXPECT_EQ(plot.PartialReplotCount() - partial, ticksInARow);
         const QImage partlyDrawn = Shown();
-        EXPECT_TRUE(partlyDrawn == FullyRedrawn()) << "round " << round;
+        ASSERT_TRUE(partlyDrawn == FullyRedrawn()) << "bump " << bump / pixel << " pixels";
     }
 }
 
@@ -163,8 +178,8 @@ TEST_F(PartialDrawTest, APriceBeyondTheRangePaintsItsPaneAgain) {
     TQVOhlc bar = candles->Ohlc(kBars - 1);
     bar.High = bar.Close = maximum + 20;
     candles->SetOhlc(kBars - 1, bar);
+    plot.RightAxis()->SetMinMax(plot.RightAxis()->Minimum(), bar.High + 5);
     Settle();
-    ASSERT_GT(plot.RightAxis()->Maximum(), maximum);
     EXPECT_EQ(plot.PartialReplotCount(), partial + 1);
     const QImage drawn = Shown();
     EXPECT_TRUE(drawn == FullyRedrawn());
@@ -206,7 +221,8 @@ TEST_F(PartialDrawTest, ATickRepaintsTheChangedStripsAlone) {
     Settle();
     ASSERT_EQ(plot.PartialReplotCount(), partial + 1);
     // The price and volume panes from the bars before the last on, the whole box pane (its line
-    // moved everywhere), the price axis' labels; not the price history.
+    // moved everywhere), the price axis' labels; not the price history, where the average moved
+    // by less than a pixel.
     const int left = plot.PlotArea().left() + 2;
     const int lastBar = static_cast<int>(candles->XToPixel(kBars - 1));
     const int history = static_cast<int>(candles->XToPixel(kBars - 4));
