@@ -267,6 +267,8 @@ void TQVPlotPrivate::OnBeforeReplot() {
 
 void TQVPlotPrivate::OnAfterReplot() {
     fullDrawNeeded = false;
+    annotationsFootprint = ToolFootprint(TQVToolLayer::Annotations);
+    overlayFootprint = ToolFootprint(TQVToolLayer::Overlay);
     drawnLayout = LaidOut();
     FinishFrame(QRegion(QRect(QPoint(0, 0), SurfaceSize())));
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -136,6 +137,9 @@ class TQVPlotPrivate {
     void ReplotSurface();
     void ReplotSurfaceLayer(TQVToolLayer layer);
     void ReplotPendingLayers();
+    // What the tools paint on the annotations or the overlay layer now; std::nullopt when a
+    // tool cannot tell.
+    std::optional<QRegion> ToolFootprint(TQVToolLayer layer) const;
     // Paint buffers for the tool layers while tools are active (before a full draw).
     void ArrangeToolLayers();
     bool SurfaceBuffersValid() const;
@@ -217,6 +221,8 @@ class TQVPlotPrivate {
         friend bool operator==(const PaintedLabel&, const PaintedLabel&) = default;
     };
     QList<PaintedLabel> paintedLabels, lastPaintedLabels;
+    // What the tools painted on the annotations and the overlay layer at their last draw.
+    std::optional<QRegion> annotationsFootprint, overlayFootprint;
     QImage mainLayersImage;
     bool mainLayersImageValid = false;
 

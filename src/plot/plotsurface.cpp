@@ -40,7 +40,34 @@ class PaintLayerable : public QCPLayerable {
 // Reaches QCPLayer's drawing into its paint buffer, which QCustomPlot keeps to itself.
 struct LayerPainting : QCPLayer {
     static void PaintToBuffer(QCPLayer& layer) { (layer.*(&LayerPainting::drawToPaintBuffer))(); }
+    static QSharedPointer<QCPAbstractPaintBuffer> Buffer(QCPLayer& layer) {
+        return (layer.*(&LayerPainting::mPaintBuffer)).toStrongRef();
+    }
 };
+
+// Clears damage in buffer and paints layers there again. Every layerable draws as in a full
+// draw; the paint engine's system clip keeps its pixels inside damage, whatever clip the
+// layerable sets itself.
+void PaintInside(QCPAbstractPaintBuffer& buffer, const QList<QCPLayer*>& layers,
+                 const QRegion& damage) {
+    QPaintDevice* device = nullptr;
+    {
+        const std::unique_ptr<QCPPainter> painter(buffer.startPainting());
+        device = painter->device();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : damage) {
+            painter->fillRect(rect, Qt::transparent);
+        }
+    }
+    buffer.donePainting();
+    const double ratio = buffer.devicePixelRatio();
+    QPaintEngine* engine = device->paintEngine();
+    engine->setSystemClip(QTransform::fromScale(ratio, ratio).map(damage));
+    for (QCPLayer* layer : layers) {
+        LayerPainting::PaintToBuffer(*layer);
+    }
+    engine->setSystemClip(QRegion());
+}
 
 }  // namespace
 
@@ -56,33 +83,31 @@ class TQVPlotSurface : public QCustomPlot {
 
     // Paints the layers that share the first paint buffer (everything below the annotations)
     // again inside damage only, over what the last draw left there, and repaints that part of
-    // the widget. Every layerable draws as in a full draw; the paint engine's system clip keeps
-    // its pixels inside damage, whatever clip the layerable sets itself.
+    // the widget.
     void ReplotDamage(const QRegion& damage) {
         if (damage.isEmpty() || mPaintBuffers.isEmpty()) {
             return;
         }
-        QCPAbstractPaintBuffer& buffer = *mPaintBuffers.first();
-        QPaintDevice* device = nullptr;
-        {
-            const std::unique_ptr<QCPPainter> painter(buffer.startPainting());
-            device = painter->device();
-            painter->setCompositionMode(QPainter::CompositionMode_Source);
-            for (const QRect& rect : damage) {
-                painter->fillRect(rect, Qt::transparent);
-            }
-        }
-        buffer.donePainting();
-        const double ratio = buffer.devicePixelRatio();
-        QPaintEngine* engine = device->paintEngine();
-        engine->setSystemClip(QTransform::fromScale(ratio, ratio).map(damage));
+        QList<QCPLayer*> layers;
         for (QCPLayer* layer : std::as_const(mLayers)) {
             if (layer->mode() == QCPLayer::lmBuffered) {
                 break;  // the annotations and the overlay are buffered apart
             }
-            LayerPainting::PaintToBuffer(*layer);
+            layers.append(layer);
         }
-        engine->setSystemClip(QRegion());
+        PaintInside(*mPaintBuffers.first(), layers, damage);
+        update(damage);
+    }
+
+    // Paints a buffered layer again inside damage only, and repaints that part of the widget.
+    void ReplotLayerDamage(const QString& name, const QRegion& damage) {
+        QCPLayer* buffered = layer(name);
+        const QSharedPointer<QCPAbstractPaintBuffer> buffer = LayerPainting::Buffer(*buffered);
+        if (buffer.isNull()) {
+            buffered->replot();
+            return;
+        }
+        PaintInside(*buffer, {buffered}, damage);
         update(damage);
     }
 
@@ -237,6 +262,18 @@ void TQVPlotPrivate::ArrangeToolLayers() {
     surface->ArrangeToolLayers(annotations, overlay);
 }
 
+std::optional<QRegion> TQVPlotPrivate::ToolFootprint(TQVToolLayer layer) const {
+    QRegion region;
+    for (const TQVPlotTool* tool : tools) {
+        const std::optional<QRegion> painted = tool->PaintedRegion(layer);
+        if (!painted) {
+            return std::nullopt;
+        }
+        region += *painted;
+    }
+    return region;
+}
+
 void TQVPlotPrivate::ReplotSurfaceLayer(TQVToolLayer layer) {
     const QString& name = layer == TQVToolLayer::Overlay ? OverlayLayer : AnnotationsLayer;
     // A layer alone can be drawn only in a buffer of its own, over valid buffers.
@@ -245,7 +282,16 @@ void TQVPlotPrivate::ReplotSurfaceLayer(TQVToolLayer layer) {
         RequestReplot();
         return;
     }
-    surface->layer(name)->replot();
+    // Where the tools painted before and paint now, when they can tell; else the whole layer.
+    std::optional<QRegion>& painted =
+        layer == TQVToolLayer::Overlay ? overlayFootprint : annotationsFootprint;
+    const std::optional<QRegion> now = ToolFootprint(layer);
+    if (painted && now) {
+        surface->ReplotLayerDamage(name, (*painted + *now) & QRect(QPoint(0, 0), SurfaceSize()));
+    } else {
+        surface->layer(name)->replot();
+    }
+    painted = now;
     if (layer == TQVToolLayer::Overlay) {
         ++overlayReplotCount;
     }

@@ -80,6 +80,10 @@ int TQVAnnotation::Height() const {
     return static_cast<int>(Lines().size()) * metrics.height() + margins_.top() + margins_.bottom();
 }
 
+std::optional<QRegion> TQVAnnotation::Footprint(TQVToolLayer layer) const {
+    return layer == Layer() ? QRegion(Rect().adjusted(-1, -1, 1, 1)) : QRegion();
+}
+
 void TQVAnnotation::Paint(QPainter& painter) {
     const QRect box = Rect();
     painter.save();

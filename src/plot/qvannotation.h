@@ -51,6 +51,7 @@ class TQVAnnotation : public TQVPlotTool {
   protected:
     void Paint(QPainter& painter) override;
     bool MouseClicked(QMouseEvent& event) override;
+    std::optional<QRegion> Footprint(TQVToolLayer layer) const override;
 
   private:
     QStringList Lines() const;

@@ -67,6 +67,22 @@ void TQVCursorTool::MouseMoved(QMouseEvent& event, bool /*captured*/) {
     }
 }
 
+std::optional<QRegion> TQVCursorTool::Footprint(TQVToolLayer layer) const {
+    if (layer != TQVToolLayer::Overlay) {
+        return QRegion();
+    }
+    // The lines with their pen's width, and the scope circle, inside the plotting area.
+    const QRect area = Plot().PlotArea();
+    const QPoint p = position_;
+    const int reach = pen_.Width + 1;
+    QRegion region;
+    region += QRect(area.left(), p.y() - reach, area.width(), 2 * reach + 1);
+    region += QRect(p.x() - reach, area.top(), 2 * reach + 1, area.height());
+    const int radius = scopeSize_ / 2 + reach;
+    region += QRect(p.x() - radius, p.y() - radius, 2 * radius + 1, 2 * radius + 1);
+    return region & area;
+}
+
 void TQVCursorTool::Paint(QPainter& painter) {
     const QRect area = Plot().PlotArea();
     const QPoint p = position_;

@@ -44,6 +44,7 @@ class TQVCursorTool : public TQVPlotTool {
   protected:
     void Paint(QPainter& painter) override;
     void MouseMoved(QMouseEvent& event, bool captured) override;
+    std::optional<QRegion> Footprint(TQVToolLayer layer) const override;
 
   private:
     QPointer<TQVSeries> series_;

@@ -136,6 +136,13 @@ void TQVLineTool::Paint(QPainter& painter) {
     painter.restore();
 }
 
+std::optional<QRegion> TQVLineTool::Footprint(TQVToolLayer layer) const {
+    if (layer == TQVToolLayer::Overlay && !dragging_) {
+        return QRegion();
+    }
+    return std::nullopt;
+}
+
 void TQVLineTool::PaintOverlay(QPainter& painter) {
     if (!dragging_) {
         return;

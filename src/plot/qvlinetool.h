@@ -55,6 +55,8 @@ class TQVLineTool : public TQVPlotTool {
   protected:
     void Paint(QPainter& painter) override;
     void PaintOverlay(QPainter& painter) override;
+    // Nothing on the overlay but while a line is dragged out.
+    std::optional<QRegion> Footprint(TQVToolLayer layer) const override;
     bool MousePressed(QMouseEvent& event) override;
     void MouseMoved(QMouseEvent& event, bool captured) override;
     void MouseReleased(QMouseEvent& event) override;

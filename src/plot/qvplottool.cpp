@@ -24,6 +24,13 @@ void TQVPlotTool::SetActive(bool active) {
     RequestRepaint();
 }
 
+std::optional<QRegion> TQVPlotTool::PaintedRegion(TQVToolLayer layer) const {
+    if (!active_) {
+        return QRegion();
+    }
+    return Footprint(layer);
+}
+
 void TQVPlotTool::RequestRepaint() {
     d_.ToolChanged(layer_);
 }

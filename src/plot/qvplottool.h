@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRegion>
+
+#include <optional>
 
 #include "plot/plottypes.h"
 
@@ -27,6 +30,9 @@ class TQVPlotTool : public QObject {
     TQVToolLayer Layer() const { return layer_; }
     bool Active() const { return active_; }
     void SetActive(bool active);
+    // What the tool paints on layer as it is now (its Paint on its own layer, its PaintOverlay on
+    // the overlay): nothing while inactive, std::nullopt when it cannot tell.
+    std::optional<QRegion> PaintedRegion(TQVToolLayer layer) const;
 
   protected:
     TQVPlotTool(TQVPlot& plot, TQVToolLayer layer);
@@ -44,6 +50,8 @@ class TQVPlotTool : public QObject {
     virtual bool MouseClicked(QMouseEvent&) { return false; }
     // The cursor shape to show while the mouse is over the tool, if any.
     virtual bool WantsCursor(QPoint /*point*/, Qt::CursorShape& /*shape*/) const { return false; }
+    // What an active tool paints on layer; by default unknown, and its layer is drawn whole.
+    virtual std::optional<QRegion> Footprint(TQVToolLayer /*layer*/) const { return std::nullopt; }
 
   private:
     friend class TQVPlotPrivate;

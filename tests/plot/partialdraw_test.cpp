@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "plot/qvannotation.h"
 #include "plot/qvcandleseries.h"
+#include "plot/qvcursortool.h"
 #include "plot/qvlineseries.h"
 #include "plot/qvvolumeseries.h"
 #include "plotfixture.h"
@@ -236,6 +238,37 @@ TEST_F(PartialDrawTest, ATickRepaintsTheChangedStripsAlone) {
     EXPECT_FALSE(paints.painted.contains(QPoint(history, priceRow)));
     EXPECT_FALSE(paints.painted.contains(QPoint(left, priceRow)));
     EXPECT_FALSE(paints.painted.contains(QPoint(left, volumeRow)));
+}
+
+TEST_F(PartialDrawTest, TheCrosshairAndAnAnnotationRedrawWhereTheyWereAndAre) {
+    auto* crosshair = new TQVCursorTool(plot);
+    auto* panel = new TQVAnnotation(plot);
+    panel->SetText(QStringLiteral("Close: 219.00"));
+    panel->SetBackground(Qt::yellow);
+    crosshair->SetActive(true);
+    panel->SetActive(true);
+    Settle();  // the tools' layers get buffers of their own: one full draw
+    const QRect area = plot.PlotArea();
+    // Across the panes, to the edges of the plotting area and back.
+    const QList<QPoint> points = {area.center(), area.topLeft(), area.bottomRight(),
+                                  area.center() + QPoint(37, -90), area.center()};
+    for (const QPoint& point : points) {
+        const int replots = plot.ReplotCount();
+        const int overlays = plot.OverlayReplotCount();
+        crosshair->MoveTo(point);
+        panel->SetPosition(point.x() / 2, point.y() / 3);
+        Settle();
+        ASSERT_EQ(plot.ReplotCount(), replots) << "the tools redraw alone";
+        EXPECT_EQ(plot.OverlayReplotCount(), overlays + 1);
+        const QImage moved = Shown();
+        ASSERT_TRUE(moved == FullyRedrawn()) << point.x() << "," << point.y();
+    }
+    // Hidden, they leave nothing behind.
+    crosshair->SetActive(false);
+    panel->SetActive(false);
+    Settle();
+    const QImage hidden = Shown();
+    EXPECT_TRUE(hidden == FullyRedrawn());
 }
 
 // Whatever else changes draws the whole chart, once, as a full draw paints it.
