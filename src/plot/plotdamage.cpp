@@ -59,10 +59,11 @@ QRegion TQVPlotPrivate::Damage(const SurfaceLayout& layout) const {
             continue;
         }
         // The segment into the first changed point, its candle or bar, and everything to the
-        // right of it: later points, projections and the labels beside the pane.
+        // right of it: later points, projections and the labels beside the pane. Points out of
+        // order may lie anywhere.
         const auto x = s->XValues();
         int left = 0;
-        if (from > 0 && static_cast<std::size_t>(from) <= x.size()) {
+        if (from > 0 && static_cast<std::size_t>(from) <= x.size() && s->ascending_) {
             const double pixel = s->XToPixel(x[static_cast<std::size_t>(from) - 1]);
             left = std::max(0, static_cast<int>(std::floor(pixel)) - SidewaysReach(*s));
         }
