@@ -142,6 +142,8 @@ void CrosshairMove(benchmark::State& state) {
     auto* cursor = new TQVCursorTool(chart.plot);
     cursor->SetSeries(chart.candles);
     cursor->SetActive(true);
+    QCoreApplication::processEvents();  // the overlay gets a buffer of its own: one full draw
+    QCoreApplication::processEvents();
     QWidget* surface = chart.plot.childAt(chart.plot.rect().center());
     const QPoint centre = chart.plot.PlotAreaCentre();
     const int replotsBefore = chart.plot.ReplotCount();

@@ -54,7 +54,7 @@ QRegion TQVPlotPrivate::Damage(const SurfaceLayout& layout) const {
         }
     }
     for (const TQVSeries* s : series) {
-        const int from = s->changedFrom_;
+        const int from = FirstRedrawnPoint(*s);
         if (from == TQVSeries::NoChange || !s->Visible()) {
             continue;
         }
@@ -88,6 +88,36 @@ QRegion TQVPlotPrivate::Damage(const SurfaceLayout& layout) const {
     return damage & QRect(QPoint(0, 0), size);
 }
 
+QRegion TQVPlotPrivate::ClippedDamage(const QRegion& damage) const {
+    const auto area = [](const QRegion& region) {
+        qint64 pixels = 0;
+        for (const QRect& rect : region) {
+            pixels += static_cast<qint64>(rect.width()) * rect.height();
+        }
+        return pixels;
+    };
+    const qint64 damaged = area(damage);
+    if (damaged * 2 > area(SurfaceRect())) {
+        return SurfaceRect();
+    }
+    const QRect bounds = damage.boundingRect();
+    return damaged * 4 > area(bounds) * 3 ? QRegion(bounds) : damage;
+}
+
+int TQVPlotPrivate::FirstRedrawnPoint(const TQVSeries& series) const {
+    if (series.changedFrom_ == TQVSeries::NoChange || !series.Writable() || series.hasOhlc_) {
+        return series.changedFrom_;
+    }
+    // A computation that writes its line anew (after clearing it) mostly rewrites the same
+    // values, or values that stay on their pixel rows.
+    const std::span<const double> x = series.x_;
+    const std::span<const double> y = series.y_;
+    const int same = std::min(TQVSeries::FirstDifference(series.drawnX_, x),
+                              FirstMovedValue(series, x, series.drawnY_, y));
+    const bool sameCount = series.drawnX_.size() == x.size() && series.drawnY_.size() == y.size();
+    return sameCount && same == static_cast<int>(x.size()) ? TQVSeries::NoChange : same;
+}
+
 bool TQVPlotPrivate::LabelsChangedOutside(const QRegion& damage) const {
     // The boxes of the labels painted in only one of the two draws.
     QRegion changed;
@@ -101,5 +131,5 @@ bool TQVPlotPrivate::LabelsChangedOutside(const QRegion& damage) const {
             changed += label.box;
         }
     }
-    return !((changed & QRect(QPoint(0, 0), SurfaceSize())) - damage).isEmpty();
+    return !((changed & SurfaceRect()) - damage).isEmpty();
 }

@@ -238,6 +238,7 @@ void TQVPlotPrivate::ReplotNow() {
     if (drawing) {
         return;
     }
+    fullDrawNeeded = true;
     ReplotSurface();
 }
 
@@ -270,7 +271,7 @@ void TQVPlotPrivate::OnAfterReplot() {
     annotationsFootprint = ToolFootprint(TQVToolLayer::Annotations);
     overlayFootprint = ToolFootprint(TQVToolLayer::Overlay);
     drawnLayout = LaidOut();
-    FinishFrame(QRegion(QRect(QPoint(0, 0), SurfaceSize())));
+    FinishFrame(SurfaceRect());
 }
 
 void TQVPlotPrivate::FinishFrame(const QRegion& damage) {

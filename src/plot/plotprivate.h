@@ -74,7 +74,7 @@ class TQVPlotPrivate {
     void RequestReplot();                       // one full draw, even without AutoRepaint
     void ToolChanged(TQVToolLayer layer);       // redraw the layer of a tool
     void ReplotLayersNow();                     // the pending tool layers, now
-    void ReplotNow();
+    void ReplotNow();                           // a full draw, now
 
     // Geometry (plotlayout.cpp): automatic ranges, plotting area, panes and axis scales, for the
     // surface's current size (an export draws at another size).
@@ -116,6 +116,10 @@ class TQVPlotPrivate {
     // What changed points and labels, and panes whose value ranges moved since the last draw
     // (given the layout now, whose frame is the last draw's), make it paint again.
     QRegion Damage(const SurfaceLayout& layout) const;
+    // The damage as it is best painted: whole when it covers most of the surface (clipping
+    // then costs more than it saves), as one rectangle when that adds little.
+    QRegion ClippedDamage(const QRegion& damage) const;
+    QRect SurfaceRect() const { return QRect(QPoint(0, 0), SurfaceSize()); }
     // Whether the labels the axes painted in this draw changed outside damage.
     bool LabelsChangedOutside(const QRegion& damage) const;
 
@@ -164,10 +168,13 @@ class TQVPlotPrivate {
     void ApplySeriesAppearance(TQVSeries& series);
     void FillContainer(const TQVSeries& series) const;
     double SeriesHitDistance(const TQVSeries& series, QPointF point) const;
-    // The number of leading values of a series that draw the same pixels before and after,
-    // on the axes as the last draw laid them out.
-    int FirstMovedValue(const TQVSeries& series, std::span<const double> before,
-                        std::span<const double> after) const;
+    // The number of leading values of a series at x that draw the same pixels before and
+    // after, on the axes as they are laid out now (values left of the view draw nothing).
+    int FirstMovedValue(const TQVSeries& series, std::span<const double> x,
+                        std::span<const double> before, std::span<const double> after) const;
+    // The first point of a series drawn differently from the last draw (where its pane's value
+    // range stayed), or TQVSeries::NoChange.
+    int FirstRedrawnPoint(const TQVSeries& series) const;
     // The indexes [first, end) of the ascending x values within lower .. upper and one beyond at
     // each side: the points a series draws, as QCustomPlot chooses them.
     static std::pair<std::size_t, std::size_t> DrawnRange(std::span<const double> x, double lower,

@@ -209,8 +209,10 @@ void TQVPlotPrivate::ReplotSurface() {
         // Preparing may have changed more than points: a pane's value range fitted to a new
         // price adds that pane to the damage; a moved view or pane is drawn in full.
         SurfaceLayout layout = LaidOut();
-        if (MayDrawPartially() && layout.frame == drawnLayout.frame) {
-            const QRegion damage = Damage(layout);
+        const QRegion damage = MayDrawPartially() && layout.frame == drawnLayout.frame
+                                   ? ClippedDamage(Damage(layout))
+                                   : QRegion(SurfaceRect());
+        if (damage != SurfaceRect()) {
             drawnLayout = std::move(layout);
             painting = true;
             surface->ReplotDamage(damage);
@@ -287,7 +289,7 @@ void TQVPlotPrivate::ReplotSurfaceLayer(TQVToolLayer layer) {
         layer == TQVToolLayer::Overlay ? overlayFootprint : annotationsFootprint;
     const std::optional<QRegion> now = ToolFootprint(layer);
     if (painted && now) {
-        surface->ReplotLayerDamage(name, (*painted + *now) & QRect(QPoint(0, 0), SurfaceSize()));
+        surface->ReplotLayerDamage(name, (*painted + *now) & SurfaceRect());
     } else {
         surface->layer(name)->replot();
     }

@@ -156,9 +156,10 @@ void TQVPlotPrivate::FillContainer(const TQVSeries& series) const {
     }
 }
 
-int TQVPlotPrivate::FirstMovedValue(const TQVSeries& series, std::span<const double> before,
+int TQVPlotPrivate::FirstMovedValue(const TQVSeries& series, std::span<const double> x,
+                                    std::span<const double> before,
                                     std::span<const double> after) const {
-    const std::size_t n = std::min(before.size(), after.size());
+    const std::size_t n = std::min({x.size(), before.size(), after.size()});
     // A solid line without antialiasing is drawn between whole pixels (QCPPainter rounds each
     // segment's ends): a value that stays on its pixel row draws the same pixels. Other drawings
     // count every changed value.
@@ -171,7 +172,13 @@ int TQVPlotPrivate::FirstMovedValue(const TQVSeries& series, std::span<const dou
                              graph->pen().style() == Qt::SolidLine && !antialiased &&
                              series.View() == nullptr;
     const auto row = [axis](double value) { return qRound(axis->coordToPixel(value)); };
-    for (std::size_t i = 0; i < n; ++i) {
+    // Points left of the view and the one before them are not drawn.
+    const QCPAxis* key = graph != nullptr ? graph->keyAxis() : nullptr;
+    const std::size_t first =
+        key != nullptr && series.ascending_
+            ? DrawnRange(x.first(n), key->range().lower, key->range().upper).first
+            : 0;
+    for (std::size_t i = first; i < n; ++i) {
         const double was = before[i];
         const double is = after[i];
         if (was == is || (std::isnan(was) && std::isnan(is))) {

@@ -26,8 +26,10 @@ class TQVSeries;
 // by it; deleting one removes it.
 //
 // Drawing is deferred: changes queue one draw for the next event-loop pass (while AutoRepaint is
-// on), Repaint queues one regardless, ReplotNow draws at once. Tools that follow the mouse are
-// drawn on layers of their own, so moving the mouse never redraws the series.
+// on), Repaint queues one regardless, ReplotNow draws at once. A queued draw that follows changes
+// of series points (and of axis labels and value ranges) alone paints again only what changed.
+// Tools that follow the mouse are drawn on layers of their own, so moving the mouse never redraws
+// the series.
 class TQVPlot : public QWidget {
     Q_OBJECT
   public:
@@ -63,7 +65,7 @@ class TQVPlot : public QWidget {
     void SetAutoRepaint(bool on);
     // Queues one draw (coalesced with any other request of the same event-loop pass).
     void Repaint();
-    // Draws now, with the pending recomputations of function series.
+    // Draws now, in full, with the pending recomputations of function series.
     void ReplotNow();
     // Draws of the chart done so far (full or partial), the partial ones alone, and
     // overlay-only draws. A draw after changes of series points alone, with every range and the

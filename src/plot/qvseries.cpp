@@ -121,6 +121,11 @@ void TQVSeries::PointsChanged(int firstIndex) {
 }
 
 void TQVSeries::Drawn() {
+    // Own points are kept as drawn, to find at the next draw where they moved on the screen.
+    if (changedFrom_ != NoChange && Writable() && !hasOhlc_) {
+        drawnX_ = x_;
+        drawnY_ = y_;
+    }
     changedFrom_ = NoChange;
     drawnCount_ = Count();
 }
@@ -183,7 +188,7 @@ void TQVSeries::AssignPoints(std::span<const double> x, std::span<const double> 
     }
     const std::size_t n = std::min(x.size(), y.size());
     const int changedFrom =
-        std::min(FirstDifference(x_, x.first(n)), d_.FirstMovedValue(*this, y_, y.first(n)));
+        std::min(FirstDifference(x_, x.first(n)), FirstDifference(y_, y.first(n)));
     x_.assign(x.begin(), x.begin() + n);
     y_.assign(y.begin(), y.begin() + n);
     if (hasOhlc_) {

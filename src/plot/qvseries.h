@@ -183,6 +183,7 @@ class TQVSeries : public QObject {
     int containerFills_ = 0;
     int changedFrom_ = 0;  // the first point changed since the last draw, or NoChange
     int drawnCount_ = 0;   // the points at the last draw
+    std::vector<double> drawnX_, drawnY_;  // own points without candles, as last drawn
     QPointer<TQVAxis> horizontalAxis_;
     QPointer<TQVAxis> verticalAxis_;
     TQVPen pen_;

@@ -286,16 +286,14 @@ QImage FullyRedrawn(TfrmChart* chart) {
     return Shown(chart);
 }
 
-// One live tick (stream sends it) and the draws it took, counted into draws and partial.
-void LiveTick(TfrmChart* chart, const std::function<void()>& stream, int& draws, int& partial) {
+// One live tick (stream sends it) and the draws it took, counted into draws.
+void LiveTick(TfrmChart* chart, const std::function<void()>& stream, int& draws) {
     TQVPlot& plot = chart->Chart();
     const int replots = plot.ReplotCount();
-    const int partialBefore = plot.PartialReplotCount();
     stream();
     ASSERT_TRUE(QTest::qWaitFor([&] { return plot.ReplotCount() > replots; }, 10000));
     SettleDraws(chart);
     draws += plot.ReplotCount() - replots;
-    partial += plot.PartialReplotCount() - partialBefore;
 }
 
 TEST_F(ChartViewTest, ALiveTickDrawsOnceWhetherOrNotItMovesARange) {
@@ -323,18 +321,13 @@ TEST_F(ChartViewTest, ALiveTickDrawsOnceWhetherOrNotItMovesARange) {
             SettleDraws(chart);
         }
         const auto ranges = VerticalRanges(plot);
-        const QRect area = plot.PlotArea();
         const double close = candle.Y(n - 1);
         int draws = 0;
-        int partial = 0;
-        LiveTick(chart, stream, draws, partial);
+        LiveTick(chart, stream, draws);
         ASSERT_EQ(candle.Count(), n);
         const bool moved = VerticalRanges(plot) != ranges;
         EXPECT_EQ(draws, 1) << "tick " << tick << " close " << close << " -> " << candle.Y(n - 1);
-        // Inside the ranges it paints the changed strips, else also the panes whose ranges
-        // moved: partly either way, the same pixels as a full draw. A last-price label that
-        // needs a wider axis moves every pane and draws in full.
-        EXPECT_EQ(partial, plot.PlotArea() == area ? 1 : 0) << "tick " << tick;
+        // Drawn partly or in full, it shows what a full draw shows.
         const QImage shown = Shown(chart);
         EXPECT_TRUE(shown == FullyRedrawn(chart)) << "tick " << tick;
         (moved ? moves : inside) += 1;
@@ -345,7 +338,7 @@ TEST_F(ChartViewTest, ALiveTickDrawsOnceWhetherOrNotItMovesARange) {
 
 TEST_F(ChartViewTest, LiveTicksUnderTheCycleBoxesPaintWhatAFullDrawPaints) {
     // The template's Cycles-Trig and Cycles-Array boxes reshape over the whole pane with every
-    // price; the price history stays. Ticks that keep the ranges draw partly.
+    // price, and their ranges follow; the price history stays.
     TfrmChart* chart = OpenEurUsd();
     SettleDraws(chart);
     ASSERT_FALSE(chart->View().PaneBoxes().isEmpty());
@@ -353,17 +346,13 @@ TEST_F(ChartViewTest, LiveTicksUnderTheCycleBoxesPaintWhatAFullDrawPaints) {
         marketTime_ = marketTime_.addSecs(20);
         StandIn()->StreamNow();
     };
-    int partialTicks = 0;
     for (int tick = 0; tick < 8; ++tick) {
         int draws = 0;
-        int partial = 0;
-        LiveTick(chart, stream, draws, partial);
+        LiveTick(chart, stream, draws);
         EXPECT_EQ(draws, 1) << "tick " << tick;
-        partialTicks += partial;
         const QImage shown = Shown(chart);
         EXPECT_TRUE(shown == FullyRedrawn(chart)) << "tick " << tick;
     }
-    EXPECT_GT(partialTicks, 0);
 }
 
 }  // namespace

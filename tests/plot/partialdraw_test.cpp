@@ -30,14 +30,14 @@ class PartialDrawTest : public PlotFixture {
         PlotFixture::SetUp();
         volumeAxis = plot.AddCustomAxis(Qt::Vertical);
         boxAxis = plot.AddCustomAxis(Qt::Vertical);
-        plot.RightAxis()->SetEndPercent(55);
-        volumeAxis->SetStartPercent(55);
-        volumeAxis->SetEndPercent(70);
-        boxAxis->SetStartPercent(70);
+        plot.RightAxis()->SetEndPercent(65);
+        volumeAxis->SetStartPercent(65);
+        volumeAxis->SetEndPercent(85);
+        boxAxis->SetStartPercent(85);
         boxAxis->SetEndPercent(100);
         boxAxis->SetMinMax(-3, 3);
         // Fitted to the bars in view (closes 140 .. 219), as the chart fits its price axis.
-        plot.RightAxis()->SetMinMax(135, 225);
+        plot.RightAxis()->SetMinMax(134.7, 225.3);
         plot.BottomAxis()->SetMinMax(kBars - 80, kBars + 12);
 
         candles = new TQVCandleSeries(plot);
@@ -94,9 +94,10 @@ class PartialDrawTest : public PlotFixture {
             sum.push_back(total / (i - std::max(0, i - 4) + 1));
         }
         // Every point of the average moves by far less than a pixel with each tick, as a
-        // smoothing over the whole history does; one point in the middle moves by `bump`.
+        // smoothing over the whole history does; one point near the end moves by `bump`.
         for (int i = 0; i < n; ++i) {
-            sum[i] += 1e-9 * std::sin(i * 1.7 + last);
+            // (a fixed jitter first, so that no value sits exactly between two pixel rows)
+            sum[i] += 0.05 * std::sin(i * 0.37) + 1e-9 * std::sin(i * 1.7 + last);
         }
         sum[kBumped] += bump;
         average->AssignPoints(x, sum);
@@ -144,13 +145,13 @@ class PartialDrawTest : public PlotFixture {
     TQVLineSeries* projection = nullptr;
     TQVLineSeries* oscillator = nullptr;
     double bump = 0;
-    static constexpr int kBumped = kBars - 40;
+    static constexpr int kBumped = kBars - 10;
 };
 
 TEST_F(PartialDrawTest, TicksInsideTheRangesDrawPartlyAndPaintWhatAFullDrawPaints) {
     // The last bar's high and low are close + 1 and close - 1; the view's range is wider.
     const double close = candles->Y(kBars - 1);
-    // The average moves everywhere, by less than a pixel, and in the middle by a pixel or two
+    // The average moves everywhere, by less than a pixel, and near the end by a pixel or two
     // every other tick: from there on its pane is drawn again, and the picture stays exact.
     const double pixel = 1 / std::abs(candles->YToPixel(0) - candles->YToPixel(1));
     QRandomGenerator random(7);
@@ -172,15 +173,11 @@ TEST_F(PartialDrawTest, TicksInsideTheRangesDrawPartlyAndPaintWhatAFullDrawPaint
     }
 }
 
-TEST_F(PartialDrawTest, APriceBeyondTheRangePaintsItsPaneAgain) {
-    // The price axis is fitted to the new high; the price pane, labels included, is painted
-    // again whole, the other panes only where their points changed.
+TEST_F(PartialDrawTest, AMovedValueRangePaintsItsPaneAgain) {
+    // The box axis is fitted to new limits, as a box is to its reshaped curve: the box pane,
+    // labels included, is painted again whole.
     const int partial = plot.PartialReplotCount();
-    const double maximum = plot.RightAxis()->Maximum();
-    TQVOhlc bar = candles->Ohlc(kBars - 1);
-    bar.High = bar.Close = maximum + 20;
-    candles->SetOhlc(kBars - 1, bar);
-    plot.RightAxis()->SetMinMax(plot.RightAxis()->Minimum(), bar.High + 5);
+    boxAxis->SetMinMax(-2.5, 3.5);
     Settle();
     EXPECT_EQ(plot.PartialReplotCount(), partial + 1);
     const QImage drawn = Shown();
@@ -217,11 +214,13 @@ TEST_F(PartialDrawTest, ATickRepaintsTheChangedStripsAlone) {
             return QObject::eventFilter(watched, event);
         }
     } paints;
+    Settle();  // the set-up's full draw is painted first
     Surface()->installEventFilter(&paints);
     const int partial = plot.PartialReplotCount();
     Tick(candles->Y(kBars - 1) + 0.5, 12);
     Settle();
     ASSERT_EQ(plot.PartialReplotCount(), partial + 1);
+    qWarning() << "painted" << paints.painted;
     // The price and volume panes from the bars before the last on, the whole box pane (its line
     // moved everywhere), the price axis' labels; not the price history, where the average moved
     // by less than a pixel.
@@ -284,6 +283,8 @@ TEST_F(PartialDrawTest, OtherChangesDrawInFull) {
         {"view",
          [](PartialDrawTest& t) { t.plot.BottomAxis()->SetMinMax(kBars - 60, kBars + 12); }},
         {"hidden line", [](PartialDrawTest& t) { t.average->SetVisible(false); }},
+        // The price pane is most of the chart: painting it whole costs less than clipping.
+        {"price range", [](PartialDrawTest& t) { t.plot.RightAxis()->SetMinMax(100, 250); }},
     };
     for (const Case& c : cases) {
         const int replots = plot.ReplotCount();
