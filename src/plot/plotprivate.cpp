@@ -153,7 +153,10 @@ void TQVPlotPrivate::Changed() {
     }
 }
 
-void TQVPlotPrivate::PointsChanged() {
+void TQVPlotPrivate::ContentChanged() {
+    // The draw compares the layout with the last one: moved panes or a moved view draw in
+    // full, a pane whose value range alone moved is painted again whole, changed points where
+    // they changed.
     geometryStale = true;
     if (autoRepaint) {
         RequestReplot();
@@ -165,19 +168,7 @@ void TQVPlotPrivate::AxisLabelsChanged(TQVAxis& axis) {
     if (!painting && !relabelledAxes.contains(&axis)) {
         relabelledAxes.append(&axis);
     }
-    geometryStale = true;  // the labels may need more room
-    if (autoRepaint) {
-        RequestReplot();
-    }
-}
-
-void TQVPlotPrivate::RangeChanged() {
-    // The draw compares the layout with the last one: moved panes or a moved view draw in
-    // full, a pane whose value range alone moved is painted again whole.
-    geometryStale = true;
-    if (autoRepaint) {
-        RequestReplot();
-    }
+    ContentChanged();  // the labels may need more room, too
 }
 
 void TQVPlotPrivate::GeometryChanged(bool repaint) {

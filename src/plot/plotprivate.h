@@ -67,9 +67,8 @@ class TQVPlotPrivate {
     // Repaint requests (plotprivate.cpp). Requests made while the plot draws are dropped: what
     // changed is drawn later in the same draw or at the next one.
     void Changed();                             // the main layers changed
-    void PointsChanged();                       // points of series changed, nothing else
+    void ContentChanged();                      // series points or an axis' limits changed
     void AxisLabelsChanged(TQVAxis& axis);      // custom labels of an axis changed
-    void RangeChanged();                        // the limits of an axis changed
     void GeometryChanged(bool repaint = true);  // ... and pixel positions may have moved
     void RequestReplot();                       // one full draw, even without AutoRepaint
     void ToolChanged(TQVToolLayer layer);       // redraw the layer of a tool

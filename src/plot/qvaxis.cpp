@@ -60,7 +60,7 @@ void TQVAxis::SetMinMax(double first, double second) {
     if (wasAutomatic) {
         Changed();
     } else if (minimum != minimum_ || maximum != maximum_) {
-        d_.RangeChanged();
+        d_.ContentChanged();
     }
 }
 

@@ -101,7 +101,7 @@ void TQVSeries::EndUpdate() {
     }
     changed_ = false;
     FlushContainer();
-    d_.PointsChanged();
+    d_.ContentChanged();
     emit DataChanged();
 }
 
@@ -116,7 +116,7 @@ void TQVSeries::PointsChanged(int firstIndex) {
         changed_ = true;
         return;
     }
-    d_.PointsChanged();
+    d_.ContentChanged();
     emit DataChanged();
 }
 
