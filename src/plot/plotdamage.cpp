@@ -85,7 +85,7 @@ QRegion TQVPlotPrivate::Damage(const SurfaceLayout& layout) const {
         damage += QRect(QPoint(left, pane.top() - LabelOverhang),
                         QPoint(right, pane.bottom() + LabelOverhang));
     }
-    return damage & QRect(QPoint(0, 0), size);
+    return damage & SurfaceRect();
 }
 
 QRegion TQVPlotPrivate::ClippedDamage(const QRegion& damage) const {

@@ -50,6 +50,9 @@ struct LayerPainting : QCPLayer {
 // layerable sets itself.
 void PaintInside(QCPAbstractPaintBuffer& buffer, const QList<QCPLayer*>& layers,
                  const QRegion& damage) {
+    if (damage.isEmpty()) {
+        return;  // an empty system clip would clip nothing
+    }
     QPaintDevice* device = nullptr;
     {
         const std::unique_ptr<QCPPainter> painter(buffer.startPainting());
@@ -85,7 +88,7 @@ class TQVPlotSurface : public QCustomPlot {
     // again inside damage only, over what the last draw left there, and repaints that part of
     // the widget.
     void ReplotDamage(const QRegion& damage) {
-        if (damage.isEmpty() || mPaintBuffers.isEmpty()) {
+        if (mPaintBuffers.isEmpty()) {
             return;
         }
         QList<QCPLayer*> layers;
@@ -95,7 +98,10 @@ class TQVPlotSurface : public QCustomPlot {
             }
             layers.append(layer);
         }
-        PaintInside(*mPaintBuffers.first(), layers, damage);
+        // With nothing to paint, every layer still runs, through a one-pixel clip: the
+        // handlers of a draw (the series' and the plot's AfterDraw) follow every draw.
+        PaintInside(*mPaintBuffers.first(), layers,
+                    damage.isEmpty() ? QRegion(0, 0, 1, 1) : damage);
         update(damage);
     }
 

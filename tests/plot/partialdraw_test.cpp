@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QRegion>
+#include <QSignalSpy>
 
 #include <cmath>
 #include <functional>
@@ -182,6 +183,20 @@ TEST_F(PartialDrawTest, AMovedValueRangePaintsItsPaneAgain) {
     EXPECT_EQ(plot.PartialReplotCount(), partial + 1);
     const QImage drawn = Shown();
     EXPECT_TRUE(drawn == FullyRedrawn());
+}
+
+TEST_F(PartialDrawTest, ADrawWithNothingToPaintStillRunsItsHandlers) {
+    // A tick of the last bar's own price: nothing moves, yet the chart acts after every draw.
+    QSignalSpy plotDrawn(&plot, &TQVPlot::AfterDraw);
+    QSignalSpy candlesDrawn(candles, &TQVSeries::AfterDraw);
+    const int partial = plot.PartialReplotCount();
+    const QImage before = Shown();
+    plot.Repaint();
+    Settle();
+    EXPECT_EQ(plot.PartialReplotCount(), partial + 1);
+    EXPECT_EQ(plotDrawn.count(), 1);
+    EXPECT_EQ(candlesDrawn.count(), 1);
+    EXPECT_TRUE(Shown() == before);
 }
 
 TEST_F(PartialDrawTest, ALabelSetAloneIsDrawnPartly) {
