@@ -187,6 +187,7 @@ TEST_F(PartialDrawTest, AMovedValueRangePaintsItsPaneAgain) {
 
 TEST_F(PartialDrawTest, ADrawWithNothingToPaintStillRunsItsHandlers) {
     // A tick of the last bar's own price: nothing moves, yet the chart acts after every draw.
+    QObject::disconnect(&plot, &TQVPlot::BeforeDraw, nullptr, nullptr);  // the label stays
     QSignalSpy plotDrawn(&plot, &TQVPlot::AfterDraw);
     QSignalSpy candlesDrawn(candles, &TQVSeries::AfterDraw);
     const int partial = plot.PartialReplotCount();
