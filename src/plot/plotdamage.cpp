@@ -2,6 +2,7 @@
 // of some series change; the rest of the picture is what the last draw left in the paint buffer.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "plot/plotprivate.h"
 #include "plot/qvaxis.h"
@@ -24,6 +25,13 @@ int SidewaysReach(const TQVSeries& series) {
                std::max(candles->CandlePenWidth(), candles->HighLowPenWidth()) + SidewaysSlack;
     }
     return series.Pen().Width + SidewaysSlack;
+}
+
+// The number of leading values the two lists share.
+int FirstDifference(std::span<const double> before, std::span<const double> after) {
+    const auto [left, right] =
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+    return static_cast<int>(left - before.begin());
 }
 
 }  // namespace
@@ -112,8 +120,8 @@ int TQVPlotPrivate::FirstRedrawnPoint(const TQVSeries& series) const {
     // values, or values that stay on their pixel rows.
     const std::span<const double> x = series.x_;
     const std::span<const double> y = series.y_;
-    const int same = std::min(TQVSeries::FirstDifference(series.drawnX_, x),
-                              FirstMovedValue(series, x, series.drawnY_, y));
+    const int same =
+        std::min(FirstDifference(series.drawnX_, x), FirstMovedValue(series, x, series.drawnY_, y));
     const bool sameCount = series.drawnX_.size() == x.size() && series.drawnY_.size() == y.size();
     return sameCount && same == static_cast<int>(x.size()) ? TQVSeries::NoChange : same;
 }

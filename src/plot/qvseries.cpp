@@ -130,12 +130,6 @@ void TQVSeries::Drawn() {
     drawnCount_ = Count();
 }
 
-int TQVSeries::FirstDifference(std::span<const double> before, std::span<const double> after) {
-    const auto [left, right] =
-        std::mismatch(before.begin(), before.end(), after.begin(), after.end());
-    return static_cast<int>(left - before.begin());
-}
-
 void TQVSeries::FlushContainer() {
     // A viewed series is drawn from its view.
     if (!containerStale_ || plottable_ == nullptr || view_) {
@@ -187,8 +181,6 @@ void TQVSeries::AssignPoints(std::span<const double> x, std::span<const double> 
         return;
     }
     const std::size_t n = std::min(x.size(), y.size());
-    const int changedFrom =
-        std::min(FirstDifference(x_, x.first(n)), FirstDifference(y_, y.first(n)));
     x_.assign(x.begin(), x.begin() + n);
     y_.assign(y.begin(), y.begin() + n);
     if (hasOhlc_) {
@@ -198,7 +190,8 @@ void TQVSeries::AssignPoints(std::span<const double> x, std::span<const double> 
     }
     labels_.assign(n, QString());
     ascending_ = std::is_sorted(x_.begin(), x_.end());
-    PointsChanged(changedFrom);
+    // Every point may be new: the draw compares them with the points it drew last.
+    PointsChanged(0);
 }
 
 void TQVSeries::ReplaceTail(int dropped, int kept, std::span<const double> x,
@@ -206,13 +199,6 @@ void TQVSeries::ReplaceTail(int dropped, int kept, std::span<const double> x,
     dropped = std::clamp(dropped, 0, Count());
     kept = std::clamp(kept, 0, Count() - dropped);
     const std::size_t added = std::min(x.size(), y.size());
-    // Points dropped at the front move every point; otherwise the change starts at the first
-    // new point that differs from the one it replaces.
-    const std::span<const double> oldX(x_), oldY(y_);
-    const int changedFrom =
-        dropped > 0 ? 0
-                    : kept + std::min(FirstDifference(oldX.subspan(kept), x.first(added)),
-                                      FirstDifference(oldY.subspan(kept), y.first(added)));
     const auto begin = static_cast<std::ptrdiff_t>(dropped);
     const auto end = static_cast<std::ptrdiff_t>(dropped + kept);
     const auto keep = [&](auto& column) {
@@ -235,7 +221,8 @@ void TQVSeries::ReplaceTail(int dropped, int kept, std::span<const double> x,
     // The kept points were in order or not before; only the new ones need a look.
     const auto from = ascending_ && kept > 0 ? x_.begin() + (kept - 1) : x_.begin();
     ascending_ = std::is_sorted(from, x_.end());
-    PointsChanged(changedFrom);
+    // Points dropped at the front move every point; otherwise the kept ones stay.
+    PointsChanged(dropped > 0 ? 0 : kept);
 }
 
 void TQVSeries::DeleteFirst(int count) {

@@ -162,8 +162,6 @@ class TQVSeries : public QObject {
     void PointsChanged(int firstIndex);
     // The plot has drawn the series as it is.
     void Drawn();
-    // The number of leading values the two lists share.
-    static int FirstDifference(std::span<const double> before, std::span<const double> after);
     void FlushContainer();
     bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
     // The own points may be written: the series shows no view.
