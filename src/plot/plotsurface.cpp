@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/atomicfile.h"
+#include "plot/opaquepaintbuffer.h"
 #include "plot/plotprivate.h"
 #include "plot/qvplot.h"
 #include "plot/qvplottool.h"
@@ -45,11 +46,11 @@ struct LayerPainting : QCPLayer {
     }
 };
 
-// Clears damage in buffer and paints layers there again. Every layerable draws as in a full
-// draw; the paint engine's system clip keeps its pixels inside damage, whatever clip the
-// layerable sets itself.
+// Clears damage in buffer to clearColor and paints layers there again. Every layerable draws
+// as in a full draw; the paint engine's system clip keeps its pixels inside damage, whatever
+// clip the layerable sets itself.
 void PaintInside(QCPAbstractPaintBuffer& buffer, const QList<QCPLayer*>& layers,
-                 const QRegion& damage) {
+                 const QRegion& damage, const QColor& clearColor) {
     if (damage.isEmpty()) {
         return;  // an empty system clip would clip nothing
     }
@@ -59,7 +60,7 @@ void PaintInside(QCPAbstractPaintBuffer& buffer, const QList<QCPLayer*>& layers,
         device = painter->device();
         painter->setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& rect : damage) {
-            painter->fillRect(rect, Qt::transparent);
+            painter->fillRect(rect, clearColor);
         }
     }
     buffer.donePainting();
@@ -77,7 +78,18 @@ void PaintInside(QCPAbstractPaintBuffer& buffer, const QList<QCPLayer*>& layers,
 // The QCustomPlot with the plot's own mouse handling (no built-in interactions).
 class TQVPlotSurface : public QCustomPlot {
   public:
-    TQVPlotSurface(TQVPlotPrivate& d, QWidget* parent) : QCustomPlot(parent), d_(d) {}
+    TQVPlotSurface(TQVPlotPrivate& d, QWidget* parent) : QCustomPlot(parent), d_(d) {
+        // The first buffer is opaque and covers the widget: nothing under it is painted.
+        setBackground(QBrush(Qt::white));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        const QSharedPointer<QCPAbstractPaintBuffer> opaque(
+            new TQVOpaquePaintBuffer(viewport().size(), bufferDevicePixelRatio(), Qt::white));
+        if (mPaintBuffers.isEmpty()) {
+            mPaintBuffers.append(opaque);
+        } else {
+            mPaintBuffers.first() = opaque;
+        }
+    }
 
     bool BuffersValid() { return !hasInvalidatedPaintBuffers(); }
 
@@ -100,8 +112,8 @@ class TQVPlotSurface : public QCustomPlot {
         }
         // With nothing to paint, every layer still runs, through a one-pixel clip: the
         // handlers of a draw (the series' and the plot's AfterDraw) follow every draw.
-        PaintInside(*mPaintBuffers.first(), layers,
-                    damage.isEmpty() ? QRegion(0, 0, 1, 1) : damage);
+        PaintInside(*mPaintBuffers.first(), layers, damage.isEmpty() ? QRegion(0, 0, 1, 1) : damage,
+                    mBackgroundBrush.color());
         update(damage);
     }
 
@@ -113,7 +125,7 @@ class TQVPlotSurface : public QCustomPlot {
             buffered->replot();
             return;
         }
-        PaintInside(*buffer, {buffered}, damage);
+        PaintInside(*buffer, {buffered}, damage, Qt::transparent);
         update(damage);
     }
 
@@ -140,6 +152,24 @@ class TQVPlotSurface : public QCustomPlot {
     bool LayerBuffered(const QString& name) { return layer(name)->mode() == QCPLayer::lmBuffered; }
 
   protected:
+    // Copies the opaque first buffer and blends the others over it. Until a draw has sized the
+    // buffers for the widget, the background fills what they leave.
+    void paintEvent(QPaintEvent* event) override {
+        if (!qFuzzyCompare(bufferDevicePixelRatio(), devicePixelRatioF())) {
+            QCustomPlot::paintEvent(event);  // adapts the buffers to the new ratio and draws again
+            return;
+        }
+        QCPPainter painter(this);
+        if (!painter.isActive()) {
+            return;
+        }
+        if (mPaintBuffers.isEmpty() || mPaintBuffers.first()->size() != mViewport.size()) {
+            painter.fillRect(mViewport, mBackgroundBrush);
+        }
+        for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
+            buffer->draw(&painter);
+        }
+    }
     void mousePressEvent(QMouseEvent* event) override { d_.MousePress(*event); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { d_.MousePress(*event); }
     void mouseMoveEvent(QMouseEvent* event) override { d_.MouseMove(*event); }
@@ -158,7 +188,6 @@ void TQVPlotPrivate::CreateSurface() {
     surface = new TQVPlotSurface(*this, &plot);
     qcp = surface;
     surface->setGeometry(plot.rect());
-    surface->setBackground(QBrush(Qt::white));
     surface->setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
     surface->setNotAntialiasedElements(QCP::aeAll);
     surface->setAutoAddPlottableToLegend(false);
