@@ -190,17 +190,25 @@ void TQVPlotPrivate::RequestReplot() {
 }
 
 void TQVPlotPrivate::ToolChanged(TQVToolLayer layer) {
-    if (layer == TQVToolLayer::Main) {
-        fullDrawNeeded = true;  // while painting: perhaps painted inside damage only
-    }
-    if (drawing || shuttingDown) {
+    if (shuttingDown) {
         return;
     }
-    if (layer == TQVToolLayer::Main) {
+    // A layer without a buffer of its own is painted with the series: where its tools were and
+    // are, unless the tools cannot tell, live on the main layer or need other buffers.
+    if (layer == TQVToolLayer::Main || !ToolLayersArranged()) {
+        fullDrawNeeded = true;  // while painting: perhaps painted inside damage only
+    } else if (!ToolLayerBuffered(layer)) {
+        seriesToolsChanged = true;
+    } else {
+        (layer == TQVToolLayer::Overlay ? overlayPending : annotationsPending) = true;
+    }
+    if (drawing) {
+        return;
+    }
+    if (fullDrawNeeded || seriesToolsChanged) {
         RequestReplot();
         return;
     }
-    (layer == TQVToolLayer::Overlay ? overlayPending : annotationsPending) = true;
     if (!layerReplotQueued) {
         layerReplotQueued = true;
         QTimer::singleShot(0, SurfaceWidget(), [this] { ReplotLayersNow(); });
@@ -258,7 +266,9 @@ void TQVPlotPrivate::OnBeforeReplot() {
 }
 
 void TQVPlotPrivate::OnAfterReplot() {
-    fullDrawNeeded = false;
+    // A full draw painted every layer, with what the tools changed while it was painting.
+    fullDrawNeeded = seriesToolsChanged = false;
+    annotationsPending = overlayPending = false;
     annotationsFootprint = ToolFootprint(TQVToolLayer::Annotations);
     overlayFootprint = ToolFootprint(TQVToolLayer::Overlay);
     drawnLayout = LaidOut();
@@ -285,7 +295,7 @@ void TQVPlotPrivate::FinishFrame(const QRegion& damage) {
     if (LabelsOutgrewTheirRoom()) {
         GeometryChanged(false);
         RequestReplot();
-    } else if (fullDrawNeeded) {
+    } else if (fullDrawNeeded || seriesToolsChanged) {
         RequestReplot();  // a tool changed while a partial draw drew only inside damage
     }
 }

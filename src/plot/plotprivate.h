@@ -145,6 +145,11 @@ class TQVPlotPrivate {
     std::optional<QRegion> ToolFootprint(TQVToolLayer layer) const;
     // Paint buffers for the tool layers while tools are active (before a full draw).
     void ArrangeToolLayers();
+    bool ToolLayerBuffered(TQVToolLayer layer) const;  // a buffer of its own, apart from the series
+    bool ToolLayersArranged() const;  // as ArrangeToolLayers would arrange them now
+    // Where the changed tools painted with the series were and are; std::nullopt when a tool
+    // cannot tell. Records where they are now.
+    std::optional<QRegion> SeriesToolsDamage();
     bool SurfaceBuffersValid() const;
     SurfaceLayout LaidOut() const;
     QImage MainLayersImage();  // the last draw without the overlay layer
@@ -229,6 +234,7 @@ class TQVPlotPrivate {
     QList<PaintedLabel> paintedLabels, lastPaintedLabels;
     // What the tools painted on the annotations and the overlay layer at their last draw.
     std::optional<QRegion> annotationsFootprint, overlayFootprint;
+    bool seriesToolsChanged = false;  // a tool painted with the series changed since the last draw
     QImage mainLayersImage;
     bool mainLayersImageValid = false;
 

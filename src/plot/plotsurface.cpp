@@ -244,8 +244,13 @@ void TQVPlotPrivate::ReplotSurface() {
         // Preparing may have changed more than points: a pane's value range fitted to a new
         // price adds that pane to the damage; a moved view or pane is drawn in full.
         SurfaceLayout layout = LaidOut();
-        const QRegion damage = MayDrawPartially() && layout.frame == drawnLayout.frame
-                                   ? ClippedDamage(Damage(layout))
+        std::optional<QRegion> toolDamage = QRegion();
+        if (seriesToolsChanged) {
+            seriesToolsChanged = false;  // a change while painting draws again
+            toolDamage = SeriesToolsDamage();
+        }
+        const QRegion damage = MayDrawPartially() && toolDamage && layout.frame == drawnLayout.frame
+                                   ? ClippedDamage(Damage(layout) + *toolDamage)
                                    : QRegion(SurfaceRect());
         if (damage != SurfaceRect()) {
             drawnLayout = std::move(layout);
@@ -287,16 +292,66 @@ TQVPlotPrivate::SurfaceLayout TQVPlotPrivate::LaidOut() const {
     return layout;
 }
 
-void TQVPlotPrivate::ArrangeToolLayers() {
+namespace {
+
+// While a tool that follows the mouse is active (the crosshair, the magnifier, trend lines),
+// the overlay and the annotations (the data panel beside the crosshair) change between draws
+// and get buffers of their own. Otherwise the annotations change with the draws, and one
+// buffer holds everything: a draw clears and the window copies one buffer, not three.
+struct ToolLayers {
     bool annotations = false;
     bool overlay = false;
+};
+
+ToolLayers WantedToolLayers(const QList<TQVPlotTool*>& tools) {
+    bool mouseTool = false;
+    bool annotations = false;
     for (const TQVPlotTool* tool : tools) {
         if (tool->Active()) {
-            overlay = true;  // every active tool may paint on the overlay
-            annotations = annotations || tool->Layer() == TQVToolLayer::Annotations;
+            const bool annotation = tool->Layer() == TQVToolLayer::Annotations;
+            mouseTool = mouseTool || !annotation;
+            annotations = annotations || annotation;
         }
     }
-    surface->ArrangeToolLayers(annotations, overlay);
+    return {mouseTool && annotations, mouseTool};
+}
+
+}  // namespace
+
+void TQVPlotPrivate::ArrangeToolLayers() {
+    const ToolLayers wanted = WantedToolLayers(tools);
+    surface->ArrangeToolLayers(wanted.annotations, wanted.overlay);
+}
+
+bool TQVPlotPrivate::ToolLayersArranged() const {
+    const ToolLayers wanted = WantedToolLayers(tools);
+    return wanted.annotations == ToolLayerBuffered(TQVToolLayer::Annotations) &&
+           wanted.overlay == ToolLayerBuffered(TQVToolLayer::Overlay);
+}
+
+bool TQVPlotPrivate::ToolLayerBuffered(TQVToolLayer layer) const {
+    return layer != TQVToolLayer::Main &&
+           surface->LayerBuffered(layer == TQVToolLayer::Overlay ? OverlayLayer : AnnotationsLayer);
+}
+
+std::optional<QRegion> TQVPlotPrivate::SeriesToolsDamage() {
+    QRegion damage;
+    bool known = true;
+    for (const TQVToolLayer layer : {TQVToolLayer::Annotations, TQVToolLayer::Overlay}) {
+        if (ToolLayerBuffered(layer)) {
+            continue;
+        }
+        std::optional<QRegion>& painted =
+            layer == TQVToolLayer::Overlay ? overlayFootprint : annotationsFootprint;
+        const std::optional<QRegion> now = ToolFootprint(layer);
+        if (painted && now) {
+            damage += *painted + *now;
+        } else {
+            known = false;
+        }
+        painted = now;
+    }
+    return known ? std::optional<QRegion>(damage & SurfaceRect()) : std::nullopt;
 }
 
 std::optional<QRegion> TQVPlotPrivate::ToolFootprint(TQVToolLayer layer) const {

@@ -24,31 +24,49 @@ void TQVAnnotation::SetText(const QString& text) {
 }
 
 void TQVAnnotation::SetFont(const QFont& font) {
+    if (font_ == font) {
+        return;
+    }
     font_ = font;
     Update();
 }
 
 void TQVAnnotation::SetTextColor(const QColor& color) {
+    if (textColor_ == color) {
+        return;
+    }
     textColor_ = color;
     Update();
 }
 
 void TQVAnnotation::SetBackground(const QColor& color) {
+    if (background_ == color) {
+        return;
+    }
     background_ = color;
     Update();
 }
 
 void TQVAnnotation::SetFrame(TQVFrameStyle frame) {
+    if (frame_ == frame) {
+        return;
+    }
     frame_ = frame;
     Update();
 }
 
 void TQVAnnotation::SetMargins(const QMargins& margins) {
+    if (margins_ == margins) {
+        return;
+    }
     margins_ = margins;
     Update();
 }
 
 void TQVAnnotation::SetAlignment(Qt::Alignment alignment) {
+    if (alignment_ == (alignment & Qt::AlignHorizontal_Mask)) {
+        return;
+    }
     alignment_ = alignment & Qt::AlignHorizontal_Mask;
     Update();
 }

@@ -147,6 +147,7 @@ TEST_F(ChartToolsTest, VerticalCrosshairOverTheTenthBarShowsItsLabel) {
     const int tenth = candle.LocateX(std::ceil(bottom.Minimum())) + 9;
     const QPoint over(static_cast<int>(std::lround(bottom.ValueToPixel(candle.X(tenth)))),
                       PricePanePoint(chart, 0, 0.5).y());
+    QCoreApplication::processEvents();  // the draw that gives the crosshair its own layer
     const int fullDraws = chart->Chart().ReplotCount();
     QTest::mouseMove(Surface(chart), over);
     EXPECT_EQ(tools.ToolLabel().Text(), QStringLiteral("Crosshair - ") + candle.Label(tenth));

@@ -286,6 +286,39 @@ TEST_F(PartialDrawTest, TheCrosshairAndAnAnnotationRedrawWhereTheyWereAndAre) {
     EXPECT_TRUE(hidden == FullyRedrawn());
 }
 
+// Without a tool that follows the mouse, the annotations are painted with the series: one that
+// changes between draws, or while a tick draws partly (a handler placing it after the series),
+// is shown where and as it is now, wherever the tick's damage lies.
+TEST_F(PartialDrawTest, AnnotationsWithoutAMouseToolShowWhatTheyAreNow) {
+    auto* caption = new TQVAnnotation(plot);
+    caption->SetText(QStringLiteral("Cycles"));
+    caption->SetBackground(Qt::red);
+    caption->SetActive(true);
+    Settle();
+    const QImage shown = Shown();
+    ASSERT_TRUE(shown == FullyRedrawn());
+
+    caption->SetText(QStringLiteral("Cycles-Trig"));
+    Settle();
+    const QImage retexted = Shown();
+    EXPECT_TRUE(retexted == FullyRedrawn());
+
+    // Placed far from the last bars each draw: top left, then lower, while the tick paints the
+    // strips at the right.
+    int top = 4;
+    QObject::connect(&plot, &TQVPlot::AfterDraw, caption,
+                     [&] { caption->SetPosition(plot.PlotArea().left() + 3, top); });
+    for (int tick = 0; tick < 3; ++tick) {
+        top += 40;
+        const int partial = plot.PartialReplotCount();
+        Tick(candles->Y(kBars - 1) + (tick % 2 == 0 ? 0.4 : -0.4), 12);
+        Settle();
+        EXPECT_GT(plot.PartialReplotCount(), partial) << tick;
+        const QImage placed = Shown();
+        EXPECT_TRUE(placed == FullyRedrawn()) << tick;
+    }
+}
+
 // Whatever else changes draws the whole chart, once, as a full draw paints it.
 TEST_F(PartialDrawTest, OtherChangesDrawInFull) {
     struct Case {

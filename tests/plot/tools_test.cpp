@@ -95,14 +95,17 @@ TEST_F(ToolsTest, AnnotationSizeFollowsItsLines) {
     const QFontMetrics metrics(panel->Font());
     EXPECT_EQ(panel->Height(), 4 * metrics.height() + 20);
     EXPECT_EQ(panel->Width(), metrics.horizontalAdvance(QStringLiteral("Date/Time:")) + 40);
-    // Shown, the annotation gets a layer of its own (one full draw); then it redraws alone.
+    // Without a tool that follows the mouse, the annotation is painted with the series: a
+    // change draws once, where it was and where it is.
     panel->SetActive(true);
     Settle();
     const int replots = plot.ReplotCount();
+    const int partial = plot.PartialReplotCount();
     panel->SetPosition(5, 20);
     panel->SetText(QStringLiteral("Close:"));
     Settle();
-    EXPECT_EQ(plot.ReplotCount(), replots) << "annotations redraw on their own layer";
+    EXPECT_EQ(plot.ReplotCount(), replots + 1);
+    EXPECT_EQ(plot.PartialReplotCount(), partial + 1);
 }
 
 TEST_F(ToolsTest, DraggingDrawsATrendLine) {
