@@ -69,6 +69,22 @@ const TQVSeries* TQVPlotPrivate::LabelSource(const TQVAxis& axis) const {
     return nullptr;
 }
 
+int TQVPlotPrivate::TextWidth(const QFont& font, const QString& text) const {
+    // Every layout measures the same few labels again; shaping them is what costs.
+    constexpr qsizetype MaxRemembered = 4096;
+    const QString key = font.key() + QChar(0x1f) + text;
+    const auto known = textWidths.constFind(key);
+    if (known != textWidths.cend()) {
+        return *known;
+    }
+    if (textWidths.size() >= MaxRemembered) {
+        textWidths.clear();
+    }
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    textWidths.insert(key, width);
+    return width;
+}
+
 int TQVPlotPrivate::ReservedLabelWidth(const TQVAxis& axis) const {
     if (!axis.visible_) {
         return 0;
@@ -82,7 +98,7 @@ int TQVPlotPrivate::ReservedLabelWidth(const TQVAxis& axis) const {
         if (label.PointSize > 0) {
             font.setPointSize(label.PointSize);
         }
-        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(label.Text) + 4);
+        widest = std::max(widest, TextWidth(font, label.Text) + 4);
     }
     if (axis.labelWidth_ > 0) {
         // An axis moved in from the edge writes its labels in the room it was moved by; a custom
@@ -91,9 +107,9 @@ int TQVPlotPrivate::ReservedLabelWidth(const TQVAxis& axis) const {
         return std::max(axis.labelWidth_, custom - axis.positionOffset_);
     }
     if (axis.labelStyle_ != TQVLabelStyle::None) {
-        const QFontMetrics metrics(plot.font());
-        widest = std::max({widest, metrics.horizontalAdvance(axis.FormatValue(axis.minimum_)),
-                           metrics.horizontalAdvance(axis.FormatValue(axis.maximum_))});
+        const QFont font = plot.font();
+        widest = std::max({widest, TextWidth(font, axis.FormatValue(axis.minimum_)),
+                           TextWidth(font, axis.FormatValue(axis.maximum_))});
     }
     return widest > 0 ? TickLength + TickLabelPadding + widest + LabelGap : 0;
 }

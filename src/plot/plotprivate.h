@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMargins>
@@ -79,6 +81,7 @@ class TQVPlotPrivate {
     // surface's current size (an export draws at another size).
     void EnsureGeometry();
     int ReservedLabelWidth(const TQVAxis& axis) const;
+    int TextWidth(const QFont& font, const QString& text) const;  // remembered by font and text
     // Whether labels added while drawing need more room than the geometry left them.
     bool LabelsOutgrewTheirRoom() const;
     // The series whose point labels the axis writes, if any.
@@ -232,6 +235,7 @@ class TQVPlotPrivate {
         friend bool operator==(const PaintedLabel&, const PaintedLabel&) = default;
     };
     QList<PaintedLabel> paintedLabels, lastPaintedLabels;
+    mutable QHash<QString, int> textWidths;  // TextWidth's measurements
     // What the tools painted on the annotations and the overlay layer at their last draw.
     std::optional<QRegion> annotationsFootprint, overlayFootprint;
     bool seriesToolsChanged = false;  // a tool painted with the series changed since the last draw
