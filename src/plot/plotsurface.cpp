@@ -163,11 +163,19 @@ class TQVPlotSurface : public QCustomPlot {
         if (!painter.isActive()) {
             return;
         }
-        if (mPaintBuffers.isEmpty() || mPaintBuffers.first()->size() != mViewport.size()) {
-            painter.fillRect(mViewport, mBackgroundBrush);
-        }
-        for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
-            buffer->draw(&painter);
+        const bool sized =
+            !mPaintBuffers.isEmpty() && mPaintBuffers.first()->size() == mViewport.size();
+        // One rectangle of the region at a time: clipped to a rectangle the buffers are copied
+        // as blocks, clipped to a region they are blended span by span, spread over threads.
+        for (const QRect& rect : event->region()) {
+            painter.setClipRect(rect);
+            if (!sized) {
+                painter.fillRect(mViewport, mBackgroundBrush);
+            }
+            for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer :
+                 std::as_const(mPaintBuffers)) {
+                buffer->draw(&painter);
+            }
         }
     }
     void mousePressEvent(QMouseEvent* event) override { d_.MousePress(*event); }

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QRegion>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -128,6 +129,14 @@ class PartialDrawTest : public PlotFixture {
 
     QImage Shown() { return plot.grab().toImage(); }
 
+    // Whether the window shows what the plot's buffers hold: the paint events painted the
+    // changed regions of the window, rectangle by rectangle.
+    bool ShownOnScreen() {
+        const QImage screen = plot.screen()->grabWindow(plot.winId()).toImage();
+        return screen.convertToFormat(QImage::Format_RGB32) ==
+               Shown().convertToFormat(QImage::Format_RGB32);
+    }
+
     // The picture a full draw paints, with nothing changed.
     QImage FullyRedrawn() {
         const int partial = plot.PartialReplotCount();
@@ -169,6 +178,7 @@ TEST_F(PartialDrawTest, TicksInsideTheRangesDrawPartlyAndPaintWhatAFullDrawPaint
         }
         EXPECT_EQ(plot.ReplotCount() - replots, ticksInARow);
         EXPECT_EQ(plot.PartialReplotCount() - partial, ticksInARow);
+        EXPECT_TRUE(ShownOnScreen());
         const QImage partlyDrawn = Shown();
         ASSERT_TRUE(partlyDrawn == FullyRedrawn()) << "bump " << bump / pixel << " pixels";
     }
@@ -275,6 +285,7 @@ TEST_F(PartialDrawTest, TheCrosshairAndAnAnnotationRedrawWhereTheyWereAndAre) {
         Settle();
         ASSERT_EQ(plot.ReplotCount(), replots) << "the tools redraw alone";
         EXPECT_EQ(plot.OverlayReplotCount(), overlays + 1);
+        EXPECT_TRUE(ShownOnScreen());
         const QImage moved = Shown();
         ASSERT_TRUE(moved == FullyRedrawn()) << point.x() << "," << point.y();
     }
