@@ -11,8 +11,6 @@ class TQVOpaquePaintBuffer : public QCPPaintBufferPixmap {
   public:
     TQVOpaquePaintBuffer(const QSize& size, double devicePixelRatio, const QColor& background);
 
-    const QColor& Background() const { return background_; }
-
     // Fills with the background whatever colour is asked for: QCustomPlot clears its buffers
     // to transparent before a draw.
     void clear(const QColor&) override;
