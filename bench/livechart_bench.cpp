@@ -1,5 +1,6 @@
 // A live chart window keeping up: a 2 000-bar chart with a Cycles-Trig, a Cycles-Array, a
-// Trendic, a TrueOBOS and a MACD box and two overlays on an in-memory data service. Measured:
+// Trendic, a TrueOBOS and a MACD box and two overlays on an in-memory data service (and, for
+// comparison, one with only indicators that update at the last point). Measured:
 // the time from the service's BarsChanged (a change of the last bar, every tenth a new bar)
 // through the series data source to the end of the chart's repaint, median and worst of 200
 // live bars, and the CPU time a live bar costs with everything it sets off; the same
@@ -251,16 +252,29 @@ void AddIndicator(TQVTemplate& layout, IndicatorType code) {
     SetKindDefaults(def, code);
 }
 
-// The bench template: candles, volume and Fourier line, the five boxes and two overlays.
-void WriteBenchTemplate(const QString& templatePath) {
+// What the bench chart shows besides candles and volume: the Fourier line, the five boxes and
+// two overlays; or only indicators that update at the last point (two overlays, a MACD and an
+// RSI box), with no Fourier line.
+enum class BenchIndicators { FiveBoxes, LastPointOnly };
+
+int BoxCount(BenchIndicators indicators) {
+    return indicators == BenchIndicators::FiveBoxes ? 5 : 2;
+}
+
+void WriteBenchTemplate(const QString& templatePath, BenchIndicators indicators) {
     QDir().mkpath(templatePath);
     TQVTemplate layout = DefaultTemplate(templatePath);
     layout.Indicators.Clear();
-    AddIndicator(layout, qvitCyclesTrig);
-    AddIndicator(layout, qvitCyclesArray);
-    AddIndicator(layout, qvitTrendic);
-    AddIndicator(layout, qvitTrueOBOS);
-    AddIndicator(layout, qvitMACD);
+    if (indicators == BenchIndicators::FiveBoxes) {
+        for (const IndicatorType code :
+             {qvitCyclesTrig, qvitCyclesArray, qvitTrendic, qvitTrueOBOS, qvitMACD}) {
+            AddIndicator(layout, code);
+        }
+    } else {
+        layout.FourierVisible = false;
+        AddIndicator(layout, qvitMACD);
+        AddIndicator(layout, qvitRSI);
+    }
     AddIndicator(layout, qvitMovingAverage);
     AddIndicator(layout, qvitBollinger);
     layout.SaveTemplate(QStringLiteral("Bench"));
@@ -313,9 +327,9 @@ class PaintCounter : public QObject {
     int count = 0;
 };
 
-bool Ready(TfrmChart& chart) {
+bool Ready(TfrmChart& chart, int boxes = 5) {
     return !chart.History().IsBusy() && chart.History().PendingEvent() == TQVPendingEvent::None &&
-           !chart.History().RebuildIndicators() && chart.Model().Boxes().Count() == 5;
+           !chart.History().RebuildIndicators() && chart.Model().Boxes().Count() == boxes;
 }
 
 double Median(std::vector<double> values) {
@@ -358,11 +372,13 @@ struct Fixture {
     MemoryFeed feed{nullptr};
     std::unique_ptr<BenchEnvironment> env;
     std::unique_ptr<BenchHost> host;
+    int boxes;
 
     // autoZoom: the program's default view (the automatic zoom), else every bar shown.
-    explicit Fixture(bool autoZoom) {
+    explicit Fixture(bool autoZoom, BenchIndicators indicators = BenchIndicators::FiveBoxes)
+        : boxes(BoxCount(indicators)) {
         const QString templates = folder.path() + QStringLiteral("/Templates");
-        WriteBenchTemplate(templates);
+        WriteBenchTemplate(templates, indicators);
         env = std::make_unique<BenchEnvironment>(feed, templates, autoZoom);
         host = std::make_unique<BenchHost>();
     }
@@ -372,7 +388,7 @@ struct Fixture {
 // it does not load.
 TfrmChart* OpenDrawn(Fixture& fixture, benchmark::State& state) {
     TfrmChart* chart = fixture.host->Open(*fixture.env, {1200, 800});
-    if (!PumpUntil([chart] { return Ready(*chart); }, 60000)) {
+    if (!PumpUntil([chart, &fixture] { return Ready(*chart, fixture.boxes); }, 60000)) {
         state.SkipWithError("the chart did not load");
         return nullptr;
     }
@@ -403,8 +419,8 @@ void BM_BareRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_BareRedraw)->Apply(AtBothZooms);
 
-void BM_LiveBarToRepaint(benchmark::State& state) {
-    Fixture fixture(state.range(0) != 0);
+void LiveBarToRepaint(benchmark::State& state, BenchIndicators indicators) {
+    Fixture fixture(state.range(0) != 0, indicators);
     TfrmChart* chart = OpenDrawn(fixture, state);
     if (chart == nullptr) {
         return;
@@ -417,6 +433,7 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
     std::vector<double> changes;
     std::vector<double> newBars;
     int tick = 0;
+    const int partial = chart->Chart().PartialReplotCount();
     for (auto _ : state) {
         const bool newBar = ++tick % kNewBarEvery == 0;
         const int before = draws;
@@ -439,9 +456,24 @@ void BM_LiveBarToRepaint(benchmark::State& state) {
     state.counters["median_change_ms"] = Median(changes);
     state.counters["median_new_bar_ms"] = Median(newBars);
     state.counters["bars"] = chart->View().PriceSeries()->Count();
-    ReportAgainstBare(state, Median(all));
+    state.counters["partial_draws_per_bar"] =
+        static_cast<double>(chart->Chart().PartialReplotCount() - partial) / std::max(tick, 1);
+    if (indicators == BenchIndicators::FiveBoxes) {
+        ReportAgainstBare(state, Median(all));  // the baseline is the five-box chart
+    }
+}
+
+void BM_LiveBarToRepaint(benchmark::State& state) {
+    LiveBarToRepaint(state, BenchIndicators::FiveBoxes);
 }
 BENCHMARK(BM_LiveBarToRepaint)->Apply(AtBothZooms);
+
+// The same without the cycle analysis: every indicator changes at the last point alone, so a
+// price that stays inside the ranges is drawn partly.
+void BM_LiveBarToRepaintLastPointIndicators(benchmark::State& state) {
+    LiveBarToRepaint(state, BenchIndicators::LastPointOnly);
+}
+BENCHMARK(BM_LiveBarToRepaintLastPointIndicators)->Apply(AtBothZooms);
 
 // The CPU time of the process per live bar, with everything the bar sets off (the data source,
 // the indicators, the draw and paint, the timers and any further draw), the chart idle between
