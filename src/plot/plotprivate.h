@@ -150,8 +150,10 @@ class TQVPlotPrivate {
     void ArrangeToolLayers();
     bool ToolLayerBuffered(TQVToolLayer layer) const;  // a buffer of its own, apart from the series
     bool ToolLayersArranged() const;  // as ArrangeToolLayers would arrange them now
-    // Where the changed tools painted with the series were and are; std::nullopt when a tool
-    // cannot tell. Records where they are now.
+    // Where the tools of a layer painted at its last draw and paint now; std::nullopt when a
+    // tool cannot tell. Records where they paint now.
+    std::optional<QRegion> MovedFootprint(TQVToolLayer layer);
+    // The same for the tool layers painted with the series.
     std::optional<QRegion> SeriesToolsDamage();
     bool SurfaceBuffersValid() const;
     SurfaceLayout LaidOut() const;

@@ -22,6 +22,10 @@ const QString ToolsLayer = QStringLiteral("tools");
 const QString AnnotationsLayer = QStringLiteral("annotations");
 const QString OverlayLayer = QStringLiteral("overlay");
 
+const QString& ToolLayerName(TQVToolLayer layer) {
+    return layer == TQVToolLayer::Overlay ? OverlayLayer : AnnotationsLayer;
+}
+
 // Draws whatever its callback paints, on one layer, and never takes the mouse.
 class PaintLayerable : public QCPLayerable {
   public:
@@ -82,8 +86,8 @@ class TQVPlotSurface : public QCustomPlot {
         // The first buffer is opaque and covers the widget: nothing under it is painted.
         setBackground(QBrush(Qt::white));
         setAttribute(Qt::WA_OpaquePaintEvent);
-        const QSharedPointer<QCPAbstractPaintBuffer> opaque(
-            new TQVOpaquePaintBuffer(viewport().size(), bufferDevicePixelRatio(), Qt::white));
+        const QSharedPointer<QCPAbstractPaintBuffer> opaque(new TQVOpaquePaintBuffer(
+            viewport().size(), bufferDevicePixelRatio(), mBackgroundBrush.color()));
         if (mPaintBuffers.isEmpty()) {
             mPaintBuffers.append(opaque);
         } else {
@@ -338,28 +342,30 @@ bool TQVPlotPrivate::ToolLayersArranged() const {
 }
 
 bool TQVPlotPrivate::ToolLayerBuffered(TQVToolLayer layer) const {
-    return layer != TQVToolLayer::Main &&
-           surface->LayerBuffered(layer == TQVToolLayer::Overlay ? OverlayLayer : AnnotationsLayer);
+    return layer != TQVToolLayer::Main && surface->LayerBuffered(ToolLayerName(layer));
+}
+
+std::optional<QRegion> TQVPlotPrivate::MovedFootprint(TQVToolLayer layer) {
+    std::optional<QRegion>& painted =
+        layer == TQVToolLayer::Overlay ? overlayFootprint : annotationsFootprint;
+    const std::optional<QRegion> now = ToolFootprint(layer);
+    const std::optional<QRegion> moved =
+        painted && now ? std::optional<QRegion>((*painted + *now) & SurfaceRect()) : std::nullopt;
+    painted = now;
+    return moved;
 }
 
 std::optional<QRegion> TQVPlotPrivate::SeriesToolsDamage() {
     QRegion damage;
     bool known = true;
     for (const TQVToolLayer layer : {TQVToolLayer::Annotations, TQVToolLayer::Overlay}) {
-        if (ToolLayerBuffered(layer)) {
-            continue;
+        if (!ToolLayerBuffered(layer)) {
+            const std::optional<QRegion> moved = MovedFootprint(layer);
+            known = known && moved;
+            damage += moved.value_or(QRegion());
         }
-        std::optional<QRegion>& painted =
-            layer == TQVToolLayer::Overlay ? overlayFootprint : annotationsFootprint;
-        const std::optional<QRegion> now = ToolFootprint(layer);
-        if (painted && now) {
-            damage += *painted + *now;
-        } else {
-            known = false;
-        }
-        painted = now;
     }
-    return known ? std::optional<QRegion>(damage & SurfaceRect()) : std::nullopt;
+    return known ? std::optional<QRegion>(damage) : std::nullopt;
 }
 
 std::optional<QRegion> TQVPlotPrivate::ToolFootprint(TQVToolLayer layer) const {
@@ -375,7 +381,7 @@ std::optional<QRegion> TQVPlotPrivate::ToolFootprint(TQVToolLayer layer) const {
 }
 
 void TQVPlotPrivate::ReplotSurfaceLayer(TQVToolLayer layer) {
-    const QString& name = layer == TQVToolLayer::Overlay ? OverlayLayer : AnnotationsLayer;
+    const QString& name = ToolLayerName(layer);
     // A layer alone can be drawn only in a buffer of its own, over valid buffers.
     if (!surface->BuffersValid() || !surface->LayerBuffered(name)) {
         fullDrawNeeded = true;
@@ -383,15 +389,11 @@ void TQVPlotPrivate::ReplotSurfaceLayer(TQVToolLayer layer) {
         return;
     }
     // Where the tools painted before and paint now, when they can tell; else the whole layer.
-    std::optional<QRegion>& painted =
-        layer == TQVToolLayer::Overlay ? overlayFootprint : annotationsFootprint;
-    const std::optional<QRegion> now = ToolFootprint(layer);
-    if (painted && now) {
-        surface->ReplotLayerDamage(name, (*painted + *now) & SurfaceRect());
+    if (const std::optional<QRegion> moved = MovedFootprint(layer)) {
+        surface->ReplotLayerDamage(name, *moved);
     } else {
         surface->layer(name)->replot();
     }
-    painted = now;
     if (layer == TQVToolLayer::Overlay) {
         ++overlayReplotCount;
     }

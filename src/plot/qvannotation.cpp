@@ -15,68 +15,45 @@ void TQVAnnotation::Update() {
     RequestRepaint();
 }
 
-void TQVAnnotation::SetText(const QString& text) {
-    if (text == text_) {
-        return;
+template <typename T>
+void TQVAnnotation::Assign(T& field, const T& value) {
+    if (field == value) {
+        return;  // a handler may set the same on every draw: no further draw
     }
-    text_ = text;
+    field = value;
     Update();
+}
+
+void TQVAnnotation::SetText(const QString& text) {
+    Assign(text_, text);
 }
 
 void TQVAnnotation::SetFont(const QFont& font) {
-    if (font_ == font) {
-        return;
-    }
-    font_ = font;
-    Update();
+    Assign(font_, font);
 }
 
 void TQVAnnotation::SetTextColor(const QColor& color) {
-    if (textColor_ == color) {
-        return;
-    }
-    textColor_ = color;
-    Update();
+    Assign(textColor_, color);
 }
 
 void TQVAnnotation::SetBackground(const QColor& color) {
-    if (background_ == color) {
-        return;
-    }
-    background_ = color;
-    Update();
+    Assign(background_, color);
 }
 
 void TQVAnnotation::SetFrame(TQVFrameStyle frame) {
-    if (frame_ == frame) {
-        return;
-    }
-    frame_ = frame;
-    Update();
+    Assign(frame_, frame);
 }
 
 void TQVAnnotation::SetMargins(const QMargins& margins) {
-    if (margins_ == margins) {
-        return;
-    }
-    margins_ = margins;
-    Update();
+    Assign(margins_, margins);
 }
 
 void TQVAnnotation::SetAlignment(Qt::Alignment alignment) {
-    if (alignment_ == (alignment & Qt::AlignHorizontal_Mask)) {
-        return;
-    }
-    alignment_ = alignment & Qt::AlignHorizontal_Mask;
-    Update();
+    Assign(alignment_, alignment & Qt::AlignHorizontal_Mask);
 }
 
 void TQVAnnotation::SetPosition(int left, int top) {
-    if (position_ == QPoint(left, top)) {
-        return;
-    }
-    position_ = QPoint(left, top);
-    Update();
+    Assign(position_, QPoint(left, top));
 }
 
 QStringList TQVAnnotation::Lines() const {

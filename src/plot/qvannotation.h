@@ -56,6 +56,9 @@ class TQVAnnotation : public TQVPlotTool {
   private:
     QStringList Lines() const;
     void Update();
+    // Sets a property and repaints, unless it already has the value.
+    template <typename T>
+    void Assign(T& field, const T& value);
 
     QString text_;
     QFont font_;
