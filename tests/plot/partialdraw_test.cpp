@@ -1,6 +1,7 @@
 // Partial draws: a live tick that changes points near the end of the series, with every range
 // as it was, paints only the changed strips, and the picture is the one a full draw paints;
 // everything else draws in full.
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QRegion>
@@ -355,6 +356,48 @@ TEST_F(PartialDrawTest, OtherChangesDrawInFull) {
         EXPECT_EQ(plot.PartialReplotCount(), partial) << c.name;
         const QImage drawn = Shown();
         EXPECT_TRUE(drawn == FullyRedrawn()) << c.name;
+    }
+}
+
+// A full draw may start on a second image, cleared some time after the draw before: whether it
+// draws at once or after that image was cleared, nothing of an earlier picture shows through.
+TEST_F(PartialDrawTest, AFullDrawLeavesNothingOfEarlierPictures) {
+    const auto pixelsOfTheAverage = [this] {
+        const QImage image = Shown().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += image.pixel(x, y) == QColor(Qt::blue).rgb() ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const auto idle = [](int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+        }
+    };
+    for (const int idleMs : {0, 50}) {
+        average->SetVisible(true);
+        Settle();
+        idle(50);
+        candles->SetUpColor(idleMs == 0 ? Qt::darkCyan : Qt::darkGreen);  // a full draw
+        Settle();
+        ASSERT_GT(pixelsOfTheAverage(), 0) << idleMs;
+        idle(idleMs);
+        average->SetVisible(false);
+        Settle();
+        EXPECT_EQ(pixelsOfTheAverage(), 0) << idleMs;
+        EXPECT_TRUE(ShownOnScreen()) << idleMs;
+        // A tick on the new picture paints where it changed only, as ever.
+        const int partial = plot.PartialReplotCount();
+        Tick(candles->Y(kBars - 1) + 0.5, 12);
+        Settle();
+        EXPECT_EQ(plot.PartialReplotCount(), partial + 1) << idleMs;
+        const QImage drawn = Shown();
+        EXPECT_TRUE(drawn == FullyRedrawn()) << idleMs;
     }
 }
 
