@@ -133,26 +133,41 @@ void TQVPlotPrivate::ApplySeriesAppearance(TQVSeries& series) {
     }
 }
 
+namespace {
+
+// Writes point i = make(i) of n into a plottable's container: over the points it holds when the
+// count is the same and the keys are in order (no new vector at every draw), else anew.
+template <class Container, class Make>
+void Refill(Container& container, int n, bool sorted, Make make) {
+    if (sorted && container.size() == n) {
+        auto point = container.begin();
+        for (int i = 0; i < n; ++i, ++point) {
+            *point = make(i);
+        }
+        return;
+    }
+    QVector<decltype(make(0))> data(n);
+    for (int i = 0; i < n; ++i) {
+        data[i] = make(i);
+    }
+    container.set(data, sorted);
+}
+
+}  // namespace
+
 void TQVPlotPrivate::FillContainer(const TQVSeries& series) const {
     const auto x = series.XValues();
     const auto close = series.YValues();
     const int n = static_cast<int>(x.size());
     const bool sorted = std::is_sorted(x.begin(), x.end());
     if (auto* graph = qobject_cast<QCPGraph*>(series.Plottable())) {
-        QVector<QCPGraphData> data(n);
-        for (int i = 0; i < n; ++i) {
-            data[i] = QCPGraphData(x[i], close[i]);
-        }
-        graph->data()->set(data, sorted);
+        Refill(*graph->data(), n, sorted, [&](int i) { return QCPGraphData(x[i], close[i]); });
     } else if (auto* candles = qobject_cast<QCPFinancial*>(series.Plottable())) {
         const auto open = series.OpenValues();
         const auto high = series.HighValues();
         const auto low = series.LowValues();
-        QVector<QCPFinancialData> data(n);
-        for (int i = 0; i < n; ++i) {
-            data[i] = QCPFinancialData(x[i], open[i], high[i], low[i], close[i]);
-        }
-        candles->data()->set(data, sorted);
+        Refill(*candles->data(), n, sorted,
+               [&](int i) { return QCPFinancialData(x[i], open[i], high[i], low[i], close[i]); });
     }
 }
 
