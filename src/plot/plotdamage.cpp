@@ -53,15 +53,22 @@ bool TQVPlotPrivate::MayDrawPartially() const {
 QRegion TQVPlotPrivate::Damage(const SurfaceLayout& layout) const {
     const QSize size = SurfaceSize();
     QRegion damage;
-    // A pane whose value range moved: all of it, with the value labels beside it.
+    // A pane whose value range moved: all of it, with the value labels beside it. Its series
+    // need no closer look.
+    QList<QRect> wholePanes;
     for (int i = 0; i < layout.panes.size(); ++i) {
         if (layout.valueRanges[i] != drawnLayout.valueRanges[i]) {
             const QRect pane = layout.panes[i];
+            wholePanes.append(pane);
             damage += QRect(QPoint(0, pane.top() - LabelOverhang),
                             QPoint(size.width() - 1, pane.bottom() + LabelOverhang));
         }
     }
     for (const TQVSeries* s : series) {
+        const TQVAxis* axis = s->VerticalAxis();
+        if (axis != nullptr && wholePanes.contains(axis->PaneRect())) {
+            continue;
+        }
         const int from = FirstRedrawnPoint(*s);
         if (from == TQVSeries::NoChange || !s->Visible()) {
             continue;
