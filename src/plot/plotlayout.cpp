@@ -72,7 +72,7 @@ const TQVSeries* TQVPlotPrivate::LabelSource(const TQVAxis& axis) const {
 int TQVPlotPrivate::TextWidth(const QFont& font, const QString& text) const {
     // Every layout measures the same few labels again; shaping them is what costs.
     constexpr qsizetype MaxRemembered = 4096;
-    const QString key = font.key() + QChar(0x1f) + text;
+    const std::pair<QFont, QString> key(font, text);
     const auto known = textWidths.constFind(key);
     if (known != textWidths.cend()) {
         return *known;
@@ -202,8 +202,8 @@ void TQVPlotPrivate::EnsureGeometry() {
         int widest = 0;
         if (const TQVSeries* source = LabelSource(*axis)) {
             const int first = std::max(source->LocateX(std::ceil(axis->minimum_)), 0);
-            widest = std::max(metrics.horizontalAdvance(source->Label(first)),
-                              metrics.horizontalAdvance(source->Label(source->Count() - 1)));
+            widest = std::max(TextWidth(plot.font(), source->Label(first)),
+                              TextWidth(plot.font(), source->Label(source->Count() - 1)));
         }
         axis->labelStep_ = NiceLabelStep(axis->scale_.PixelsPerUnit(), widest + PointLabelGap);
     }

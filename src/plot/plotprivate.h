@@ -237,7 +237,7 @@ class TQVPlotPrivate {
         friend bool operator==(const PaintedLabel&, const PaintedLabel&) = default;
     };
     QList<PaintedLabel> paintedLabels, lastPaintedLabels;
-    mutable QHash<QString, int> textWidths;  // TextWidth's measurements
+    mutable QHash<std::pair<QFont, QString>, int> textWidths;  // TextWidth's measurements
     // What the tools painted on the annotations and the overlay layer at their last draw.
     std::optional<QRegion> annotationsFootprint, overlayFootprint;
     bool seriesToolsChanged = false;  // a tool painted with the series changed since the last draw
