@@ -119,8 +119,10 @@ void TQVFunctionCyclesArray::BuildCycleCurves(int n) {
         const std::vector<double> shape = PhaseAverages(residual, period);
         std::vector<double>& curve = curves_[k];
         curve.resize(total);
-        for (int start = 0; start < total; start += period) {
-            std::copy_n(shape.begin(), std::min(period, total - start), curve.begin() + start);
+        // The shape repeated: each copy doubles the part written.
+        std::copy_n(shape.begin(), std::min(period, total), curve.begin());
+        for (int written = period; written < total; written *= 2) {
+            std::copy_n(curve.begin(), std::min(written, total - written), curve.begin() + written);
         }
         vec::SubtractFrom(residual, std::span<const double>(curve).first(n));
         // Scored against the full detrended series, not the residual it came from.
