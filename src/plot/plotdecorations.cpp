@@ -43,6 +43,14 @@ void PaintCustomLabels(QPainter& painter, const TQVAxis& axis, const QFont& base
 
 }  // namespace
 
+const QString& TQVPlotPrivate::ElidedTitle(const QFont& font, int width) {
+    if (elidedTitle.title != title || elidedTitle.font != font || elidedTitle.width != width) {
+        elidedTitle = {title, font, width,
+                       QFontMetrics(font).elidedText(title, Qt::ElideRight, width)};
+    }
+    return elidedTitle.text;
+}
+
 void TQVPlotPrivate::OnMainLayersDrawn(QPainter& painter) {
     emit plot.AfterDraw();
     paintedLabels.clear();
@@ -55,8 +63,7 @@ void TQVPlotPrivate::OnMainLayersDrawn(QPainter& painter) {
         painter.setFont(bold);
         painter.setPen(Qt::black);
         painter.drawText(QRect(margins.left() + 2, margins.top(), width, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(title, Qt::ElideRight, width));
+                         Qt::AlignLeft | Qt::AlignVCenter, ElidedTitle(bold, width));
     }
     for (const TQVAxis* axis : Axes()) {
         if (!axis->Visible()) {

@@ -96,6 +96,8 @@ class TQVPlotPrivate {
     void FinishFrame(const QRegion& damage);
     void OnMainLayersDrawn(QPainter& painter);  // after the series and axes: draw the title,
                                                 // separators and axis labels
+    // The title cut to width with an ellipsis, measured again only when one of them changes.
+    const QString& ElidedTitle(const QFont& font, int width);
     void PaintTools(TQVToolLayer layer, QPainter& painter);
     void OnSurfaceResized();
 
@@ -199,6 +201,12 @@ class TQVPlotPrivate {
     QList<TQVPlotTool*> tools;
 
     QString title;
+    struct {
+        QString title;
+        QFont font;
+        int width = -1;
+        QString text;
+    } elidedTitle;  // ElidedTitle's last result
     QMargins margins{1, 1, 1, 1};
     bool autoRepaint = true;
     QCursor plotCursor{Qt::CrossCursor};

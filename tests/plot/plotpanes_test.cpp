@@ -217,4 +217,33 @@ TEST_F(PlotPanesTest, ALabelSetWhileDrawingIsShownWholeHoweverManyDigitsItHas) {
     }
 }
 
+// The title strip shows the title set last: a chart switched to another symbol and back shows
+// the first title again, cut with an ellipsis where the plot is too narrow for it.
+TEST_F(PlotPanesTest, TheTitleShowsTheTextSetLast) {
+    const auto titleStrip = [this] {
+        Settle();
+        const QImage image = plot.grab().toImage();
+        return image.copy(0, 0, image.width(), plot.PlotArea().top());
+    };
+    const QString first = QStringLiteral("EURUSD  Euro / US Dollar  1 Minute  ") + QString(60, 'x');
+    plot.SetTitle(first);
+    const QImage firstTitle = titleStrip();
+    plot.SetTitle(QStringLiteral("USDCAD  US Dollar / Canadian Dollar  1 Minute"));
+    const QImage secondTitle = titleStrip();
+    plot.SetTitle(first);
+    EXPECT_FALSE(secondTitle == firstTitle);
+    EXPECT_TRUE(titleStrip() == firstTitle);
+
+    // Narrower, the long title is cut as on a plot that was never wider.
+    plot.resize(400, 600);
+    TQVPlot narrow;
+    narrow.resize(plot.size());
+    narrow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
+    narrow.SetTitle(first);
+    Settle();
+    const QImage narrowTitle = narrow.grab().toImage();
+    EXPECT_TRUE(titleStrip() == narrowTitle.copy(0, 0, narrowTitle.width(), plot.PlotArea().top()));
+}
+
 }  // namespace
