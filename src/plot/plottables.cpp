@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/linesegments.h"
 #include "plot/plotprivate.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -32,6 +33,16 @@ class SeriesGraph : public QCPGraph {
             QCPGraph::draw(painter);
         }
         TQVSeriesDrawing::After(owner_, *painter);
+    }
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override {
+        if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) {
+            return;
+        }
+        applyDefaultAntialiasingHint(painter);
+        if (!mParentPlot->plottingHints().testFlag(QCP::phFastPolylines) ||
+            !DrawLineSegments(*painter, lines)) {
+            QCPGraph::drawLinePlot(painter, lines);
+        }
     }
 
   private:
