@@ -16,7 +16,8 @@ bool IsPoint(const QPointF& point) {
 bool DrawLineSegments(QCPPainter& painter, const QVector<QPointF>& points) {
     if (painter.antialiasing() || painter.modes().testFlag(QCPPainter::pmVectorized) ||
         painter.modes().testFlag(QCPPainter::pmNoCaching) ||
-        painter.pen().style() != Qt::SolidLine) {
+        painter.pen().style() != Qt::SolidLine || painter.pen().capStyle() != Qt::SquareCap ||
+        painter.pen().color().alpha() != 255) {
         return false;
     }
     // A one-pixel pen is drawn cosmetic: the same pixels, by the raster engine's fast path.
