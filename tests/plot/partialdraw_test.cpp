@@ -1,7 +1,6 @@
 // Partial draws: a live tick that changes points near the end of the series, with every range
 // as it was, paints only the changed strips, and the picture is the one a full draw paints;
 // everything else draws in full.
-#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QRegion>
@@ -372,21 +371,14 @@ TEST_F(PartialDrawTest, AFullDrawLeavesNothingOfEarlierPictures) {
         }
         return count;
     };
-    const auto idle = [](int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-        }
-    };
     for (const int idleMs : {0, 50}) {
         average->SetVisible(true);
         Settle();
-        idle(50);
+        QTest::qWait(50);
         candles->SetUpColor(idleMs == 0 ? Qt::darkCyan : Qt::darkGreen);  // a full draw
         Settle();
         ASSERT_GT(pixelsOfTheAverage(), 0) << idleMs;
-        idle(idleMs);
+        QTest::qWait(idleMs);
         average->SetVisible(false);
         Settle();
         EXPECT_EQ(pixelsOfTheAverage(), 0) << idleMs;
