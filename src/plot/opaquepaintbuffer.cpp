@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "plot/streamingfill.h"
+
 namespace {
 
 // How long after a full draw's picture is copied to the widget its spare image is cleared: the
@@ -30,7 +32,7 @@ void TQVOpaquePaintBuffer::draw(QCPPainter* painter) const {
         QTimer::singleShot(
             SpareClearDelayMs, [spare = std::weak_ptr<Spare>(spare_), background = background_] {
                 if (const std::shared_ptr<Spare> held = spare.lock(); held && !held->cleared) {
-                    held->image.fill(background);
+                    FillStreaming(held->image, background);
                     held->cleared = true;
                 }
             });
