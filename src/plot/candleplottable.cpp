@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include "plot/candleshape.h"
+#include "plot/pixelprefetch.h"
 #include "plot/plotprivate.h"
 #include "plot/qvaxis.h"
 #include "plot/qvcandleseries.h"
@@ -79,10 +80,13 @@ class CandlePlottable : public QCPFinancial {
         const int highLowWidth = owner_.HighLowPenWidth();
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(outline, highLowWidth, Qt::SolidLine, Qt::FlatCap));
+        PrefetchLinePixels(painter, wicks);
         painter.drawLines(wicks);
         painter.setPen(QPen(owner_.UpColor(), highLowWidth, Qt::SolidLine, Qt::FlatCap));
+        PrefetchLinePixels(painter, risingBars);
         painter.drawLines(risingBars);
         painter.setPen(QPen(owner_.DownColor(), highLowWidth, Qt::SolidLine, Qt::FlatCap));
+        PrefetchLinePixels(painter, fallingBars);
         painter.drawLines(fallingBars);
         painter.setPen(
             QPen(outline, owner_.CandlePenWidth(), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));

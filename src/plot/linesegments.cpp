@@ -5,6 +5,8 @@
 #include <QLine>
 #include <cmath>
 
+#include "plot/pixelprefetch.h"
+
 namespace {
 
 bool IsPoint(const QPointF& point) {
@@ -33,6 +35,7 @@ bool DrawLineSegments(QCPPainter& painter, const QVector<QPointF>& points) {
             segments.append(QLineF(points[i - 1], points[i]).toLine());
         }
     }
+    PrefetchLinePixels(painter, segments);
     painter.drawLines(segments);
     return true;
 }
