@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -42,18 +44,32 @@ QList<QRect> LinePixelAreas(const QPainter& painter, const QVector<QLine>& segme
         area &= transform.mapRect(painter.clipBoundingRect()).toAlignedRect();
     }
     // A pen wider than a pixel reaches beyond the segment by half its width, and a pixel of
-    // rounding.
+    // rounding; a translation by part of a pixel may round either way.
     const int reach = static_cast<int>(painter.pen().widthF() / 2) + 1;
+    const QMargins margins(reach - static_cast<int>(std::floor(transform.dx())),
+                           reach - static_cast<int>(std::floor(transform.dy())),
+                           reach + static_cast<int>(std::ceil(transform.dx())),
+                           reach + static_cast<int>(std::ceil(transform.dy())));
     const auto box = [&](const QLine& segment) {
-        return transform.mapRect(QRect(segment.p1(), segment.p2()).normalized())
-            .adjusted(-reach, -reach, reach, reach);
+        return QRect(QPoint(std::min(segment.x1(), segment.x2()),
+                            std::min(segment.y1(), segment.y2())),
+                     QPoint(std::max(segment.x1(), segment.x2()),
+                            std::max(segment.y1(), segment.y2())))
+            .marginsAdded(margins);
     };
-    QRect bounds;
+    int left = segments.first().x1();
+    int top = segments.first().y1();
+    int right = left;
+    int bottom = top;
     qint64 rows = 0;
     for (const QLine& segment : segments) {
-        bounds |= box(segment);
+        left = std::min({left, segment.x1(), segment.x2()});
+        right = std::max({right, segment.x1(), segment.x2()});
+        top = std::min({top, segment.y1(), segment.y2()});
+        bottom = std::max({bottom, segment.y1(), segment.y2()});
         rows += std::abs(segment.dy()) + 1;
     }
+    QRect bounds = QRect(QPoint(left, top), QPoint(right, bottom)).marginsAdded(margins);
     bounds &= area;
     if (bounds.isEmpty()) {
         return {};

@@ -62,7 +62,7 @@ TEST(PixelPrefetchTest, CoversEveryPaintedPixelWithinThePictureAndClip) {
         std::string name;
         QVector<QLine> segments;
         QPen pen;
-        QPoint translation;
+        QPointF translation;
         std::optional<QRect> clip;
         int expectedAreas;  // one for a dense line, one per segment within the picture otherwise
     };
@@ -73,7 +73,8 @@ TEST(PixelPrefetchTest, CoversEveryPaintedPixelWithinThePictureAndClip) {
         {"dense, thick pen", DenseZigzag(), thick, {}, {}, 1},
         {"sparse, beyond the edges", SparseLines(), hairline, {}, {}, 4},
         {"sparse, thick pen", SparseLines(), thick, {}, {}, 4},
-        {"sparse, translated", SparseLines(), hairline, QPoint(25, -10), {}, 4},
+        {"sparse, translated", SparseLines(), hairline, QPointF(25, -10), {}, 4},
+        {"sparse, translated by half pixels", SparseLines(), thick, QPointF(10.5, 3.5), {}, 4},
         // 192 rows crossed against 40 rows of 7 cache lines: dense within the clip.
         {"sparse, clipped", SparseLines(), hairline, {}, QRect(40, 30, 100, 40), 1},
         {"dense, clipped", DenseZigzag(), thick, {}, QRect(0, 0, 100, 60), 1},
@@ -94,7 +95,7 @@ TEST(PixelPrefetchTest, CoversEveryPaintedPixelWithinThePictureAndClip) {
         EXPECT_EQ(areas.size(), c.expectedAreas) << c.name;
         QRect allowed = image.rect();
         if (c.clip) {
-            allowed &= c.clip->translated(c.translation);
+            allowed &= c.clip->translated(c.translation.toPoint());
         }
         for (const QRect& area : areas) {
             EXPECT_TRUE(allowed.contains(area)) << c.name;
