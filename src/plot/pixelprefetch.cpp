@@ -1,7 +1,9 @@
 #include "plot/pixelprefetch.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +44,12 @@ QList<QRect> LinePixelAreas(const QPainter& painter, const QVector<QLine>& segme
     QRect area = image->rect();
     if (painter.hasClipping()) {
         area &= transform.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    }
+    // A partial draw clips through the engine's system clip, in device pixels.
+    if (const QPaintEngine* engine = painter.paintEngine(); engine != nullptr) {
+        if (const QRegion system = engine->systemClip(); !system.isEmpty()) {
+            area &= system.boundingRect();
+        }
     }
     // A pen wider than a pixel reaches beyond the segment by half its width, and a pixel of
     // rounding; a translation by part of a pixel may round either way.

@@ -12,9 +12,10 @@ class QPainter;
 // read. Fetched ahead, the reads overlap.
 
 // The rectangles of device pixels that drawing segments with the painter's pen touches, within
-// the painter's image and clip. Lines that cover their bounding rectangle densely (a line through
-// thousands of bars) give that rectangle, which the processor streams row by row; sparse ones the
-// rectangle of each segment. None where the painter does not draw on a 32-bit image, or scales.
+// the painter's image, its clip and its engine's system clip. Lines that cover their bounding
+// rectangle densely (a line through thousands of bars) give that rectangle, which the processor
+// streams row by row; sparse ones the rectangle of each segment. None where the painter does not
+// draw on a 32-bit image, or scales.
 QList<QRect> LinePixelAreas(const QPainter& painter, const QVector<QLine>& segments);
 
 // Asks the processor to fetch the memory of those rectangles.

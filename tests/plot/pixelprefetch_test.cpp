@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -64,24 +65,30 @@ TEST(PixelPrefetchTest, CoversEveryPaintedPixelWithinThePictureAndClip) {
         QPen pen;
         QPointF translation;
         std::optional<QRect> clip;
+        std::optional<QRect> systemClip;  // as a partial draw clips
         int expectedAreas;  // one for a dense line, one per segment within the picture otherwise
     };
     const QPen hairline(Qt::blue, 0);
     const QPen thick(Qt::red, 3, Qt::SolidLine, Qt::SquareCap);
     const std::vector<Case> cases = {
-        {"dense", DenseZigzag(), hairline, {}, {}, 1},
-        {"dense, thick pen", DenseZigzag(), thick, {}, {}, 1},
-        {"sparse, beyond the edges", SparseLines(), hairline, {}, {}, 4},
-        {"sparse, thick pen", SparseLines(), thick, {}, {}, 4},
-        {"sparse, translated", SparseLines(), hairline, QPointF(25, -10), {}, 4},
-        {"sparse, translated by half pixels", SparseLines(), thick, QPointF(10.5, 3.5), {}, 4},
+        {"dense", DenseZigzag(), hairline, {}, {}, {}, 1},
+        {"dense, thick pen", DenseZigzag(), thick, {}, {}, {}, 1},
+        {"sparse, beyond the edges", SparseLines(), hairline, {}, {}, {}, 4},
+        {"sparse, thick pen", SparseLines(), thick, {}, {}, {}, 4},
+        {"sparse, translated", SparseLines(), hairline, QPointF(25, -10), {}, {}, 4},
+        {"sparse, translated by half pixels", SparseLines(), thick, QPointF(10.5, 3.5), {}, {}, 4},
         // 192 rows crossed against 40 rows of 7 cache lines: dense within the clip.
-        {"sparse, clipped", SparseLines(), hairline, {}, QRect(40, 30, 100, 40), 1},
-        {"dense, clipped", DenseZigzag(), thick, {}, QRect(0, 0, 100, 60), 1},
+        {"sparse, clipped", SparseLines(), hairline, {}, QRect(40, 30, 100, 40), {}, 1},
+        {"dense, clipped", DenseZigzag(), thick, {}, QRect(0, 0, 100, 60), {}, 1},
+        {"dense, system clip", DenseZigzag(), hairline, {}, {}, QRect(150, 0, 50, 120), 1},
+        {"sparse, system clip", SparseLines(), hairline, {}, {}, QRect(0, 100, 200, 20), 1},
     };
     for (const Case& c : cases) {
         QImage image(ImageSize, QImage::Format_RGB32);
         image.fill(Qt::white);
+        if (c.systemClip) {
+            image.paintEngine()->setSystemClip(*c.systemClip);
+        }
         QPainter painter(&image);
         painter.translate(c.translation);
         if (c.clip) {
@@ -96,6 +103,9 @@ TEST(PixelPrefetchTest, CoversEveryPaintedPixelWithinThePictureAndClip) {
         QRect allowed = image.rect();
         if (c.clip) {
             allowed &= c.clip->translated(c.translation.toPoint());
+        }
+        if (c.systemClip) {
+            allowed &= *c.systemClip;
         }
         for (const QRect& area : areas) {
             EXPECT_TRUE(allowed.contains(area)) << c.name;
