@@ -33,15 +33,13 @@ void Prefetch(const uchar* address) {
 #endif
 }
 
-}  // namespace
-
-QList<QRect> LinePixelAreas(const QPainter& painter, const QVector<QLine>& segments) {
-    const QImage* image = PaintedImage(painter);
-    if (image == nullptr || segments.isEmpty()) {
+// The areas on the image the painter draws on.
+QList<QRect> AreasOn(const QImage& image, const QPainter& painter, const QVector<QLine>& segments) {
+    if (segments.isEmpty()) {
         return {};
     }
     const QTransform& transform = painter.deviceTransform();
-    QRect area = image->rect();
+    QRect area = image.rect();
     if (painter.hasClipping()) {
         area &= transform.mapRect(painter.clipBoundingRect()).toAlignedRect();
     }
@@ -98,12 +96,19 @@ QList<QRect> LinePixelAreas(const QPainter& painter, const QVector<QLine>& segme
     return areas;
 }
 
+}  // namespace
+
+QList<QRect> LinePixelAreas(const QPainter& painter, const QVector<QLine>& segments) {
+    const QImage* image = PaintedImage(painter);
+    return image != nullptr ? AreasOn(*image, painter, segments) : QList<QRect>();
+}
+
 void PrefetchLinePixels(const QPainter& painter, const QVector<QLine>& segments) {
     const QImage* image = PaintedImage(painter);
     if (image == nullptr) {
         return;
     }
-    for (const QRect& rect : LinePixelAreas(painter, segments)) {
+    for (const QRect& rect : AreasOn(*image, painter, segments)) {
         const int first = rect.left() * BytesPerPixel;
         const int last = rect.right() * BytesPerPixel;
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
